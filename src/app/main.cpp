@@ -1,0 +1,93 @@
+// corvane: the windows.
+#include <QApplication>
+#include <QTimer>
+#include <clocale>
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "platform/LocalDates.h"
+#include "platform/MainThread.h"
+#include "platform/Registry.h"
+#include "platform/Text.h"
+#include "ui/TForm1.h"
+#include "ui/qt/MainWindow.h"
+#include "ui/qt/QtDialogs.h"
+#include "ui/qt/QtMainThread.h"
+
+namespace {
+
+void Usage() {
+  std::cout << "Usage: corvane [--home DIR] [--wine-prefix DIR] [--registry FILE] [--screenshot FILE.png]\n"
+               "  --home DIR         the program folder (Settings.ini, install logs); default: the\n"
+               "                     executable's folder\n"
+               "  --wine-prefix DIR  the Wine prefix the games are installed in (default: $WINEPREFIX\n"
+               "                     or ~/.wine)\n"
+               "  --registry FILE    read the game folders from this registry file instead of the\n"
+               "                     prefix's system.reg\n"
+               "  --screenshot FILE  show the main window, save a picture of it and quit\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::setlocale(LC_ALL, "");
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("Corvane v1.4.1");
+  std::setlocale(LC_NUMERIC, "C");
+  dates::SetUserFormats(dates::FormatsFromLocale());
+  mainthread::MarkMainThread();
+
+  std::string home = text::IncludeTrailingDelimiter(QCoreApplication::applicationDirPath().toStdString());
+  std::string prefix = registry::WineRegistry::DefaultPrefix();
+  std::string registryFile, screenshot;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= argc) {
+        std::cerr << "corvane: " << arg << " needs a value\n";
+        std::exit(2);
+      }
+      return argv[++i];
+    };
+    if (arg == "--home") home = text::IncludeTrailingDelimiter(value());
+    else if (arg == "--wine-prefix") prefix = value();
+    else if (arg == "--registry") registryFile = value();
+    else if (arg == "--screenshot") screenshot = value();
+    else if (arg == "--help" || arg == "-h") {
+      Usage();
+      return 0;
+    } else {
+      std::cerr << "corvane: unknown option " << arg << "\n";
+      Usage();
+      return 2;
+    }
+  }
+
+  auto reg = registryFile.empty() ? std::make_unique<registry::WineRegistry>(prefix)
+                                  : std::make_unique<registry::WineRegistry>(prefix, registryFile);
+  QtDialogs dialogs;
+  QtMainThread dispatcher;
+  mainthread::SetDispatcher(&dispatcher);
+
+  TForm1 form1(home, *reg, dialogs);
+  form1.CreateSecondaryForms();
+  MainWindow window(form1);
+  dialogs.SetParent(&window);
+  dialogs.AfterModal = [&window] { window.Render(); };
+  dispatcher.AfterStep = [&window] { window.Render(); };
+  form1.OnRepaint = [&window] { window.Render(); };
+  window.show();
+
+  if (!screenshot.empty()) {
+    QTimer::singleShot(300, [&] {
+      bool saved = window.grab().save(QString::fromStdString(screenshot));
+      if (!saved) std::cerr << "corvane: cannot save " << screenshot << "\n";
+      QApplication::exit(saved ? 0 : 1);
+    });
+  }
+  int rc = app.exec();
+  mainthread::SetDispatcher(nullptr);
+  return rc;
+}

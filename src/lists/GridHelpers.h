@@ -1,0 +1,26 @@
+#pragma once
+// The helpers that size, fill and read the list grids.
+#include <string>
+#include <vector>
+
+class StringGrid;
+
+// Rows that fit the grid's height: (height - 9) div (row height + 1).
+int VisibleRows(const StringGrid& grid);
+
+// Empties the data rows and sizes the grid for `count` items: one row per
+// item when they do not fit (and the column narrower by 18 for the scroll
+// bar), otherwise `fit` + 1 rows filling the grid.
+void ResetGrid(StringGrid& grid, int count, int extraWidth, int column, int baseWidth, int fit);
+
+// Fills data rows 1..n from TAB lines (name, TAB, size, TAB, date).
+void FillGrid(const std::vector<std::string>& lines, StringGrid& grid);
+
+// The first data row without a row number (the row count when all have one).
+int FirstEmptyRow(const StringGrid& grid);
+
+// Appends the texts of one column, rows 1..count, to the list.
+void ReadGridColumn(const StringGrid& grid, int count, int column, std::vector<std::string>& list);
+
+// The grid's rows 1..endRow-1, columns 1 to 3 joined by TABs.
+void GridToLines(std::vector<std::string>& lines, int endRow, const StringGrid& grid);

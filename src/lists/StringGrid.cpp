@@ -1,0 +1,44 @@
+#include "lists/StringGrid.h"
+
+namespace {
+const std::string kEmpty;
+}
+
+StringGrid::StringGrid(int colCount, int rowCount) {
+  colWidths_.assign(static_cast<size_t>(colCount), 64);
+  rows_.assign(static_cast<size_t>(rowCount), std::vector<std::string>(static_cast<size_t>(colCount)));
+}
+
+void StringGrid::SetColCount(int n) {
+  if (n < 1) n = 1;
+  colWidths_.resize(static_cast<size_t>(n), 64);
+  for (auto& r : rows_) r.resize(static_cast<size_t>(n));
+  ++revision_;
+}
+
+void StringGrid::SetRowCount(int n) {
+  if (n < 1) n = 1;
+  rows_.resize(static_cast<size_t>(n), std::vector<std::string>(colWidths_.size()));
+  if (Row >= n) Row = n - 1;
+  ++revision_;
+}
+
+const std::string& StringGrid::Cell(int col, int row) const {
+  if (row < 0 || row >= RowCount() || col < 0 || col >= ColCount()) return kEmpty;
+  return rows_[static_cast<size_t>(row)][static_cast<size_t>(col)];
+}
+
+void StringGrid::SetCell(int col, int row, std::string value) {
+  if (row < 0 || row >= RowCount() || col < 0 || col >= ColCount()) return;
+  rows_[static_cast<size_t>(row)][static_cast<size_t>(col)] = std::move(value);
+  ++revision_;
+}
+
+int StringGrid::ColWidth(int col) const {
+  return col >= 0 && col < ColCount() ? colWidths_[static_cast<size_t>(col)] : 0;
+}
+
+void StringGrid::SetColWidth(int col, int width) {
+  if (col >= 0 && col < ColCount()) colWidths_[static_cast<size_t>(col)] = width;
+  ++revision_;
+}

@@ -1,0 +1,282 @@
+#include "platform/Files.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
+#include <dirent.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+
+#include "platform/Text.h"
+
+namespace files {
+namespace {
+
+std::mutex g_hookMutex;
+FaultHook g_hook;
+
+bool Faulted(FileOp op, const std::string& path) {
+  std::lock_guard<std::mutex> lock(g_hookMutex);
+  return g_hook && g_hook(op, path);
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat sa {}, sb {};
+  if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+std::string TempNameBeside(const std::string& path) {
+  static std::atomic<unsigned> counter{0};
+  return text::ExtractFilePath(path) + ".corvane-tmp-" + std::to_string(::getpid()) + "-" +
+         std::to_string(counter++) + "-" + text::ExtractFileName(path);
+}
+
+bool WriteAll(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    ssize_t n = ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Copies the file's bytes and last-write time to a new file at `to`.
+bool CopyContents(const std::string& from, const std::string& to) {
+  int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  struct stat st {};
+  if (::fstat(in, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(in);
+    return false;
+  }
+  int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (out < 0) {
+    ::close(in);
+    return false;
+  }
+  bool ok = true;
+  std::vector<char> buf(1 << 20);
+  for (;;) {
+    ssize_t n = ::read(in, buf.data(), buf.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) { ok = false; break; }
+    if (n == 0) break;
+    if (!WriteAll(out, buf.data(), static_cast<size_t>(n))) { ok = false; break; }
+  }
+  struct timespec times[2] = {st.st_atim, st.st_mtim};
+  if (ok && ::futimens(out, times) != 0) ok = false;
+  if (::close(out) != 0) ok = false;
+  ::close(in);
+  if (!ok) ::unlink(to.c_str());
+  return ok;
+}
+
+}  // namespace
+
+void SetFaultHook(FaultHook hook) {
+  std::lock_guard<std::mutex> lock(g_hookMutex);
+  g_hook = std::move(hook);
+}
+
+bool FileExists(const std::string& path) {
+  struct stat st {};
+  return !path.empty() && ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool DirectoryExists(const std::string& path) {
+  struct stat st {};
+  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool DeleteFile(const std::string& path) {
+  if (Faulted(FileOp::Delete, path)) return false;
+  if (DirectoryExists(path)) return false;
+  return ::unlink(path.c_str()) == 0;
+}
+
+bool RenameFile(const std::string& from, const std::string& to) {
+  if (Faulted(FileOp::Rename, from) || Faulted(FileOp::Rename, to)) return false;
+  if (!FileExists(from)) return false;
+  if (from == to) return true;
+  if (SameFile(from, to)) return ::rename(from.c_str(), to.c_str()) == 0;
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno == EINVAL || errno == ENOSYS) {
+    // File systems without no-replace renames: a hard link refuses an
+    // existing target just the same.
+    if (::link(from.c_str(), to.c_str()) == 0) {
+      ::unlink(from.c_str());
+      return true;
+    }
+    if (errno != EXDEV && errno != EPERM) return false;
+  } else if (errno != EXDEV) {
+    return false;
+  }
+  // Another file system: copy beside the target, then link it into place.
+  std::string temp = TempNameBeside(to);
+  if (!CopyContents(from, temp)) return false;
+  bool placed = ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
+  if (!placed && (errno == EINVAL || errno == ENOSYS)) placed = ::link(temp.c_str(), to.c_str()) == 0;
+  ::unlink(temp.c_str());
+  if (!placed) return false;
+  ::unlink(from.c_str());
+  return true;
+}
+
+bool ReplaceFile(const std::string& from, const std::string& to) {
+  if (Faulted(FileOp::Rename, from) || Faulted(FileOp::Rename, to)) return false;
+  if (!FileExists(from) || DirectoryExists(to)) return false;
+  if (::rename(from.c_str(), to.c_str()) == 0) return true;
+  if (errno != EXDEV) return false;
+  std::string temp = TempNameBeside(to);
+  if (!CopyContents(from, temp)) return false;
+  if (::rename(temp.c_str(), to.c_str()) != 0) {
+    ::unlink(temp.c_str());
+    return false;
+  }
+  ::unlink(from.c_str());
+  return true;
+}
+
+bool CopyFile(const std::string& from, const std::string& to, bool failIfExists) {
+  if (Faulted(FileOp::Copy, from) || Faulted(FileOp::Copy, to)) return false;
+  if (!FileExists(from) || DirectoryExists(to)) return false;
+  if (failIfExists && FileExists(to)) return false;
+  std::string temp = TempNameBeside(to);
+  if (!CopyContents(from, temp)) return false;
+  bool placed;
+  if (failIfExists) {
+    placed = ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
+    if (!placed && (errno == EINVAL || errno == ENOSYS)) placed = ::link(temp.c_str(), to.c_str()) == 0;
+    ::unlink(temp.c_str());
+  } else {
+    placed = ::rename(temp.c_str(), to.c_str()) == 0;
+    if (!placed) ::unlink(temp.c_str());
+  }
+  return placed;
+}
+
+bool ForceDirectories(const std::string& folder) {
+  if (folder.empty()) return false;
+  if (DirectoryExists(folder)) return true;
+  if (Faulted(FileOp::CreateFolder, folder)) return false;
+  std::string path = folder;
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  std::string parent = text::ExtractFilePath(path);
+  if (!parent.empty() && parent != path && !DirectoryExists(parent) && !ForceDirectories(parent))
+    return false;
+  return ::mkdir(path.c_str(), 0755) == 0 || DirectoryExists(path);
+}
+
+std::optional<FileStat> StatFile(const std::string& path) {
+  struct stat st {};
+  if (path.empty() || ::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return std::nullopt;
+  FileStat fs;
+  fs.size = st.st_size;
+  fs.mtimeSec = st.st_mtim.tv_sec;
+  fs.mtimeNsec = st.st_mtim.tv_nsec;
+  return fs;
+}
+
+bool SetFileTime(const std::string& path, int64_t mtimeSec) {
+  if (Faulted(FileOp::SetTime, path)) return false;
+  struct timespec times[2];
+  times[0].tv_sec = mtimeSec;
+  times[0].tv_nsec = 0;
+  times[1] = times[0];
+  return ::utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
+}
+
+std::vector<DirEntry> ListDirectory(const std::string& folder) {
+  std::vector<DirEntry> entries;
+  std::string dirPath = folder.empty() ? "/" : folder;
+  DIR* dir = ::opendir(dirPath.c_str());
+  if (!dir) return entries;
+  int dfd = ::dirfd(dir);
+  while (struct dirent* de = ::readdir(dir)) {
+    if (std::strcmp(de->d_name, ".") == 0 || std::strcmp(de->d_name, "..") == 0) continue;
+    DirEntry e;
+    e.name = de->d_name;
+    struct stat st {};
+    if (::fstatat(dfd, de->d_name, &st, 0) != 0) {
+      // A dangling link or a file that vanished: list what the folder says.
+      e.isFolder = de->d_type == DT_DIR;
+    } else {
+      e.isFolder = S_ISDIR(st.st_mode);
+      e.size = st.st_size;
+      e.mtimeSec = st.st_mtim.tv_sec;
+    }
+    entries.push_back(std::move(e));
+  }
+  ::closedir(dir);
+  return entries;
+}
+
+std::string ReadWholeFile(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw FileError("Cannot open file \"" + path + "\". " + std::strerror(errno));
+  std::string data;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && st.st_size > 0) data.reserve(static_cast<size_t>(st.st_size));
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      int err = errno;
+      ::close(fd);
+      throw FileError("Cannot read file \"" + path + "\". " + std::strerror(err));
+    }
+    if (n == 0) break;
+    data.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return data;
+}
+
+void WriteFileAtomic(const std::string& path, const std::string& data,
+                     const std::string& failureMessage) {
+  auto fail = [&](int err) {
+    throw FileError(!failureMessage.empty()
+                        ? failureMessage
+                        : "Cannot write file \"" + path + "\". " + std::strerror(err));
+  };
+  if (Faulted(FileOp::Write, path)) fail(EACCES);
+  if (DirectoryExists(path)) fail(EISDIR);
+  std::string temp = TempNameBeside(path);
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) fail(errno);
+  bool ok = WriteAll(fd, data.data(), data.size()) && ::fsync(fd) == 0;
+  int err = errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    err = errno;
+  }
+  if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
+    ok = false;
+    err = errno;
+  }
+  if (!ok) {
+    ::unlink(temp.c_str());
+    fail(err);
+  }
+}
+
+bool AppendToFile(const std::string& path, const std::string& data) {
+  if (Faulted(FileOp::Write, path)) return false;
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  bool ok = WriteAll(fd, data.data(), data.size());
+  return (::close(fd) == 0) && ok;
+}
+
+}  // namespace files

@@ -1,0 +1,73 @@
+#pragma once
+// File operations with the meaning the program relies on: a rename or move
+// never replaces an existing file, results are returned rather than thrown,
+// and whole files are written atomically (temporary file, then rename).
+//
+// Every operation that changes the disk passes a fault hook first, so that
+// tests can make a write, move or deletion fail without file modes (tests
+// run as root, where read-only files do not fail).
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace files {
+
+// The error raised where a whole operation cannot go on (a file that cannot
+// be read or written); the main window shows its message in the error box.
+class FileError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+enum class FileOp { Write, Delete, Rename, Copy, CreateFolder, SetTime };
+// Returns true when the operation on that path must fail.
+using FaultHook = std::function<bool(FileOp, const std::string& path)>;
+void SetFaultHook(FaultHook hook);  // an empty hook removes it
+
+bool FileExists(const std::string& path);  // anything but a folder
+bool DirectoryExists(const std::string& path);
+
+bool DeleteFile(const std::string& path);
+// Renames or moves within or across file systems; fails when a different
+// file already exists at the target (a change of letter case only is fine).
+bool RenameFile(const std::string& from, const std::string& to);
+// Moves over an existing target atomically: the target is either the old
+// file or the new one, never missing.
+bool ReplaceFile(const std::string& from, const std::string& to);
+// Copies contents and last-write time; with failIfExists an existing target
+// makes it fail, otherwise the target is replaced atomically.
+bool CopyFile(const std::string& from, const std::string& to, bool failIfExists);
+bool ForceDirectories(const std::string& folder);
+
+struct FileStat {
+  int64_t size = 0;
+  int64_t mtimeSec = 0;  // last-write time, seconds since the epoch (UTC)
+  int64_t mtimeNsec = 0;
+};
+std::optional<FileStat> StatFile(const std::string& path);
+bool SetFileTime(const std::string& path, int64_t mtimeSec);
+
+struct DirEntry {
+  std::string name;
+  bool isFolder = false;
+  int64_t size = 0;
+  int64_t mtimeSec = 0;
+};
+// Every entry of the folder but "." and "..", hidden ones included, in the
+// order the file system gives them. A missing folder gives no entry.
+std::vector<DirEntry> ListDirectory(const std::string& folder);
+
+// Reads a whole file; throws FileError when it cannot be read.
+std::string ReadWholeFile(const std::string& path);
+// Writes a whole file through a temporary file in the same folder and a
+// rename over the target; throws FileError (the given message, or the
+// system's) when that fails, leaving any earlier file as it was.
+void WriteFileAtomic(const std::string& path, const std::string& data,
+                     const std::string& failureMessage = {});
+// Appends to a file, creating it; returns false on failure.
+bool AppendToFile(const std::string& path, const std::string& data);
+
+}  // namespace files

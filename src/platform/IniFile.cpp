@@ -1,0 +1,258 @@
+#include "platform/IniFile.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include "platform/Files.h"
+#include "platform/Text.h"
+#include "platform/TextLines.h"
+
+namespace ini {
+namespace {
+
+constexpr size_t kMaxValueLength = 2047;
+
+std::string Trim(const std::string& s) {
+  size_t b = s.find_first_not_of(" \t");
+  if (b == std::string::npos) return {};
+  size_t e = s.find_last_not_of(" \t");
+  return s.substr(b, e - b + 1);
+}
+
+// The profile readers drop one pair of matching quotes around a value.
+std::string Unquote(const std::string& v) {
+  if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+    return v.substr(1, v.size() - 2);
+  return v;
+}
+
+}  // namespace
+
+bool ParseInteger(const std::string& textIn, int32_t& value) {
+  std::string t = Trim(textIn);
+  if (t.empty()) return false;
+  bool negative = false;
+  size_t i = 0;
+  if (t[i] == '+' || t[i] == '-') {
+    negative = t[i] == '-';
+    ++i;
+  }
+  int base = 10;
+  if (t.compare(i, 2, "0x") == 0 || t.compare(i, 2, "0X") == 0) {
+    base = 16;
+    i += 2;
+  } else if (i < t.size() && t[i] == '$') {
+    base = 16;
+    i += 1;
+  }
+  if (i >= t.size()) return false;
+  long long v = 0;
+  for (; i < t.size(); ++i) {
+    char c = t[i];
+    int d;
+    if (c >= '0' && c <= '9') d = c - '0';
+    else if (base == 16 && c >= 'a' && c <= 'f') d = c - 'a' + 10;
+    else if (base == 16 && c >= 'A' && c <= 'F') d = c - 'A' + 10;
+    else return false;
+    v = v * base + d;
+    if (v > 0xFFFFFFFFLL) return false;
+  }
+  if (negative) v = -v;
+  if (base == 10 && (v > INT32_MAX || v < INT32_MIN)) return false;
+  value = static_cast<int32_t>(static_cast<uint32_t>(v));
+  return true;
+}
+
+IniFile::IniFile(std::string path) : path_(std::move(path)) {
+  if (files::FileExists(path_)) {
+    try {
+      Parse(files::ReadWholeFile(path_));
+      existed_ = true;
+    } catch (const files::FileError&) {
+      // An unreadable file reads as an empty one, as the profile functions do.
+    }
+  }
+  if (sections_.empty()) sections_.push_back(Section{});
+}
+
+void IniFile::Parse(const std::string& contentIn) {
+  std::string content = contentIn;
+  if (content.compare(0, 3, "\xEF\xBB\xBF") == 0) content.erase(0, 3);
+  sections_.clear();
+  sectionIndex_.clear();
+  sections_.push_back(Section{});  // lines before the first section
+  for (auto& line : textlines::SplitLines(content)) {
+    std::string t = Trim(line);
+    if (!t.empty() && t.front() == '[') {
+      size_t close = t.find(']');
+      Section s;
+      s.header = line;
+      s.name = Trim(t.substr(1, close == std::string::npos ? std::string::npos : close - 1));
+      sections_.push_back(std::move(s));
+      sectionIndex_.emplace(text::AsciiLower(sections_.back().name), sections_.size() - 1);
+      continue;
+    }
+    Entry e;
+    e.raw = line;
+    Section& sec = sections_.back();
+    if (!t.empty() && t.front() != ';' && !sec.header.empty()) {
+      size_t eq = t.find('=');
+      e.kind = Entry::Key;
+      if (eq == std::string::npos) {
+        e.name = t;  // a key without a value
+      } else {
+        e.name = Trim(t.substr(0, eq));
+        e.value = Unquote(Trim(t.substr(eq + 1)));
+        e.hasValue = true;
+      }
+      if (e.name.empty()) e.kind = Entry::Other;
+    }
+    if (e.kind == Entry::Key) {
+      sec.index[text::AsciiLower(e.name)].push_back(sec.entries.size());
+      ++sec.liveKeys;
+    }
+    sec.entries.push_back(std::move(e));
+  }
+}
+
+IniFile::Section* IniFile::FindSection(const std::string& name) {
+  auto it = sectionIndex_.find(text::AsciiLower(Trim(name)));
+  return it == sectionIndex_.end() ? nullptr : &sections_[it->second];
+}
+
+const IniFile::Section* IniFile::FindSection(const std::string& name) const {
+  auto it = sectionIndex_.find(text::AsciiLower(Trim(name)));
+  return it == sectionIndex_.end() ? nullptr : &sections_[it->second];
+}
+
+const IniFile::Entry* IniFile::FindKey(const std::string& section, const std::string& key) const {
+  const Section* sec = FindSection(section);
+  if (!sec) return nullptr;
+  auto it = sec->index.find(text::AsciiLower(Trim(key)));
+  if (it == sec->index.end() || it->second.empty()) return nullptr;
+  return &sec->entries[it->second.front()];
+}
+
+IniFile::Entry* IniFile::FindKey(const std::string& section, const std::string& key) {
+  return const_cast<Entry*>(static_cast<const IniFile*>(this)->FindKey(section, key));
+}
+
+std::string IniFile::ReadString(const std::string& section, const std::string& key,
+                                const std::string& def) const {
+  const Entry* e = FindKey(section, key);
+  if (!e || !e->hasValue) return def;
+  return e->value.size() > kMaxValueLength ? e->value.substr(0, kMaxValueLength) : e->value;
+}
+
+int32_t IniFile::ReadInteger(const std::string& section, const std::string& key, int32_t def) const {
+  const Entry* e = FindKey(section, key);
+  int32_t v;
+  if (!e || !e->hasValue || !ParseInteger(ReadString(section, key, ""), v)) return def;
+  return v;
+}
+
+bool IniFile::ReadBool(const std::string& section, const std::string& key, bool def) const {
+  return ReadInteger(section, key, def ? 1 : 0) != 0;
+}
+
+bool IniFile::ValueExists(const std::string& section, const std::string& key) const {
+  return FindKey(section, key) != nullptr;
+}
+
+bool IniFile::SectionExists(const std::string& section) const {
+  const Section* sec = FindSection(section);
+  return sec && sec->liveKeys > 0;
+}
+
+std::vector<std::string> IniFile::ReadSection(const std::string& section) const {
+  std::vector<std::string> keys;
+  const Section* sec = FindSection(section);
+  if (!sec) return keys;
+  keys.reserve(sec->liveKeys);
+  for (const auto& e : sec->entries)
+    if (e.kind == Entry::Key && !e.deleted) keys.push_back(e.name);
+  return keys;
+}
+
+void IniFile::WriteString(const std::string& section, const std::string& key,
+                          const std::string& value) {
+  modified_ = true;
+  if (Entry* e = FindKey(section, key)) {
+    e->value = value;
+    e->hasValue = true;
+    e->raw.clear();  // rewritten from name and value
+    return;
+  }
+  Section* sec = FindSection(section);
+  if (!sec) {
+    Section s;
+    s.name = Trim(section);
+    s.header = "[" + s.name + "]";
+    sections_.push_back(std::move(s));
+    sectionIndex_.emplace(text::AsciiLower(sections_.back().name), sections_.size() - 1);
+    sec = &sections_.back();
+  }
+  // After the section's last key, before any blank or comment lines that end it.
+  size_t pos = sec->entries.size();
+  while (pos > 0 && sec->entries[pos - 1].kind != Entry::Key) --pos;
+  Entry e;
+  e.kind = Entry::Key;
+  e.name = Trim(key);
+  e.value = value;
+  e.hasValue = true;
+  sec->entries.insert(sec->entries.begin() + static_cast<long>(pos), std::move(e));
+  if (pos + 1 != sec->entries.size()) {
+    // Entries after the insertion point moved: renumber their index slots.
+    for (auto& kv : sec->index)
+      for (auto& idx : kv.second)
+        if (idx >= pos) ++idx;
+  }
+  sec->index[text::AsciiLower(Trim(key))].push_back(pos);
+  ++sec->liveKeys;
+}
+
+void IniFile::WriteInteger(const std::string& section, const std::string& key, int32_t value) {
+  WriteString(section, key, std::to_string(value));
+}
+
+void IniFile::WriteBool(const std::string& section, const std::string& key, bool value) {
+  WriteString(section, key, value ? "1" : "0");
+}
+
+bool IniFile::DeleteKey(const std::string& section, const std::string& key) {
+  Section* sec = FindSection(section);
+  if (!sec) return false;
+  auto it = sec->index.find(text::AsciiLower(Trim(key)));
+  if (it == sec->index.end() || it->second.empty()) return false;
+  sec->entries[it->second.front()].deleted = true;
+  it->second.erase(it->second.begin());
+  if (it->second.empty()) sec->index.erase(it);
+  --sec->liveKeys;
+  modified_ = true;
+  return true;
+}
+
+std::string IniFile::Serialize() const {
+  std::vector<std::string> lines;
+  for (const auto& sec : sections_) {
+    if (!sec.header.empty()) lines.push_back(sec.header);
+    for (const auto& e : sec.entries) {
+      if (e.deleted) continue;
+      if (!e.raw.empty() || e.kind != Entry::Key)
+        lines.push_back(e.raw);
+      else
+        lines.push_back(e.name + "=" + e.value);
+    }
+  }
+  return textlines::JoinLines(lines);
+}
+
+void IniFile::UpdateFile() {
+  if (!modified_) return;
+  files::WriteFileAtomic(path_, Serialize(), "Unable to write to " + path_);
+  modified_ = false;
+  existed_ = true;
+}
+
+}  // namespace ini

@@ -1,0 +1,84 @@
+#pragma once
+// An INI file with the rules of the Windows profile functions: section and
+// key names compare without regard to ASCII case, keys keep file order, an
+// absent key reads as the caller's default, a value is read up to 2047
+// characters, a write replaces a value in place or appends the key at the
+// end of its section (creating section and file when missing), and a
+// section exists only while it holds a key.
+//
+// The file is read once when the object is made and kept in memory; changes
+// reach the disk at UpdateFile(), which replaces the file atomically. An
+// operation on thousands of keys therefore writes the file once.
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace ini {
+
+class IniFile {
+ public:
+  // Reads the file when it exists; a missing or unreadable file is empty.
+  explicit IniFile(std::string path);
+
+  const std::string& Path() const { return path_; }
+  bool FileExisted() const { return existed_; }
+
+  std::string ReadString(const std::string& section, const std::string& key,
+                         const std::string& def) const;
+  int32_t ReadInteger(const std::string& section, const std::string& key, int32_t def) const;
+  bool ReadBool(const std::string& section, const std::string& key, bool def) const;
+  bool ValueExists(const std::string& section, const std::string& key) const;
+  bool SectionExists(const std::string& section) const;
+  // The key names of a section in file order (empty when it is missing).
+  std::vector<std::string> ReadSection(const std::string& section) const;
+
+  void WriteString(const std::string& section, const std::string& key, const std::string& value);
+  void WriteInteger(const std::string& section, const std::string& key, int32_t value);
+  void WriteBool(const std::string& section, const std::string& key, bool value);
+  // Removes the key's line; false when there was no such key.
+  bool DeleteKey(const std::string& section, const std::string& key);
+
+  bool Modified() const { return modified_; }
+  // Writes the file when something changed. Throws files::FileError with
+  // "Unable to write to <path>" when it cannot be written.
+  void UpdateFile();
+
+  // The file's text as it would be written now.
+  std::string Serialize() const;
+
+ private:
+  struct Entry {
+    enum Kind { Key, Other } kind = Other;
+    std::string raw;    // the line as read (kept for lines we do not change)
+    std::string name;   // key name as written in the file
+    std::string value;  // value, when hasValue
+    bool hasValue = false;
+    bool deleted = false;
+  };
+  struct Section {
+    std::string header;  // the "[Name]" line as read, empty for text before any section
+    std::string name;
+    std::vector<Entry> entries;
+    size_t liveKeys = 0;
+    std::unordered_map<std::string, std::vector<size_t>> index;  // lower-case key -> entries
+  };
+
+  Section* FindSection(const std::string& name);
+  const Section* FindSection(const std::string& name) const;
+  const Entry* FindKey(const std::string& section, const std::string& key) const;
+  Entry* FindKey(const std::string& section, const std::string& key);
+  void Parse(const std::string& content);
+
+  std::string path_;
+  bool existed_ = false;
+  bool modified_ = false;
+  std::vector<Section> sections_;
+  std::unordered_map<std::string, size_t> sectionIndex_;  // lower-case name -> first section
+};
+
+// Parses an integer as the profile readers do: optional sign, decimal
+// digits, or hexadecimal after "0x" or "$"; surrounding blanks allowed.
+bool ParseInteger(const std::string& text, int32_t& value);
+
+}  // namespace ini

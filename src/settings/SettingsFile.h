@@ -1,0 +1,17 @@
+#pragma once
+// Sections [FileTypes] and [Folders] of Settings.ini, read afresh on every
+// call.
+#include <string>
+#include <vector>
+
+// Settings.ini in the program folder (which ends with a delimiter).
+std::string SettingsPathIn(const std::string& programFolder);
+
+// The game-type prefixes, the keys of [FileTypes] in file order. Clears the
+// list first; a missing file or section leaves it empty.
+void ReadFileTypes(const std::string& settingsPath, std::vector<std::string>& types);
+std::vector<std::string> ReadFileTypes(const std::string& settingsPath);
+
+// The game sub-folder for an extension (dot included): its key in
+// [Folders] (any letter case), else the key "Default", else "Help".
+std::string DesignatedFolder(const std::string& settingsPath, const std::string& extension);

@@ -1,0 +1,146 @@
+#include "ui/TForm1.h"
+
+#include <exception>
+
+#include "lists/GridHelpers.h"
+#include "platform/Dialogs.h"
+#include "platform/NamedMutex.h"
+#include "platform/Text.h"
+#include "settings/SettingsFile.h"
+#include "ui/FileTypeTabs.h"
+#include "ui/ProgramInfo.h"
+#include "ui/TForm11.h"
+#include "ui/TForm2.h"
+#include "ui/TForm3.h"
+#include "ui/TForm4.h"
+#include "ui/TForm5.h"
+#include "ui/TForm6.h"
+#include "ui/TForm7.h"
+
+namespace {
+const int kMinWidth = 627;
+}
+
+TForm1::TForm1(std::string programFolder, const registry::Registry& registry, Dialogs& dialogs)
+    : FormBase("Form1"),
+      ProgramFolder(text::IncludeTrailingDelimiter(programFolder)),
+      Registry(registry),
+      Dlg(dialogs) {
+  Width = 627;
+  Height = 496;
+  PageControl1.Tabs = {"All", "List View", "Cache", "Archives", "Install Log"};
+  StringGrid1.Height = 369;
+
+  namedmutex::Create("Corvanev1_MutexName");
+  GameEnv = GameEnvironment{};
+  InstallerState = RenamerState = LogViewState = 0;
+  KeepInstalling = 0;
+  Settings = NoFileDefaults();
+  CreateFileTypeTabs(PageControl1, SettingsPath());
+  LoadProgramSettings(Settings, SettingsPath());
+  Caption = StartupCaption(Settings.Game);
+  LocateGame(Registry, Dlg, Settings.Game, LocateMessage::Startup, GameEnv);
+
+  StringGrid1.SetColCount(4);
+  StringGrid1.HeaderRowHeight = 22;
+  const int widths[] = {30, 219, 200, 110};
+  for (int c = 0; c < 4; ++c) StringGrid1.SetColWidth(c, widths[c]);
+  SetMapHeaders();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::CreateSecondaryForms() {
+  Form2 = std::make_unique<TForm2>(*this);
+  Form3 = std::make_unique<TForm3>(*this);
+  Form4 = std::make_unique<TForm4>(*this);
+  Form5 = std::make_unique<TForm5>(*this);
+  Form6 = std::make_unique<TForm6>(*this);
+  Form7 = std::make_unique<TForm7>(*this);
+  Form11 = std::make_unique<TForm11>(*this);
+}
+
+std::string TForm1::SettingsPath() const { return SettingsPathIn(ProgramFolder); }
+
+std::string TForm1::InstallLogPath() const { return ProgramFolder + InstallLogName(Settings.Game); }
+
+std::string TForm1::DesignatedFolderOf(const std::string& fileName) const {
+  return DesignatedFolder(SettingsPath(), text::ExtractFileExt(fileName));
+}
+
+void TForm1::Run(void (TForm1::*handler)()) {
+  try {
+    (this->*handler)();
+  } catch (const std::exception& e) {
+    ReportError(e);
+  }
+}
+
+void TForm1::ReportError(const std::exception& e) { Dlg.ShowError(e.what()); }
+
+void TForm1::FormShow() { PageControl1Change(); }
+
+void TForm1::SelectTab(int index) {
+  if (index < 0 || index >= PageControl1.TabCount()) return;
+  PageControl1.ActiveIndex = index;
+  PageControl1Change();
+}
+
+void TForm1::SetMapHeaders() {
+  StringGrid1.SetCell(0, 0, "");
+  StringGrid1.SetCell(1, 0, " Map Name");
+  StringGrid1.SetCell(2, 0, " Map Size");
+  StringGrid1.SetCell(3, 0, " Map Created");
+}
+
+void TForm1::ResetMainGrid(int count) {
+  ResetGrid(StringGrid1, count, (Width - kMinWidth) / 3, 1, 237, VisibleRows(StringGrid1) - 1);
+}
+
+std::string TForm1::SelectedName() const { return StringGrid1.Cell(1, StringGrid1.Row); }
+
+void TForm1::PageControl1Change() {
+  SetMapHeaders();
+  GridPopupMenu = GridMenu::Maps;
+  Panel1Visible = false;
+  switch (PageControl1.ActiveIndex) {
+    case kTabAll: RefreshMapView(); break;
+    case kTabListView: RefreshListView(); break;
+    case kTabCache: RefreshCacheView(); break;
+    case kTabArchives: RefreshArchivesView(); break;
+    case kTabInstallLog: BuildLogView(); break;
+    default: RefreshMapView(); break;
+  }
+  Repaint();
+}
+
+void TForm1::FormResize() {
+  StringGrid& g = StringGrid1;
+  const int h = g.Height, r = g.DefaultRowHeight, w = Width;
+  const int visible = (h - 9) / (r + 1);
+  const int firstEmpty = FirstEmptyRow(g);
+  g.SetRowCount(firstEmpty < visible ? visible : firstEmpty);
+  g.HeaderRowHeight = (h - 9) % (r + 1) + 22;
+  g.Touch();
+  if (w < kMinWidth) return;
+  const int e = (w - kMinWidth) / 3;
+  g.SetColWidth(1, visible < g.RowCount() ? e + 219 : e + 237);
+  g.SetColWidth(2, e + 200);
+  g.SetColWidth(3, e + 110);
+  StatusBar1.Panel0Width = (w - 626) / 2 + 450;
+}
+
+void TForm1::Exit1Click() {
+  ExitRequested = true;
+  Close();
+}
+
+void TForm1::About1Click() { Dlg.ShowModal(*Form3); }
+
+void TForm1::Help2Click() {
+  Dlg.OpenUrl(std::string(programinfo::kWebSite) + programinfo::kHelpPage);
+}
+
+void TForm1::FileTypes1Click() { Dlg.ShowModal(*Form2); }
+
+void TForm1::ProgramSettings1Click() { Dlg.ShowModal(*Form6); }

@@ -1,0 +1,147 @@
+#pragma once
+// The main window: it owns the program's state (settings, game folders,
+// busy flags) and the controls through which every view is shown, and its
+// handlers are the program's commands. It holds no Qt: the windows render
+// it and forward the user's actions, the tests drive it directly.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "lists/StringGrid.h"
+#include "platform/Forms.h"
+#include "settings/GameEnvironment.h"
+#include "settings/ProgramSettings.h"
+#include "ui/Controls.h"
+
+class Dialogs;
+namespace registry { class Registry; }
+class TForm2;
+class TForm3;
+class TForm4;
+class TForm5;
+class TForm6;
+class TForm7;
+class TForm11;
+
+// Tab indexes of the fixed tabs.
+enum TabIndex { kTabAll = 0, kTabListView = 1, kTabCache = 2, kTabArchives = 3, kTabInstallLog = 4,
+                kFirstTypeTab = 5 };
+
+class TForm1 : public FormBase {
+ public:
+  // Runs the main window's construction: mutex, defaults, type tabs,
+  // settings, caption and game look-up, grid set-up.
+  TForm1(std::string programFolder, const registry::Registry& registry, Dialogs& dialogs);
+  ~TForm1() override;
+  // Creates Form2 ... Form11 in their order (after Form1, as at start-up).
+  void CreateSecondaryForms();
+
+  // --- services
+  const std::string ProgramFolder;  // ends with a delimiter
+  const registry::Registry& Registry;
+  Dialogs& Dlg;
+  std::string SettingsPath() const;
+  std::string InstallLogPath() const;  // of the current game
+  std::string DesignatedFolderOf(const std::string& fileName) const;
+
+  // --- state
+  ProgramSettings Settings;
+  GameEnvironment GameEnv;
+  uint8_t InstallerState = 0;
+  int32_t KeepInstalling = 0;
+  uint8_t RenamerState = 0;
+  uint8_t LogViewState = 0;
+
+  // --- controls
+  PageControl PageControl1;
+  StringGrid StringGrid1{4, 21};
+  StatusBar StatusBar1;
+  TreeView TreeView1;
+  bool Panel1Visible = false;
+  std::string Edit1, Edit2, Edit3, Edit4, Label7;  // the install log details
+  GridMenu GridPopupMenu = GridMenu::Maps;
+
+  std::unique_ptr<TForm2> Form2;
+  std::unique_ptr<TForm3> Form3;
+  std::unique_ptr<TForm4> Form4;
+  std::unique_ptr<TForm5> Form5;
+  std::unique_ptr<TForm6> Form6;
+  std::unique_ptr<TForm7> Form7;
+  std::unique_ptr<TForm11> Form11;
+
+  // Runs a handler as the windows do: an error that escapes it is shown in
+  // the application's error box and the program goes on.
+  void Run(void (TForm1::*handler)());
+  void ReportError(const std::exception& e);
+
+  // --- window events
+  void FormShow();
+  void PageControl1Change();
+  void FormResize();
+  void SelectTab(int index);  // the user selects a tab: refreshes it
+
+  // --- grid set-up shared by the views
+  void SetMapHeaders();
+  // ResetGrid with the main window's values for `count` items.
+  void ResetMainGrid(int count);
+  // The text of column 1 of the selected row.
+  std::string SelectedName() const;
+
+  // --- main menu
+  void OpenList1Click();
+  void SaveList1Click();
+  void Exit1Click();
+  void MapsFolder1Click();
+  void CacheFolder1Click();
+  void ZipedMapsFoder1Click();
+  void FileTypes1Click();
+  void ProgramSettings1Click();
+  void About1Click();
+  void Help2Click();
+  bool ExitRequested = false;
+
+  // --- map menu (PopupMenu1)
+  void RenameMaps1Click();
+  void RenameMap1Click();
+  void ManuallyRenameMap1Click();
+  void FindMap1Click();
+  void UninstallMap1Click();
+  void DeleteMap1Click();
+  void ReloadMaps1Click();
+  void ClearListView1Click();
+
+  // --- cache menu (PopupMenu2)
+  void ConvertFile1Click();
+  void ConvertallFiles1Click();
+  void DeleteFile1Click();
+  void DeleteallFiles1Click();
+  void EditInfo1Click();
+  void ReloadFiles2Click();
+  void RemoveFilesAlreadyConverted1Click();
+  void RemovePartialDownloads1Click();
+
+  // --- archive menu (PopupMenu3)
+  void InstallZip1Click();
+  void InstallallZips1Click();
+  void DeleteZip1Click();
+  void DeleteallZips1Click();
+  void StopInstalling1Click();
+  void ViewZip1Click();
+  void FindZip1Click();
+  // Starts an install run over the given archive paths.
+  void StartInstallRun(const std::vector<std::string>& archivePaths);
+
+  // --- tree menu (PopupMenu4) and the tree
+  void Collapseall1Click();
+  void Expandall1Click();
+  void Sort1Click();
+  void TreeView1Change();
+
+  // --- the views of the refresh dispatcher
+  void RefreshMapView();  // All and game-type tabs
+  void RefreshListView();
+  void RefreshCacheView();
+  void RefreshArchivesView();
+  void BuildLogView();
+};

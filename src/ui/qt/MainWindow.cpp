@@ -1,0 +1,244 @@
+#include "ui/qt/MainWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTableView>
+#include <QTreeWidget>
+
+#include "ui/Menus.h"
+#include "ui/TForm1.h"
+#include "ui/qt/GridModel.h"
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+void AddItems(QMenu* menu, const std::vector<MenuItem>& items, MainWindow* window) {
+  for (const auto& item : items) {
+    if (!item.handler) {
+      menu->addSeparator();
+      continue;
+    }
+    auto handler = item.handler;
+    QAction* action = menu->addAction(QString::fromUtf8(item.caption));
+    QObject::connect(action, &QAction::triggered, window, [window, handler] { window->Act(handler); });
+  }
+}
+
+void FillTree(QTreeWidgetItem* parent, QTreeWidget* tree, const std::vector<TreeNode>& nodes) {
+  for (const auto& node : nodes) {
+    auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
+    item->setText(0, Q(node.Text));
+    FillTree(item, tree, node.Children);
+    item->setExpanded(node.Expanded);
+  }
+}
+
+}  // namespace
+
+MainWindow::MainWindow(TForm1& form) : form_(form) {
+  setMinimumSize(627, 496);
+  resize(form_.Width, form_.Height);
+  auto* central = new QWidget(this);
+  setCentralWidget(central);
+
+  tabArea_ = new QWidget(central);
+  tabs_ = new QTabBar(tabArea_);
+  tabs_->setExpanding(false);
+  tabs_->setDrawBase(true);
+  QObject::connect(tabs_, &QTabBar::currentChanged, this, [this](int index) {
+    if (rendering_ || index < 0) return;
+    form_.PageControl1.ActiveIndex = index;
+    Act(&TForm1::PageControl1Change);
+  });
+
+  grid_ = new QTableView(central);
+  model_ = new GridModel(form_.StringGrid1, grid_);
+  grid_->setModel(model_);
+  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid_->verticalHeader()->hide();
+  grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  grid_->verticalHeader()->setDefaultSectionSize(form_.StringGrid1.DefaultRowHeight + 1);
+  grid_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  grid_->horizontalHeader()->setHighlightSections(false);
+  grid_->setWordWrap(false);
+  grid_->setContextMenuPolicy(Qt::CustomContextMenu);
+  QObject::connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                   [this](const QModelIndex& current) {
+                     if (!rendering_ && current.isValid()) form_.StringGrid1.Row = current.row() + 1;
+                   });
+  QObject::connect(grid_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+    QModelIndex index = grid_->indexAt(pos);
+    if (index.isValid()) {
+      form_.StringGrid1.Row = index.row() + 1;
+      grid_->selectRow(index.row());
+    }
+    int which = static_cast<int>(form_.GridPopupMenu);
+    popups_[which]->exec(grid_->viewport()->mapToGlobal(pos));
+  });
+
+  panel_ = new QWidget(central);
+  panel_->setAutoFillBackground(true);
+  tree_ = new QTreeWidget(panel_);
+  tree_->setHeaderHidden(true);
+  tree_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  tree_->setGeometry(8, 8, 441, 353);
+  tree_->setContextMenuPolicy(Qt::CustomContextMenu);
+  QObject::connect(tree_, &QWidget::customContextMenuRequested, this,
+                   [this](const QPoint& pos) { popups_[3]->exec(tree_->viewport()->mapToGlobal(pos)); });
+  QObject::connect(tree_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+    if (rendering_) return;
+    std::vector<int> path;
+    for (QTreeWidgetItem* it = item; it; it = it->parent())
+      path.insert(path.begin(), it->parent() ? it->parent()->indexOfChild(it) : tree_->indexOfTopLevelItem(it));
+    form_.TreeView1.Selected = path;
+    Act(&TForm1::TreeView1Change);
+  });
+  auto trackExpanded = [this](QTreeWidgetItem* item, bool expanded) {
+    if (rendering_ || item->parent()) return;
+    int index = tree_->indexOfTopLevelItem(item);
+    if (index >= 0 && index < static_cast<int>(form_.TreeView1.Items.size()))
+      form_.TreeView1.Items[static_cast<size_t>(index)].Expanded = expanded;
+  };
+  QObject::connect(tree_, &QTreeWidget::itemExpanded, this, [=](QTreeWidgetItem* i) { trackExpanded(i, true); });
+  QObject::connect(tree_, &QTreeWidget::itemCollapsed, this, [=](QTreeWidgetItem* i) { trackExpanded(i, false); });
+
+  const char* labels[4] = {"Current Folder", "File Date:", "Current File Date:", "File Size :"};
+  for (int i = 0; i < 4; ++i) {
+    auto* label = new QLabel(labels[i], panel_);
+    label->setGeometry(456, 8 + i * 44, 120, 16);
+    edits_[i] = new QLineEdit(panel_);
+    edits_[i]->setReadOnly(true);
+    edits_[i]->setGeometry(456, 24 + i * 44, 120, 21);
+  }
+  auto* info = new QGroupBox("  Selected File Info  ", panel_);
+  info->setGeometry(456, 8 + 4 * 44, 120, 48);
+  auto* installedLabel = new QLabel("Installed :", info);
+  installedLabel->setToolTip("Curent File Installed?");
+  installedLabel->setGeometry(8, 20, 56, 16);
+  installed_ = new QLabel(info);
+  installed_->setGeometry(66, 20, 50, 16);
+
+  for (int i = 0; i < 2; ++i) {
+    status_[i] = new QLabel(this);
+    status_[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  }
+  statusBar()->addWidget(status_[0]);
+  statusBar()->addWidget(status_[1], 1);
+
+  BuildMenus();
+  LayoutControls();
+  Render();
+}
+
+void MainWindow::BuildMenus() {
+  for (const auto& def : MainMenu()) {
+    QMenu* menu = menuBar()->addMenu(QString::fromUtf8(def.caption));
+    AddItems(menu, def.items, this);
+  }
+  const std::vector<MenuItem>* tables[4] = {&PopupMenu1(), &PopupMenu2(), &PopupMenu3(), &PopupMenu4()};
+  for (int i = 0; i < 4; ++i) {
+    popups_[i] = new QMenu(this);
+    AddItems(popups_[i], *tables[i], this);
+  }
+}
+
+void MainWindow::Act(void (TForm1::*handler)()) {
+  form_.Run(handler);
+  if (form_.ExitRequested) {
+    close();
+    return;
+  }
+  Render();
+}
+
+void MainWindow::LayoutControls() {
+  QWidget* c = centralWidget();
+  const int w = c->width(), h = c->height();
+  tabArea_->setGeometry(8, 8, w - 16, h - 16);
+  tabs_->setGeometry(0, 0, w - 16, tabs_->sizeHint().height());
+  const QRect gridRect(16, 8 + tabs_->sizeHint().height() + 4, w - 16 - 8 - 10,
+                       h - (8 + tabs_->sizeHint().height() + 4) - 16);
+  grid_->setGeometry(gridRect);
+  panel_->setGeometry(gridRect);
+  tree_->setGeometry(8, 8, std::max(100, gridRect.width() - 144), gridRect.height() - 16);
+  const int x = tree_->geometry().right() + 8;
+  for (QObject* child : panel_->children()) {
+    auto* wdg = qobject_cast<QWidget*>(child);
+    if (wdg && wdg != tree_) wdg->move(x, wdg->y());
+  }
+  form_.Width = width();
+  form_.StringGrid1.Height = gridRect.height();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  LayoutControls();
+  form_.FormResize();
+  Render();
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (shown_) return;
+  shown_ = true;
+  LayoutControls();
+  form_.FormResize();
+  Act(&TForm1::FormShow);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  event->accept();
+  QApplication::quit();
+}
+
+void MainWindow::RenderTree() {
+  if (form_.TreeView1.Revision == treeRevision_) return;
+  treeRevision_ = form_.TreeView1.Revision;
+  tree_->clear();
+  FillTree(nullptr, tree_, form_.TreeView1.Items);
+}
+
+void MainWindow::Render() {
+  rendering_ = true;
+  setWindowTitle(Q(form_.Caption));
+
+  const auto& captions = form_.PageControl1.Tabs;
+  bool same = tabs_->count() == static_cast<int>(captions.size());
+  for (int i = 0; same && i < tabs_->count(); ++i) same = tabs_->tabText(i) == Q(captions[static_cast<size_t>(i)]);
+  if (!same) {
+    while (tabs_->count() > 0) tabs_->removeTab(tabs_->count() - 1);
+    for (const auto& caption : captions) tabs_->addTab(Q(caption));
+  }
+  tabs_->setCurrentIndex(form_.PageControl1.ActiveIndex);
+
+  const StringGrid& g = form_.StringGrid1;
+  model_->Sync();
+  for (int c = 0; c < g.ColCount(); ++c) grid_->setColumnWidth(c, g.ColWidth(c));
+  grid_->horizontalHeader()->setFixedHeight(g.HeaderRowHeight);
+  if (g.Row >= 1 && g.Row < g.RowCount()) grid_->selectRow(g.Row - 1);
+
+  panel_->setVisible(form_.Panel1Visible);
+  grid_->setVisible(!form_.Panel1Visible);
+  RenderTree();
+  const std::string* fields[4] = {&form_.Edit1, &form_.Edit2, &form_.Edit3, &form_.Edit4};
+  for (int i = 0; i < 4; ++i) edits_[i]->setText(Q(*fields[i]));
+  installed_->setText(Q(form_.Label7));
+
+  status_[0]->setText(Q(form_.StatusBar1.Panels[0]));
+  status_[0]->setFixedWidth(form_.StatusBar1.Panel0Width);
+  status_[1]->setText(Q(form_.StatusBar1.Panels[1]));
+  rendering_ = false;
+}

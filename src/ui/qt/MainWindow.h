@@ -1,0 +1,50 @@
+#pragma once
+// The main window on screen: renders TForm1's state and forwards the user's
+// actions to its handlers. It decides nothing itself.
+#include <QMainWindow>
+
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QTabBar;
+class QTableView;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QWidget;
+class GridModel;
+class TForm1;
+
+class MainWindow : public QMainWindow {
+ public:
+  explicit MainWindow(TForm1& form);
+  // Shows the state of the form anew.
+  void Render();
+  // Runs a handler of the form, then renders.
+  void Act(void (TForm1::*handler)());
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void BuildMenus();
+  void LayoutControls();
+  void RenderTree();
+  QMenu* MakePopup(const void* table);
+
+  TForm1& form_;
+  bool shown_ = false;
+  QWidget* tabArea_ = nullptr;
+  QTabBar* tabs_ = nullptr;
+  QTableView* grid_ = nullptr;
+  GridModel* model_ = nullptr;
+  QWidget* panel_ = nullptr;
+  QTreeWidget* tree_ = nullptr;
+  QLineEdit* edits_[4] = {};
+  QLabel* installed_ = nullptr;
+  QLabel* status_[2] = {};
+  QMenu* popups_[4] = {};
+  uint64_t treeRevision_ = ~0ULL;
+  bool rendering_ = false;
+};

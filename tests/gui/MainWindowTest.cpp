@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTableView>
+
+#include "support/TestEnv.h"
+#include "ui/TForm1.h"
+#include "ui/qt/MainWindow.h"
+
+namespace {
+
+QStringList MenuCaptions(QMenu* menu) {
+  QStringList out;
+  for (QAction* a : menu->actions()) out << (a->isSeparator() ? "-" : a->text());
+  return out;
+}
+
+}  // namespace
+
+TEST(MainWindow, RendersTabsMenusGridAndStatus) {
+  AppFixture app;
+  app.WriteShippedSettings();
+  app.MakeGameFolders();
+  app.Registry.InstallUT2003(app.Game.Path());
+  TForm1& form = app.Start(false);
+  MainWindow window(form);
+  window.show();
+  window.Act(&TForm1::FormShow);
+
+  auto* tabs = window.findChild<QTabBar*>();
+  ASSERT_NE(tabs, nullptr);
+  QStringList captions;
+  for (int i = 0; i < tabs->count(); ++i) captions << tabs->tabText(i);
+  EXPECT_EQ(captions, (QStringList{"All", "List View", "Cache", "Archives", "Install Log", "DM", "CTF", "BR",
+                                   "DOM", "AS"}));
+  EXPECT_EQ(window.windowTitle(), "Corvane v1.4.1 - Unreal Tournament 2003");
+
+  QStringList menus;
+  for (QAction* a : window.menuBar()->actions()) menus << a->text();
+  EXPECT_EQ(menus, (QStringList{"&File", "&Options", "&Help"}));
+  EXPECT_EQ(MenuCaptions(window.menuBar()->actions()[0]->menu()),
+            (QStringList{"&Open List View File", "&Save Current List", "-", "&Exit"}));
+
+  auto* grid = window.findChild<QTableView*>();
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->model()->headerData(1, Qt::Horizontal).toString(), " Map Name");
+  EXPECT_EQ(grid->columnWidth(0), 30);
+
+  // Selecting a tab from the window runs the dispatcher.
+  tabs->setCurrentIndex(4);
+  EXPECT_EQ(form.PageControl1.ActiveIndex, 4);
+  EXPECT_TRUE(form.Panel1Visible);
+}
+
+TEST(MainWindow, ResizingFeedsTheGridArithmetic) {
+  AppFixture app;
+  TForm1& form = app.Start(false);
+  MainWindow window(form);
+  window.show();
+  window.resize(927, 600);
+  EXPECT_EQ(form.Width, 927);
+  EXPECT_EQ(form.StatusBar1.Panel0Width, (927 - 626) / 2 + 450);
+  EXPECT_EQ(form.StringGrid1.ColWidth(2), 300);
+}
