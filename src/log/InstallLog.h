@@ -1,0 +1,41 @@
+#pragma once
+// The install log: one record per installed archive, a line of TAB-ended
+// fields (primary file, its date, archive name, archive date, then every
+// other file and its date). Every operation reads the whole file afresh;
+// every change writes it whole, atomically.
+#include <string>
+#include <vector>
+
+#include "platform/LocalDates.h"
+
+namespace installlog {
+
+// Replaces the list with the file's lines when the file exists.
+void LoadInstallLog(const std::string& logPath, std::vector<std::string>& lines);
+void SaveInstallLog(const std::string& logPath, const std::vector<std::string>& lines);
+void AppendLogRecord(const std::string& logPath, const std::string& record);
+// Removes the first line equal to the record (ASCII case ignored); the file
+// is written also when no line matched.
+void RemoveLogRecord(const std::string& logPath, const std::string& record);
+
+// The first line that begins with the text (ASCII case ignored), or empty.
+std::string FindFileRecord(const std::string& logPath, const std::string& text);
+// The first line whose text after its second TAB begins with the name.
+std::string FindArchiveRecord(const std::string& logPath, const std::string& archiveName);
+// Field 3 of a record.
+std::string RecordArchiveName(const std::string& record);
+// Appends fields 1, 3, 5, ...; without keepArchive, drops the second entry
+// when its extension is ".zip" (any case).
+void RecordFileList(const std::string& record, std::vector<std::string>& list, bool keepArchive);
+// Lines that contain the text anywhere, locale case ignored; 0 for "".
+int CountRecordsContaining(const std::string& logPath, const std::string& text);
+// The DateText recorded for a file in the (oldest) record of the archive.
+std::string RecordedFileDate(const std::string& logPath, const std::string& archiveName,
+                             const std::string& fileName);
+// A file's last-write time as DateText (two-second resolution), or empty.
+std::string FileDateText(const std::string& path);
+
+// The record's fields (the text after the last TAB belongs to none).
+std::vector<std::string> SplitRecordFields(const std::string& record);
+
+}  // namespace installlog
