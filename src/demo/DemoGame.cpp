@@ -62,6 +62,7 @@ DemoLayout MakeDemoGame(const std::string& root, const std::string& shippedSetti
                           "Animations", "KarmaData", "Saves", "Prefabs", "Help"})
     files::ForceDirectories(l.gameFolder + sub);
   files::ForceDirectories(l.archives);
+  files::ForceDirectories(l.home);
 
   files::WriteFileAtomic(l.winePrefix + "system.reg",
                          "WINE REGISTRY Version 2\n"
@@ -119,8 +120,11 @@ DemoLayout MakeDemoGame(const std::string& root, const std::string& shippedSetti
                  {"SelfExtractMesh.usx", PackageBytes(seed++, 18000), day(12, 7), true}};
   files::WriteFileAtomic(l.archives + "AS-SelfExtract.exe", BuildZip(sfx));
 
+  // A damaged archive: it passes the archive test, but the map's data is
+  // spoilt, so extracting it reports a bad checksum.
   std::string damaged = BuildZip(plain);
-  files::WriteFileAtomic(l.archives + "Damaged.zip", damaged.substr(0, damaged.size() / 2));
+  for (size_t i = 200; i < 260; ++i) damaged[i] = static_cast<char>(damaged[i] ^ 0x5A);
+  files::WriteFileAtomic(l.archives + "Damaged.zip", damaged);
   files::WriteFileAtomic(l.archives + "NotAnArchive.zip", "This is only text.\r\n");
   return l;
 }

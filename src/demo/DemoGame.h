@@ -2,8 +2,8 @@
 // A small made-up game for trying Corvane without the game: a Wine prefix
 // whose registry names a game folder with maps of several types, a Cache
 // folder with an index (one stale entry, one partial download), an archive
-// folder with plain, commented and self-extracting archives and a damaged
-// one, and a program folder with the Settings.ini that comes with the
+// folder with plain, commented and self-extracting archives, a damaged one
+// and a text file named like an archive, and a program folder with the Settings.ini that comes with the
 // program.
 #include <string>
 
