@@ -9,6 +9,11 @@
 #include "platform/zip/ZipBuilder.h"
 #include "settings/ShippedSettings.h"
 #include "ui/TForm1.h"
+#include "ui/TForm2.h"
+#include "ui/TForm4.h"
+#include "ui/TForm5.h"
+#include "ui/TForm6.h"
+#include "ui/TForm7.h"
 
 namespace cli {
 namespace {
@@ -83,6 +88,16 @@ int TestArchive(Session&, const Args& args) {
   return rc;
 }
 
+void PrintRows(const StringGrid& grid, int lastColumn) {
+  const int end = FirstEmptyRow(grid);
+  for (int r = 1; r < end; ++r) {
+    std::string line = grid.Cell(1, r);
+    for (int c = 2; c <= lastColumn; ++c) line += "\t" + grid.Cell(c, r);
+    std::cout << line << "\n";
+  }
+  std::cout.flush();
+}
+
 // --- maps
 
 // Lists the view (All unless told) and selects the map's row.
@@ -150,6 +165,19 @@ int SaveList(Session& s, const Args& args) {
   return s.Outcome();
 }
 
+// Find Map and Find Archive: the results window's rows on standard output.
+int Find(Session& s, const Args& args, int tab, void (TForm1::*handler)()) {
+  NeedArgs(args, 1, tab == kTabArchives ? "find-archive TEXT" : "find-map TEXT [TYPE]");
+  s.ShowTab(tab == kTabAll && args.size() > 1 ? s.TypeTab(args[1]) : tab);
+  s.Dialogs().Inputs.push_back(args[0]);
+  s.Dialogs().OnShow["Form5"] = [&](FormBase&) { PrintRows(s.Form().Form5->StringGrid1, 3); };
+  s.Form().Run(handler);
+  s.PrintStatus();
+  return s.Outcome();
+}
+
+int FindMap(Session& s, const Args& a) { return Find(s, a, kTabAll, &TForm1::FindMap1Click); }
+
 // --- archives
 
 // Lists the archive folder (without validation, so every archive can be
@@ -166,6 +194,17 @@ void SelectArchive(Session& s, const std::string& arg) {
   s.Form().Settings.ValidateArchives = validate;
   s.SelectRow(name, "archive");
 }
+
+int ZipInfo(Session& s, const Args& args) {
+  NeedArgs(args, 1, "zip-info ARCHIVE");
+  SelectArchive(s, args[0]);
+  s.Dialogs().OnShow["Form7"] = [&](FormBase&) { PrintRows(s.Form().Form7->StringGrid1, 4); };
+  s.Form().Run(&TForm1::ViewZip1Click);
+  s.PrintStatus();
+  return s.Outcome();
+}
+
+int FindArchive(Session& s, const Args& a) { return Find(s, a, kTabArchives, &TForm1::FindZip1Click); }
 
 int Install(Session& s, const Args& args) {
   NeedArgs(args, 1, "install ARCHIVE... | install --all");
@@ -232,6 +271,28 @@ int CacheCommand(Session& s, const Args& args) {
   };
   if (sub == "convert") return perItem(&TForm1::ConvertFile1Click, &TForm1::ConvertallFiles1Click);
   if (sub == "delete") return perItem(&TForm1::DeleteFile1Click, &TForm1::DeleteallFiles1Click);
+  if (sub == "edit") {
+    NeedArgs(rest, 1, "cache edit NAME [--cache-name X] [--real-name Y]");
+    std::string cacheName, realName;
+    for (size_t i = 1; i < rest.size(); ++i) {
+      if ((rest[i] == "--cache-name" || rest[i] == "--real-name") && i + 1 < rest.size()) {
+        (rest[i] == "--cache-name" ? cacheName : realName) = rest[i + 1];
+        ++i;
+      } else {
+        throw UsageError("cache edit takes --cache-name X and --real-name Y, not " + rest[i]);
+      }
+    }
+    s.SelectRow(rest[0], "cache entry");
+    s.Dialogs().OnShow["Form4"] = [&](FormBase&) {
+      TForm4& edit = *form.Form4;
+      if (!cacheName.empty()) edit.Edit1 = cacheName;
+      if (!realName.empty()) edit.Edit2 = realName;
+      edit.Button1Click();
+    };
+    form.Run(&TForm1::EditInfo1Click);
+    s.PrintStatus();
+    return s.Outcome();
+  }
   if (sub == "remove-converted") {
     form.Run(&TForm1::RemoveFilesAlreadyConverted1Click);
   } else if (sub == "remove-partial") {
@@ -253,6 +314,96 @@ int Locate(Session& s, const Args&) {
   return form.GameEnv.GameRoot.empty() ? 1 : 0;
 }
 
+// The seven keys of the Program Settings dialog, each with its check box.
+struct SettingBox {
+  const char* key;
+  bool TForm6::*box;
+  void (TForm6::*click)();
+};
+const SettingBox kSettingBoxes[] = {
+    {"CacheRemove", &TForm6::CheckBox1, &TForm6::CheckBox1Click},
+    {"SmartInstall", &TForm6::CheckBox2, &TForm6::CheckBox2Click},
+    {"ListViewStartupLoad", &TForm6::CheckBox3, &TForm6::CheckBox3Click},
+    {"InstallOlder", &TForm6::CheckBox4, &TForm6::CheckBox4Click},
+    {"CacheOverwrite", &TForm6::CheckBox5, &TForm6::CheckBox5Click},
+    {"ValidateArchives", &TForm6::CheckBox6, &TForm6::CheckBox6Click},
+};
+
+bool ParseBool(const std::string& key, const std::string& value) {
+  std::string v = text::AsciiLower(value);
+  if (v == "1" || v == "true" || v == "yes" || v == "on") return true;
+  if (v == "0" || v == "false" || v == "no" || v == "off") return false;
+  throw UsageError(key + " takes 1 or 0, not " + value);
+}
+
+int Settings(Session& s, const Args& args) {
+  TForm1& form = s.Form();
+  if (args.empty()) {
+    const ProgramSettings& p = form.Settings;
+    std::cout << "CacheRemove=" << p.CacheRemove << "\nListViewStartupLoad=" << p.ListViewStartupLoad
+              << "\nSmartInstall=" << p.SmartInstall << "\nInstallOlder=" << p.InstallOlder
+              << "\nCacheOverwrite=" << p.CacheOverwrite << "\nValidateArchives=" << p.ValidateArchives
+              << "\nSearchSubFolders=" << p.SearchSubFolders << "\nGame=" << p.Game
+              << "\nZipFolder=" << p.ZipFolder << "\nListViewFile=" << p.ListViewFile << "\n";
+    return 0;
+  }
+  // Each change goes through the dialog, as a click would.
+  TForm6& dialog = *form.Form6;
+  int rc = 0;
+  for (const auto& assignment : args) {
+    size_t eq = assignment.find('=');
+    if (eq == std::string::npos) throw UsageError("settings takes KEY=VALUE, not " + assignment);
+    const std::string key = assignment.substr(0, eq), value = assignment.substr(eq + 1);
+    dialog.FormShow();
+    if (text::SameText(key, "Game")) {
+      std::string v = text::AsciiLower(value);
+      int game = v == "ut" || v == "0" ? 0 : v == "ut2003" || v == "1" ? 1 : -2;
+      if (game < 0) throw UsageError("Game takes ut or ut2003 (0 or 1), not " + value);
+      dialog.ComboBox1 = game;
+      s.Dialogs().MessagesShown = 0;
+      dialog.ComboBox1Change();
+      if (s.Dialogs().MessagesShown > 0) rc = 1;  // the game was not found
+      continue;
+    }
+    const SettingBox* box = nullptr;
+    for (const auto& b : kSettingBoxes)
+      if (text::SameText(b.key, key)) box = &b;
+    if (!box) throw UsageError("no setting " + key + " (the keys are those of the Program Settings dialog)");
+    dialog.*(box->box) = ParseBool(key, value);
+    (dialog.*(box->click))();
+  }
+  s.Dialogs().MessagesShown = 0;  // the Install Older note is no failure
+  return std::max(rc, s.Dialogs().ErrorsShown > 0 ? 1 : 0);
+}
+
+int Types(Session& s, const Args& args) {
+  TForm1& form = s.Form();
+  TForm2& dialog = *form.Form2;
+  dialog.FormShow();
+  if (args.empty()) {
+    PrintRows(dialog.StringGrid1, 2);
+    return 0;
+  }
+  if (args[0] == "add") {
+    NeedArgs(args, 3, "types add TYPE DESCRIPTION");
+    s.Dialogs().Inputs = {args[1], args[2]};
+    dialog.AddFileType1Click();
+  } else if (args[0] == "delete") {
+    NeedArgs(args, 2, "types delete TYPE");
+    StringGrid& grid = dialog.StringGrid1;
+    int row = -1;
+    for (int r = 1; r < FirstEmptyRow(grid); ++r)
+      if (text::SameText(grid.Cell(1, r), args[1])) row = r;
+    if (row < 0) throw UsageError("no game type " + args[1] + " in Settings.ini");
+    grid.Row = row;
+    dialog.DeleteFileType1Click();
+  } else {
+    throw UsageError("usage: types | types add TYPE DESCRIPTION | types delete TYPE");
+  }
+  s.PrintStatus();
+  return s.Outcome();
+}
+
 int MakeDemo(Session&, const Args& args) {
   NeedArgs(args, 1, "make-demo DIR");
   demo::DemoLayout l = demo::MakeDemoGame(args[0], ShippedSettingsIni());
@@ -271,6 +422,7 @@ const std::vector<Command>& Commands() {
       {"cache", "convert|delete NAME...|--all; remove-converted; remove-partial; edit NAME [--cache-name X] [--real-name Y]",
        "Without arguments: list the Cache view. Otherwise the Cache menu's commands.",
        [](Session& s, const Args& a) { return a.empty() ? CacheView(s, a) : CacheCommand(s, a); }},
+      {"zip-info", "ARCHIVE", "List an archive's entries with sizes and ratio (View Archive).", ZipInfo},
       {"log", "", "Show the install log as a tree (archives, each file indented by a TAB).", LogView},
       {"test-archive", "FILE...", "Print the archive test's result, a TAB and the file name for each file.",
        TestArchive},
@@ -279,10 +431,19 @@ const std::vector<Command>& Commands() {
       {"rename", "MAP... | --all [TYPE]", "Rename maps to the standard form of their type (Auto Rename).",
        Rename},
       {"rename-to", "MAP NEWNAME", "Rename a map to a name of your choice (Manually Rename Map).", RenameTo},
+      {"find-map", "TEXT [TYPE]", "Find the maps whose name contains the text (Find Map).", FindMap},
       {"save-list", "FILE.mps [VIEW]", "Save a view (all, list, cache, archives or a TYPE) as a map list.",
        SaveList},
       {"install", "ARCHIVE... | --all", "Install archives from the archive folder.", Install},
       {"delete-archive", "ARCHIVE... | --all", "Delete archives from the archive folder.", DeleteArchive},
+      {"find-archive", "TEXT", "Find the archives whose name contains the text (Find Archive).",
+       FindArchive},
+      {"settings", "[KEY=VALUE...]",
+       "Show the settings, or change keys of the Program Settings dialog (CacheRemove,\n"
+       "      ListViewStartupLoad, SmartInstall, InstallOlder, CacheOverwrite, ValidateArchives: 1 or 0;\n"
+       "      Game: ut or ut2003) as the dialog does.",
+       Settings},
+      {"types", "[add TYPE DESCRIPTION | delete TYPE]", "List, add or delete game types (File Types).", Types},
       {"locate", "", "Show the game folders found and the archive folder.", Locate},
       {"make-demo", "DIR", "Write a small made-up game to try Corvane on.", MakeDemo},
   };
