@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "log/InstallLog.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
-#include "platform/TextLines.h"
 
 namespace maintenance {
 
@@ -42,8 +42,9 @@ bool ApplyRenames(std::vector<std::string>& lines, const std::vector<MapRename>&
 
 void RewriteLog(const std::string& logPath, const std::vector<MapRename>& renames, Occurrences which) {
   if (renames.empty() || !files::FileExists(logPath)) return;
-  std::vector<std::string> lines = textlines::LoadFromFile(logPath);
-  if (ApplyRenames(lines, renames, which)) textlines::SaveToFile(logPath, lines);
+  std::vector<std::string> lines;
+  installlog::LoadInstallLog(logPath, lines);
+  if (ApplyRenames(lines, renames, which)) installlog::SaveInstallLog(logPath, lines);
 }
 
 }  // namespace maintenance
