@@ -14,8 +14,8 @@ namespace installlog {
 void LoadInstallLog(const std::string& logPath, std::vector<std::string>& lines);
 void SaveInstallLog(const std::string& logPath, const std::vector<std::string>& lines);
 void AppendLogRecord(const std::string& logPath, const std::string& record);
-// Removes the first line equal to the record (ASCII case ignored); the file
-// is written also when no line matched.
+// Removes the first line equal to the record (locale case ignored); the
+// file is written also when no line matched.
 void RemoveLogRecord(const std::string& logPath, const std::string& record);
 
 // The first line that begins with the text (ASCII case ignored), or empty.
@@ -32,6 +32,9 @@ int CountRecordsContaining(const std::string& logPath, const std::string& text);
 // The DateText recorded for a file in the (oldest) record of the archive.
 std::string RecordedFileDate(const std::string& logPath, const std::string& archiveName,
                              const std::string& fileName);
+// The field after the first field of the record equal to the file name
+// (locale case ignored), or empty.
+std::string RecordedFileDateIn(const std::string& record, const std::string& fileName);
 // A file's last-write time as DateText (two-second resolution), or empty.
 std::string FileDateText(const std::string& path);
 

@@ -88,6 +88,8 @@ void SetFaultHook(FaultHook hook) {
   g_hook = std::move(hook);
 }
 
+bool FaultInjected(FileOp op, const std::string& path) { return Faulted(op, path); }
+
 bool FileExists(const std::string& path) {
   struct stat st {};
   return !path.empty() && ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);

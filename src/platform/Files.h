@@ -26,6 +26,9 @@ enum class FileOp { Write, Delete, Rename, Copy, CreateFolder, SetTime };
 // Returns true when the operation on that path must fail.
 using FaultHook = std::function<bool(FileOp, const std::string& path)>;
 void SetFaultHook(FaultHook hook);  // an empty hook removes it
+// For writers outside this file (streamed extraction): true when the hook
+// makes that operation on that path fail.
+bool FaultInjected(FileOp op, const std::string& path);
 
 bool FileExists(const std::string& path);  // anything but a folder
 bool DirectoryExists(const std::string& path);

@@ -176,10 +176,15 @@ int DaysInMonth(int y, int m) {
 }  // namespace
 
 Formats FormatsFromLocale() {
+  return FormatsFromPatterns(nl_langinfo(D_FMT), nl_langinfo(T_FMT), nl_langinfo(AM_STR),
+                             nl_langinfo(PM_STR));
+}
+
+Formats FormatsFromPatterns(const std::string& datePattern, const std::string& timePattern,
+                            const std::string& am, const std::string& pm) {
   Formats f;
-  if (!Normalise(nl_langinfo(D_FMT), false, f.date)) f.date = "%Y-%m-%d";
-  if (!Normalise(nl_langinfo(T_FMT), true, f.time)) f.time = "%H:%M:%S";
-  std::string am = nl_langinfo(AM_STR), pm = nl_langinfo(PM_STR);
+  if (!Normalise(datePattern, false, f.date)) f.date = "%Y-%m-%d";
+  if (!Normalise(timePattern, true, f.time)) f.time = "%H:%M:%S";
   if (!am.empty() && !pm.empty() && !text::SameText(am, pm)) {
     f.am = am;
     f.pm = pm;

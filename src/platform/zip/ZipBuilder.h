@@ -12,23 +12,39 @@
 
 namespace zip {
 
-// Message codes.
+// Message codes. 0 and 10502 are informational; every other code is a real
+// error that callers show to the user.
 enum : int {
-  kMsgUnattendedWarning = 10502,  // "Warning - Unattended Extract: possible not all files extracted"
+  kMsgInputFileMissing = 0,         // "Input file does not exist" (archive test, listing)
+  kMsgUnattendedWarning = 10502,    // "Warning - Unattended Extract: possible not all files extracted"
+  kMsgArchiveUnreadable = 10101,    // the central directory cannot be read
+  kMsgBadEntryName = 10201,         // an entry's bare name is empty, "." or ".."; skipped
+  kMsgEntryDamaged = 10202,         // damaged data or a size that does not match; nothing written
+  kMsgEntryBadCrc = 10203,          // checksum mismatch; nothing written
+  kMsgEntryEncrypted = 10204,       // encrypted entry (no password support); skipped
+  kMsgEntryUnsupportedMethod = 10205,  // compression method we cannot read; skipped
+  kMsgEntryWriteFailed = 10206,     // the extracted file cannot be written or dated
 };
 
+// The part of a stored name after its last "/", "\" or ":". This is the
+// only name an entry is ever written under.
+std::string BareEntryName(const std::string& storedName);
+
 struct ZipDirEntry {
-  std::string FileName;  // the stored name, path separators as backslashes
+  std::string FileName;  // the stored name, path separators as backslashes, UTF-8
   uint64_t CompressedSize = 0;
   uint64_t UncompressedSize = 0;
   uint16_t DosDate = 0, DosTime = 0;  // as stored in the central directory
   dates::LocalTime DateTime() const;  // the DOS date-time as a wall-clock time
+  std::string BareFileName() const { return BareEntryName(FileName); }
 };
 
 class ZipBuilder {
  public:
   using MessageHandler = std::function<void(int code, const std::string& text)>;
 
+  // ExtrDirNames is accepted but never recreates folders: for safety every
+  // entry is written flat, under its bare file name.
   enum ExtrOption { ExtrOverWrite = 1, ExtrDirNames = 2 };
 
   MessageHandler OnMessage;
@@ -49,12 +65,17 @@ class ZipBuilder {
   const ZipDirEntry& DirEntry(int index) const { return entries_.at(static_cast<size_t>(index)); }
 
   // Extracts every entry of the listed archive into ExtrBaseDir under its
-  // bare file name; returns the number of files written.
+  // bare file name; returns the number of files written. Each file is
+  // written beside its target and renamed into place, so a failed entry
+  // never leaves a partial file; its last-write time is the entry's date.
   int Extract();
 
  private:
+  void Message(int code, const std::string& text) const;
+
   std::string zipFileName_;
   std::vector<ZipDirEntry> entries_;
+  std::vector<uint64_t> indexes_;  // the libzip index of each listed entry
 };
 
 }  // namespace zip

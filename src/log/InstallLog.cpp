@@ -1,0 +1,118 @@
+#include "log/InstallLog.h"
+
+#include "platform/Files.h"
+#include "platform/Text.h"
+#include "platform/TextLines.h"
+
+namespace installlog {
+namespace {
+
+std::vector<std::string> Load(const std::string& logPath) {
+  std::vector<std::string> lines;
+  LoadInstallLog(logPath, lines);
+  return lines;
+}
+
+// Equal in the locale's case-insensitive sense.
+bool SameLocaleText(const std::string& a, const std::string& b) {
+  return text::LocaleUpper(a) == text::LocaleUpper(b);
+}
+
+}  // namespace
+
+void LoadInstallLog(const std::string& logPath, std::vector<std::string>& lines) {
+  if (!files::FileExists(logPath)) return;
+  lines = textlines::LoadFromFile(logPath);
+}
+
+void SaveInstallLog(const std::string& logPath, const std::vector<std::string>& lines) {
+  textlines::SaveToFile(logPath, lines);
+}
+
+void AppendLogRecord(const std::string& logPath, const std::string& record) {
+  std::vector<std::string> lines = Load(logPath);
+  lines.push_back(record);
+  SaveInstallLog(logPath, lines);
+}
+
+void RemoveLogRecord(const std::string& logPath, const std::string& record) {
+  std::vector<std::string> lines = Load(logPath);
+  for (auto it = lines.begin(); it != lines.end(); ++it) {
+    if (SameLocaleText(*it, record)) {
+      lines.erase(it);
+      break;
+    }
+  }
+  SaveInstallLog(logPath, lines);
+}
+
+std::string FindFileRecord(const std::string& logPath, const std::string& text) {
+  for (const std::string& line : Load(logPath))
+    if (text::StartsWithText(line, text)) return line;
+  return {};
+}
+
+std::string FindArchiveRecord(const std::string& logPath, const std::string& archiveName) {
+  for (const std::string& line : Load(logPath)) {
+    size_t first = line.find('\t');
+    if (first == std::string::npos) continue;
+    size_t second = line.find('\t', first + 1);
+    if (second == std::string::npos) continue;
+    if (text::StartsWithText(line.substr(second + 1), archiveName)) return line;
+  }
+  return {};
+}
+
+std::vector<std::string> SplitRecordFields(const std::string& record) {
+  std::vector<std::string> fields;
+  size_t start = 0;
+  for (size_t tab = record.find('\t'); tab != std::string::npos; tab = record.find('\t', start)) {
+    fields.push_back(record.substr(start, tab - start));
+    start = tab + 1;
+  }
+  return fields;
+}
+
+std::string RecordArchiveName(const std::string& record) {
+  std::vector<std::string> fields = SplitRecordFields(record);
+  return fields.size() >= 3 ? fields[2] : std::string();
+}
+
+void RecordFileList(const std::string& record, std::vector<std::string>& list, bool keepArchive) {
+  std::vector<std::string> fields = SplitRecordFields(record);
+  const size_t before = list.size();
+  for (size_t i = 0; i < fields.size(); i += 2) list.push_back(fields[i]);
+  // The archive is the second name this record contributed.
+  if (!keepArchive && list.size() - before > 1 &&
+      SameLocaleText(text::ExtractFileExt(list[before + 1]), ".zip"))
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(before + 1));
+}
+
+int CountRecordsContaining(const std::string& logPath, const std::string& text) {
+  if (text.empty()) return 0;
+  const std::string needle = text::LocaleUpper(text);
+  int count = 0;
+  for (const std::string& line : Load(logPath))
+    if (text::LocaleUpper(line).find(needle) != std::string::npos) ++count;
+  return count;
+}
+
+std::string RecordedFileDate(const std::string& logPath, const std::string& archiveName,
+                             const std::string& fileName) {
+  return RecordedFileDateIn(FindArchiveRecord(logPath, archiveName), fileName);
+}
+
+std::string RecordedFileDateIn(const std::string& record, const std::string& fileName) {
+  std::vector<std::string> fields = SplitRecordFields(record);
+  for (size_t i = 0; i < fields.size(); ++i)
+    if (SameLocaleText(fields[i], fileName)) return i + 1 < fields.size() ? fields[i + 1] : std::string();
+  return {};
+}
+
+std::string FileDateText(const std::string& path) {
+  std::optional<files::FileStat> st = files::StatFile(path);
+  if (!st) return {};
+  return dates::DateText(dates::TruncateToTwoSeconds(dates::FromUnixTime(st->mtimeSec)));
+}
+
+}  // namespace installlog

@@ -1,0 +1,124 @@
+// The archive test: is this file a ZIP archive, plain or behind a program
+// stub? It looks only at the file's first 2,048 bytes and at its end, where
+// the end-of-central-directory record lives, so it stays cheap enough to run
+// over a whole folder at every refresh.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "platform/zip/ZipBuilder.h"
+
+namespace zip {
+namespace {
+
+constexpr std::string_view kInstallShieldStub = "InstallShield Self-Extracting Stub Program";
+constexpr size_t kStubScanBytes = 2048;
+constexpr size_t kEndRecordSize = 22;
+constexpr size_t kMaxCommentSize = 65535;
+constexpr char kEndSignature[4] = {'P', 'K', 5, 6};
+constexpr char kCentralSignature[4] = {'P', 'K', 1, 2};
+
+class ReadOnlyFile {
+ public:
+  explicit ReadOnlyFile(const std::string& path)
+      // Non-blocking so that a FIFO named .zip cannot hang the refresh.
+      : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {}
+  ~ReadOnlyFile() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  ReadOnlyFile(const ReadOnlyFile&) = delete;
+  ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+
+  // The size of a regular file; -1 for anything else or a file not opened.
+  int64_t RegularFileSize() const {
+    struct stat st {};
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    return st.st_size;
+  }
+
+  // Reads exactly `size` bytes at `offset`; false on a short read or error.
+  bool ReadAt(int64_t offset, size_t size, char* out) const {
+    while (size > 0) {
+      ssize_t n = ::pread(fd_, out, size, offset);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return false;
+      out += n;
+      size -= static_cast<size_t>(n);
+      offset += n;
+    }
+    return true;
+  }
+
+ private:
+  int fd_;
+};
+
+uint32_t LittleEndian32(const char* p) {
+  const auto* b = reinterpret_cast<const unsigned char*>(p);
+  return uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24;
+}
+
+bool StartsWithInstallShieldStub(const ReadOnlyFile& file, int64_t size) {
+  std::string head(static_cast<size_t>(std::min<int64_t>(size, kStubScanBytes)), '\0');
+  if (!file.ReadAt(0, head.size(), head.data())) return false;
+  std::replace(head.begin(), head.end(), '\0', ' ');
+  return head.find(kInstallShieldStub) != std::string::npos;
+}
+
+// Searches the end block from its start for an end record whose central
+// directory offset points at a central file header.
+bool HasEndRecordWithComment(const ReadOnlyFile& file, int64_t size) {
+  size_t blockSize = static_cast<size_t>(std::min<int64_t>(size, kEndRecordSize + kMaxCommentSize));
+  if (blockSize < kEndRecordSize) return false;
+  int64_t blockStart = size - static_cast<int64_t>(blockSize);
+  std::vector<char> block(blockSize);
+  if (!file.ReadAt(blockStart, blockSize, block.data())) return false;
+
+  const char* begin = block.data();
+  const char* end = begin + blockSize;
+  const char* last = end - kEndRecordSize;  // a candidate needs 18 bytes after its signature
+  for (const char* p = begin; p <= last; ++p) {
+    p = static_cast<const char*>(std::memchr(p, 'P', static_cast<size_t>(last - p) + 1));
+    if (!p) break;
+    if (std::memcmp(p, kEndSignature, 4) != 0) continue;
+    int64_t directory = LittleEndian32(p + 16);
+    if (directory + 4 > size) continue;
+    char header[4];
+    bool inBlock = directory >= blockStart;
+    if (inBlock) {
+      std::memcpy(header, begin + (directory - blockStart), 4);
+    } else if (!file.ReadAt(directory, 4, header)) {
+      continue;
+    }
+    if (std::memcmp(header, kCentralSignature, 4) == 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int ZipBuilder::IsZipSFX(const std::string& path) {
+  ReadOnlyFile file(path);
+  int64_t size = file.RegularFileSize();
+  if (size < 0) {
+    Message(kMsgInputFileMissing, "Input file does not exist");
+    return -1;
+  }
+  if (StartsWithInstallShieldStub(file, size)) return 0;
+
+  if (size >= static_cast<int64_t>(kEndRecordSize)) {
+    char record[4];
+    if (file.ReadAt(size - static_cast<int64_t>(kEndRecordSize), 4, record) &&
+        std::memcmp(record, kEndSignature, 4) == 0)
+      return 1;
+  }
+  return HasEndRecordWithComment(file, size) ? 1 : 0;
+}
+
+}  // namespace zip

@@ -1,0 +1,81 @@
+#include "platform/zip/LibzipArchive.h"
+
+#include <zip.h>
+
+namespace libzip {
+namespace {
+
+zip_t* Za(void* p) { return static_cast<zip_t*>(p); }
+
+Error ErrorOf(const zip_error_t* error) {
+  Error e;
+  e.text = zip_error_strerror(const_cast<zip_error_t*>(error));
+  switch (zip_error_code_zip(error)) {
+    case ZIP_ER_OK: e.failure = Failure::None; break;
+    case ZIP_ER_OPEN:
+    case ZIP_ER_NOENT: e.failure = Failure::FileMissing; break;
+    case ZIP_ER_CRC: e.failure = Failure::BadCrc; break;
+    case ZIP_ER_NOPASSWD:
+    case ZIP_ER_WRONGPASSWD:
+    case ZIP_ER_ENCRNOTSUPP: e.failure = Failure::Encrypted; break;
+    case ZIP_ER_COMPNOTSUPP: e.failure = Failure::UnsupportedMethod; break;
+    default: e.failure = Failure::Damaged; break;
+  }
+  return e;
+}
+
+}  // namespace
+
+EntryReader::~EntryReader() { zip_fclose(static_cast<zip_file_t*>(file_)); }
+
+int64_t EntryReader::Read(char* buffer, uint64_t size, Error& error) {
+  auto* file = static_cast<zip_file_t*>(file_);
+  zip_int64_t n = zip_fread(file, buffer, size);
+  if (n < 0) error = ErrorOf(zip_file_get_error(file));
+  return n;
+}
+
+std::unique_ptr<Archive> Archive::Open(const std::string& path, Error& error) {
+  int code = 0;
+  zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &code);
+  if (archive) return std::unique_ptr<Archive>(new Archive(archive));
+  zip_error_t e;
+  zip_error_init_with_code(&e, code);
+  error = ErrorOf(&e);
+  zip_error_fini(&e);
+  return nullptr;
+}
+
+Archive::~Archive() { zip_discard(Za(archive_)); }
+
+uint64_t Archive::Count() const {
+  zip_int64_t n = zip_get_num_entries(Za(archive_), 0);
+  return n < 0 ? 0 : static_cast<uint64_t>(n);
+}
+
+bool Archive::Stat(uint64_t index, EntryInfo& info) const {
+  zip_stat_t st;
+  zip_stat_init(&st);
+  // STRICT: a name without the UTF-8 flag is CP437, as the format says,
+  // and comes back converted to UTF-8.
+  if (zip_stat_index(Za(archive_), index, ZIP_FL_ENC_STRICT, &st) != 0 || !(st.valid & ZIP_STAT_NAME))
+    return false;
+  info.name = st.name;
+  info.size = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
+  info.compressedSize = (st.valid & ZIP_STAT_COMP_SIZE) ? st.comp_size : 0;
+  info.mtime = (st.valid & ZIP_STAT_MTIME) ? static_cast<int64_t>(st.mtime) : 0;
+  info.encrypted = (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;
+  info.methodSupported = !(st.valid & ZIP_STAT_COMP_METHOD) || zip_compression_method_supported(st.comp_method, 0);
+  return true;
+}
+
+std::unique_ptr<EntryReader> Archive::OpenEntry(uint64_t index, Error& error) {
+  zip_file_t* file = zip_fopen_index(Za(archive_), index, 0);
+  if (!file) {
+    error = ErrorOf(zip_get_error(Za(archive_)));
+    return nullptr;
+  }
+  return std::unique_ptr<EntryReader>(new EntryReader(file));
+}
+
+}  // namespace libzip

@@ -1,0 +1,247 @@
+// Listing and flat extraction, on libzip.
+#include "platform/zip/ZipBuilder.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <ctime>
+#include <memory>
+
+#include "platform/Files.h"
+#include "platform/zip/LibzipArchive.h"
+
+namespace zip {
+namespace {
+
+constexpr size_t kExtractBufferSize = 1 << 20;
+
+bool IsFolderName(const std::string& name) {
+  return !name.empty() && (name.back() == '/' || name.back() == '\\');
+}
+
+// libzip hands out the DOS date-time already turned into a time_t by the
+// local zone; turning it back by the same zone gives the stored fields.
+void ToDosDateTime(int64_t mtime, uint16_t& dosDate, uint16_t& dosTime) {
+  time_t t = static_cast<time_t>(mtime);
+  struct tm tm {};
+  if (!localtime_r(&t, &tm) || tm.tm_year + 1900 < 1980 || tm.tm_year + 1900 > 2107) {
+    dosDate = (1 << 5) | 1;  // 1980-01-01, the earliest date the format holds
+    dosTime = 0;
+    return;
+  }
+  dosDate = static_cast<uint16_t>(((tm.tm_year + 1900 - 1980) << 9) | ((tm.tm_mon + 1) << 5) | tm.tm_mday);
+  dosTime = static_cast<uint16_t>((tm.tm_hour << 11) | (tm.tm_min << 5) | (tm.tm_sec / 2));
+}
+
+bool WriteAll(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    ssize_t n = ::write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// A message code and the words that come before the entry's name.
+struct EntryFailure {
+  int code;
+  std::string what;
+};
+
+EntryFailure FailureOf(const libzip::Error& error) {
+  switch (error.failure) {
+    case libzip::Failure::BadCrc: return {kMsgEntryBadCrc, "CRC error"};
+    case libzip::Failure::Encrypted: return {kMsgEntryEncrypted, "Encrypted entry skipped"};
+    case libzip::Failure::UnsupportedMethod: return {kMsgEntryUnsupportedMethod, "Unsupported compression method"};
+    default: return {kMsgEntryDamaged, "Damaged entry (" + error.text + ")"};
+  }
+}
+
+// A temporary file in the target's folder, removed unless moved into place.
+class StagedFile {
+ public:
+  explicit StagedFile(const std::string& folder) : path_(folder + ".corvane-zipXXXXXX") {
+    fd_ = ::mkstemp(path_.data());
+    if (fd_ < 0) path_.clear();
+  }
+  ~StagedFile() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!path_.empty()) ::unlink(path_.c_str());
+  }
+  StagedFile(const StagedFile&) = delete;
+  StagedFile& operator=(const StagedFile&) = delete;
+
+  bool IsOpen() const { return fd_ >= 0; }
+  int Fd() const { return fd_; }
+  const std::string& Path() const { return path_; }
+  bool Close() {
+    bool ok = ::fchmod(fd_, 0644) == 0;
+    ok = ::close(fd_) == 0 && ok;
+    fd_ = -1;
+    return ok;
+  }
+  // Renames the file over the target; afterwards nothing is left to remove.
+  bool MoveTo(const std::string& target) {
+    if (::rename(path_.c_str(), target.c_str()) != 0) return false;
+    path_.clear();
+    return true;
+  }
+
+ private:
+  std::string path_;
+  int fd_ = -1;
+};
+
+}  // namespace
+
+std::string BareEntryName(const std::string& storedName) {
+  size_t cut = storedName.find_last_of("/\\:");
+  return cut == std::string::npos ? storedName : storedName.substr(cut + 1);
+}
+
+dates::LocalTime ZipDirEntry::DateTime() const {
+  int year = 1980 + (DosDate >> 9);
+  int month = std::clamp((DosDate >> 5) & 15, 1, 12);
+  int day = std::max(DosDate & 31, 1);
+  int hour = std::min(DosTime >> 11, 23);
+  int minute = std::min((DosTime >> 5) & 63, 59);
+  int second = std::min((DosTime & 31) * 2, 59);
+  return dates::FromParts(year, month, day, hour, minute, second);
+}
+
+void ZipBuilder::Message(int code, const std::string& text) const {
+  if (OnMessage) OnMessage(code, text);
+}
+
+namespace {
+
+std::unique_ptr<libzip::Archive> OpenArchive(const std::string& path, const ZipBuilder::MessageHandler& report) {
+  libzip::Error error;
+  auto archive = libzip::Archive::Open(path, error);
+  if (!archive && report) {
+    if (error.failure == libzip::Failure::FileMissing)
+      report(kMsgInputFileMissing, "Input file does not exist");
+    else
+      report(kMsgArchiveUnreadable, "Unable to read the archive: " + error.text);
+  }
+  return archive;
+}
+
+}  // namespace
+
+void ZipBuilder::SetZipFileName(const std::string& path) {
+  zipFileName_ = path;
+  entries_.clear();
+  indexes_.clear();
+  auto archive = OpenArchive(path, OnMessage);
+  if (!archive) return;
+
+  uint64_t count = archive->Count();
+  entries_.reserve(count);
+  indexes_.reserve(count);
+  libzip::EntryInfo info;
+  for (uint64_t i = 0; i < count; ++i) {
+    if (!archive->Stat(i, info) || IsFolderName(info.name)) continue;
+    ZipDirEntry entry;
+    entry.FileName = std::move(info.name);
+    std::replace(entry.FileName.begin(), entry.FileName.end(), '/', '\\');
+    entry.CompressedSize = info.compressedSize;
+    entry.UncompressedSize = info.size;
+    ToDosDateTime(info.mtime, entry.DosDate, entry.DosTime);
+    entries_.push_back(std::move(entry));
+    indexes_.push_back(i);
+  }
+}
+
+int ZipBuilder::Extract() {
+  if (Unattended)
+    Message(kMsgUnattendedWarning, "Warning - Unattended Extract: possible not all files extracted");
+  if (entries_.empty()) return 0;
+  auto archive = OpenArchive(zipFileName_, OnMessage);
+  if (!archive) return 0;
+
+  std::unique_ptr<char[]> buffer(new char[kExtractBufferSize]);
+  const EntryFailure writeFailure{kMsgEntryWriteFailed, "Unable to write the file"};
+  int written = 0;
+  for (size_t k = 0; k < entries_.size(); ++k) {
+    const ZipDirEntry& entry = entries_[k];
+    auto fail = [&](const EntryFailure& failure) { Message(failure.code, failure.what + ": " + entry.FileName); };
+
+    std::string bare = entry.BareFileName();
+    if (bare.empty() || bare == "." || bare == "..") {
+      fail({kMsgBadEntryName, "Entry without a usable file name skipped"});
+      continue;
+    }
+    std::string target = ExtrBaseDir + bare;
+    if (!(ExtrOptions & ExtrOverWrite) && files::FileExists(target)) continue;
+
+    libzip::EntryInfo info;
+    libzip::Error error;
+    if (!archive->Stat(indexes_[k], info)) {
+      fail({kMsgEntryDamaged, "Damaged entry"});
+      continue;
+    }
+    if (info.encrypted) {
+      fail({kMsgEntryEncrypted, "Encrypted entry skipped"});
+      continue;
+    }
+    if (!info.methodSupported) {
+      fail({kMsgEntryUnsupportedMethod, "Unsupported compression method"});
+      continue;
+    }
+    if (files::FaultInjected(files::FileOp::Write, target)) {
+      fail(writeFailure);
+      continue;
+    }
+    auto reader = archive->OpenEntry(indexes_[k], error);
+    if (!reader) {
+      fail(FailureOf(error));
+      continue;
+    }
+
+    // A symbolic-link entry is written like any other: its stored bytes
+    // become a plain file, never a link.
+    StagedFile staged(ExtrBaseDir);
+    if (!staged.IsOpen()) {
+      fail(writeFailure);
+      continue;
+    }
+    uint64_t total = 0;
+    bool readFailed = false, writeFailed = false;
+    for (;;) {
+      int64_t n = reader->Read(buffer.get(), kExtractBufferSize, error);
+      if (n < 0) {
+        readFailed = true;
+        break;
+      }
+      if (n == 0) break;
+      total += static_cast<uint64_t>(n);
+      if (!WriteAll(staged.Fd(), buffer.get(), static_cast<size_t>(n))) {
+        writeFailed = true;
+        break;
+      }
+    }
+    if (readFailed) {
+      fail(FailureOf(error));
+      continue;
+    }
+    if (!writeFailed && total != info.size) {
+      fail({kMsgEntryDamaged, "Damaged entry (size does not match)"});
+      continue;
+    }
+    if (writeFailed || !staged.Close() ||
+        !files::SetFileTime(staged.Path(), dates::ToUnixTime(entry.DateTime())) || !staged.MoveTo(target)) {
+      fail(writeFailure);
+      continue;
+    }
+    ++written;
+  }
+  return written;
+}
+
+}  // namespace zip

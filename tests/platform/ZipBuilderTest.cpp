@@ -1,0 +1,290 @@
+#include "platform/zip/ZipBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/Files.h"
+#include "platform/LocalDates.h"
+#include "support/TestEnv.h"
+#include "support/ZipFixtures.h"
+
+using zipfixture::Item;
+using zipfixture::MakeRawZip;
+using zipfixture::MakeZip;
+using zipfixture::RawEntry;
+using zipfixture::RawOptions;
+
+namespace {
+
+struct Recorded {
+  int code;
+  std::string text;
+};
+
+// A component whose messages are kept for the test to look at.
+struct Component {
+  zip::ZipBuilder zip;
+  std::vector<Recorded> messages;
+  Component() {
+    zip.OnMessage = [this](int code, const std::string& text) { messages.push_back({code, text}); };
+  }
+  std::vector<int> Codes() const {
+    std::vector<int> codes;
+    for (const auto& m : messages) codes.push_back(m.code);
+    return codes;
+  }
+};
+
+const std::string kStub = std::string("MZ\x90\0\3\0\0\0", 8) + std::string(3000, 'x') + "This program cannot be run";
+
+std::string PlainZip() { return MakeZip({{"maps/DM-Test.ut2", "map data map data map data"}}); }
+
+// Puts an end record pointing past the end of the file after some bytes.
+std::string EndRecordPointingPastEnd(const std::string& comment) {
+  std::string record("PK\5\6\0\0\0\0\1\0\1\0\x2e\0\0\0\x00\x00\x10\x00", 20);
+  record.push_back(static_cast<char>(comment.size() & 0xFF));
+  record.push_back(static_cast<char>(comment.size() >> 8));
+  return "some leading bytes" + record + comment;
+}
+
+std::vector<std::string> FolderNames(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace
+
+TEST(ArchiveTest, AcceptsAndRefusesByTheEndRecordRule) {
+  std::string plain = PlainZip();
+  std::string maxComment = MakeZip({{"a.txt", "hello"}}, std::string(65535, 'c'));
+  // A comment that itself holds a signature whose offset is wrong: the search
+  // must go on to nothing and refuse, since the real record is beyond reach.
+  std::string tooFar = maxComment + "!";
+  std::string installShield = std::string("MZ") + std::string(100, '\0') +
+                              std::string("InstallShield\0Self-Extracting\0Stub\0Program", 42) + plain;
+  std::string fakeSignatureInComment = MakeZip({{"a.txt", "hello"}}, std::string("PK\5\6", 4) + std::string(40, 'z'));
+  struct Case {
+    const char* label;
+    std::string bytes;
+    int expected;
+  } cases[] = {
+      {"plain", plain, 1},
+      {"comment of 65,535 bytes", maxComment, 1},
+      {"record just out of reach", tooFar, 0},
+      {"signature inside the comment", fakeSignatureInComment, 1},
+      {"self-extracting", MakeRawZip({{"a.ut2", "data"}}, RawOptions{kStub, "", false}), 1},
+      {"self-extracting with comment", MakeRawZip({{"a.ut2", "data"}}, RawOptions{kStub, "made by hand", false}), 1},
+      {"program without archive", kStub, 0},
+      {"text file", "This is just a text file\r\nnamed .zip\r\n", 0},
+      {"cut short", plain.substr(0, plain.size() - 10), 0},
+      {"fewer than 22 bytes", std::string("PK\5\6\0\0\0\0\0\0", 10), 0},
+      {"empty file", "", 0},
+      {"record at the end pointing past the end", EndRecordPointingPastEnd(""), 1},
+      {"record with comment pointing past the end", EndRecordPointingPastEnd("comment"), 0},
+      {"InstallShield stub", installShield, 0},
+      {"empty archive", MakeRawZip({}), 1},
+      {"Zip64", MakeRawZip({{"big.ut2", "data"}}, RawOptions{"", "", true}), 1},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    std::string path = dir / "archive.zip";
+    WriteFile(path, c.bytes);
+    Component component;
+    EXPECT_EQ(component.zip.IsZipSFX(path), c.expected) << c.label;
+    EXPECT_TRUE(component.messages.empty()) << c.label;
+  }
+}
+
+TEST(ArchiveTest, FileThatCannotBeOpenedIsRefusedWithAMessage) {
+  TempDir dir;
+  for (const std::string& path : {dir / "missing.zip", dir.Path()}) {
+    Component component;
+    EXPECT_LT(component.zip.IsZipSFX(path), 0);
+    ASSERT_EQ(component.messages.size(), 1u);
+    EXPECT_EQ(component.messages[0].code, 0);
+    EXPECT_EQ(component.messages[0].text, "Input file does not exist");
+  }
+}
+
+TEST(ZipListing, ListsEntriesInDirectoryOrderWithoutFolders) {
+  TempDir dir;
+  int64_t when = dates::ToUnixTime(dates::FromParts(2003, 10, 4, 13, 45, 22));
+  std::string data(10000, 'a');
+  WriteFile(dir / "a.zip", MakeZip({{"Maps/", ""},
+                                    {"Maps/DM-Deck.ut2", data, when},
+                                    {"readme.txt", "stored", when, true},
+                                    {"Textures/Sub/", ""},
+                                    {"Textures/Sub/Deck.utx", "tex", when}}));
+  Component component;
+  component.zip.SetZipFileName(dir / "a.zip");
+  EXPECT_TRUE(component.messages.empty());
+  ASSERT_EQ(component.zip.Count(), 3);
+  const zip::ZipDirEntry& map = component.zip.DirEntry(0);
+  EXPECT_EQ(map.FileName, "Maps\\DM-Deck.ut2");
+  EXPECT_EQ(map.BareFileName(), "DM-Deck.ut2");
+  EXPECT_EQ(map.UncompressedSize, 10000u);
+  EXPECT_LT(map.CompressedSize, 200u);
+  EXPECT_EQ(map.DateTime(), dates::FromParts(2003, 10, 4, 13, 45, 22));
+  EXPECT_EQ(map.DosDate, (23 << 9) | (10 << 5) | 4);
+  EXPECT_EQ(map.DosTime, (13 << 11) | (45 << 5) | 11);
+  EXPECT_EQ(component.zip.DirEntry(1).FileName, "readme.txt");
+  EXPECT_EQ(component.zip.DirEntry(1).CompressedSize, 6u);
+  EXPECT_EQ(component.zip.DirEntry(2).FileName, "Textures\\Sub\\Deck.utx");
+}
+
+TEST(ZipListing, NamesWithoutTheUtf8FlagAreCp437) {
+  TempDir dir;
+  WriteFile(dir / "a.zip", MakeZip({{"Caf\x82.txt", "x", 0, false, true},      // CP437 e-acute
+                                    {"\x9bMap.ut2", "x", 0, false, true},       // CP437 cent sign
+                                    {"Über.txt", "x"}}));                       // flagged UTF-8
+  Component component;
+  component.zip.SetZipFileName(dir / "a.zip");
+  ASSERT_EQ(component.zip.Count(), 3);
+  EXPECT_EQ(component.zip.DirEntry(0).FileName, "Café.txt");
+  EXPECT_EQ(component.zip.DirEntry(1).FileName, "¢Map.ut2");
+  EXPECT_EQ(component.zip.DirEntry(2).FileName, "Über.txt");
+}
+
+TEST(ZipListing, ReadsSelfExtractingAndZip64Archives) {
+  TempDir dir;
+  RawEntry entry{"Maps/CTF-Face.ut2", "face"};
+  WriteFile(dir / "sfx.exe", MakeRawZip({entry}, RawOptions{kStub, "comment", false}));
+  WriteFile(dir / "z64.zip", MakeRawZip({entry}, RawOptions{"", "", true}));
+  for (const char* name : {"sfx.exe", "z64.zip"}) {
+    Component component;
+    component.zip.SetZipFileName(dir / name);
+    ASSERT_EQ(component.zip.Count(), 1) << name;
+    EXPECT_EQ(component.zip.DirEntry(0).FileName, "Maps\\CTF-Face.ut2");
+    EXPECT_EQ(component.zip.DirEntry(0).UncompressedSize, 4u);
+    EXPECT_EQ(component.zip.DirEntry(0).DateTime(), dates::FromParts(2003, 10, 4, 13, 45, 44));
+
+    component.zip.ExtrBaseDir = dir / (std::string(name) + "-out/");
+    files::ForceDirectories(component.zip.ExtrBaseDir);
+    EXPECT_EQ(component.zip.Extract(), 1);
+    EXPECT_EQ(ReadFile(component.zip.ExtrBaseDir + "CTF-Face.ut2"), "face");
+  }
+}
+
+TEST(ZipListing, UnreadableArchivesGiveNoEntriesAndAMessage) {
+  TempDir dir;
+  WriteFile(dir / "past.zip", EndRecordPointingPastEnd(""));
+  WriteFile(dir / "text.zip", "just text");
+  for (const char* name : {"past.zip", "text.zip"}) {
+    Component component;
+    component.zip.SetZipFileName(dir / name);
+    EXPECT_EQ(component.zip.Count(), 0);
+    EXPECT_EQ(component.Codes(), std::vector<int>{zip::kMsgArchiveUnreadable}) << name;
+    component.zip.ExtrBaseDir = dir.Path();
+    EXPECT_EQ(component.zip.Extract(), 0);
+  }
+  Component missing;
+  missing.zip.SetZipFileName(dir / "missing.zip");
+  EXPECT_EQ(missing.Codes(), std::vector<int>{zip::kMsgInputFileMissing});
+}
+
+TEST(ZipExtract, WritesEveryEntryFlatDatedAndOverwriting) {
+  TempDir dir;
+  int64_t when = dates::ToUnixTime(dates::FromParts(2002, 12, 31, 23, 59, 58));
+  WriteFile(dir / "a.zip", MakeZip({{"Maps/", ""},
+                                    {"Maps/DM-Deck.ut2", std::string(300000, 'm'), when},
+                                    {"Textures/Deck.utx", "textures", when, true},
+                                    {"empty.txt", "", when}}));
+  std::string out = dir / "Zips/";
+  files::ForceDirectories(out);
+  WriteFile(out + "DM-Deck.ut2", "an older copy");
+
+  Component component;
+  component.zip.ExtrBaseDir = out;
+  component.zip.SetZipFileName(dir / "a.zip");
+  EXPECT_EQ(component.zip.Extract(), 3);
+  ASSERT_FALSE(component.messages.empty());
+  EXPECT_EQ(component.messages[0].code, zip::kMsgUnattendedWarning);
+  EXPECT_EQ(component.messages[0].text, "Warning - Unattended Extract: possible not all files extracted");
+  EXPECT_EQ(component.messages.size(), 1u);
+
+  EXPECT_EQ(FolderNames(out), (std::vector<std::string>{"DM-Deck.ut2", "Deck.utx", "empty.txt"}));
+  EXPECT_EQ(ReadFile(out + "DM-Deck.ut2"), std::string(300000, 'm'));
+  EXPECT_EQ(ReadFile(out + "Deck.utx"), "textures");
+  EXPECT_EQ(ReadFile(out + "empty.txt"), "");
+  for (const char* name : {"DM-Deck.ut2", "Deck.utx", "empty.txt"})
+    EXPECT_EQ(files::StatFile(out + name)->mtimeSec, when) << name;
+
+  // Every extraction starts with the warning, even of an empty listing.
+  Component empty;
+  empty.zip.ExtrBaseDir = out;
+  WriteFile(dir / "empty.zip", MakeRawZip({}));
+  empty.zip.SetZipFileName(dir / "empty.zip");
+  EXPECT_EQ(empty.zip.Extract(), 0);
+  EXPECT_EQ(empty.Codes(), std::vector<int>{zip::kMsgUnattendedWarning});
+}
+
+TEST(ZipExtract, NamesNeverLeaveTheFolder) {
+  TempDir dir;
+  WriteFile(dir / "a.zip", MakeRawZip({{"../../escape.txt", "1"},
+                                       {"/etc/absolute.txt", "2"},
+                                       {"C:\\Windows\\drive.txt", "3"},
+                                       {"C:colon.txt", "4"},
+                                       {"Maps/..", "5"},
+                                       {"Maps/.", "6"},
+                                       {"..", "7"},
+                                       {"link.txt", "target/of/link", 0, 0, 0x2F44, 0x6DB6, 0120777u << 16, 0x0314}}));
+  std::string out = dir / "out/";
+  files::ForceDirectories(out);
+  Component component;
+  component.zip.ExtrBaseDir = out;
+  component.zip.SetZipFileName(dir / "a.zip");
+  EXPECT_EQ(component.zip.Count(), 8);
+  EXPECT_EQ(component.zip.Extract(), 5);
+  EXPECT_EQ(FolderNames(out),
+            (std::vector<std::string>{"absolute.txt", "colon.txt", "drive.txt", "escape.txt", "link.txt"}));
+  EXPECT_EQ(FolderNames(dir.Path()), (std::vector<std::string>{"a.zip", "out"}));
+  EXPECT_FALSE(std::filesystem::is_symlink(out + "link.txt"));
+  EXPECT_EQ(ReadFile(out + "link.txt"), "target/of/link");
+  EXPECT_EQ(component.Codes(), (std::vector<int>{zip::kMsgUnattendedWarning, zip::kMsgBadEntryName,
+                                                 zip::kMsgBadEntryName, zip::kMsgBadEntryName}));
+}
+
+TEST(ZipExtract, BadEntriesAreReportedAndLeaveNoPartialFile) {
+  // A deflated entry whose first block header is spoilt (an invalid block type).
+  std::string deflated = MakeZip({{"bad.ut2", std::string(200000, 'q') + std::string(200000, 'r')}});
+  size_t dataStart = 30 + static_cast<unsigned char>(deflated[26]) + static_cast<unsigned char>(deflated[28]);
+  deflated[dataStart] = '\xff';
+  struct Case {
+    const char* label;
+    std::string archive;
+    int code;
+    bool writeFault = false;
+  } cases[] = {
+      {"bad CRC", MakeRawZip({{"bad.ut2", "data", 0, 0, 0x2F44, 0, 0, 20, true}}), zip::kMsgEntryBadCrc},
+      {"damaged data", deflated, zip::kMsgEntryDamaged},
+      {"size does not match", MakeRawZip({{"bad.ut2", "data", 0, 0, 0x2F44, 0, 0, 20, false, 9}}), zip::kMsgEntryDamaged},
+      {"encrypted", MakeRawZip({{"bad.ut2", "data", 0, 1}}), zip::kMsgEntryEncrypted},
+      {"unsupported method", MakeRawZip({{"bad.ut2", "data", 97}}), zip::kMsgEntryUnsupportedMethod},
+      {"write failure", MakeRawZip({{"bad.ut2", "data"}}), zip::kMsgEntryWriteFailed, true},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    WriteFile(dir / "a.zip", c.archive);
+    std::string out = dir / "out/";
+    WriteFile(out + "bad.ut2", "the earlier file");
+    if (c.writeFault)
+      files::SetFaultHook([&](files::FileOp op, const std::string& path) {
+        return op == files::FileOp::Write && path == out + "bad.ut2";
+      });
+    Component component;
+    component.zip.ExtrBaseDir = out;
+    component.zip.SetZipFileName(dir / "a.zip");
+    EXPECT_EQ(component.zip.Count(), 1) << c.label;
+    EXPECT_EQ(component.zip.Extract(), 0) << c.label;
+    files::SetFaultHook({});
+    EXPECT_EQ(component.Codes(), (std::vector<int>{zip::kMsgUnattendedWarning, c.code})) << c.label;
+    if (component.messages.size() == 2) {
+      EXPECT_NE(component.messages[1].text.find("bad.ut2"), std::string::npos);
+    }
+    EXPECT_EQ(FolderNames(out), std::vector<std::string>{"bad.ut2"}) << c.label;
+    EXPECT_EQ(ReadFile(out + "bad.ut2"), "the earlier file") << c.label;
+  }
+}
