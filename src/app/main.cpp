@@ -7,10 +7,12 @@
 #include <memory>
 #include <string>
 
+#include "demo/DemoGame.h"
 #include "platform/LocalDates.h"
 #include "platform/MainThread.h"
 #include "platform/Registry.h"
 #include "platform/Text.h"
+#include "settings/ShippedSettings.h"
 #include "ui/TForm1.h"
 #include "ui/qt/MainWindow.h"
 #include "ui/qt/QtDialogs.h"
@@ -19,14 +21,22 @@
 namespace {
 
 void Usage() {
-  std::cout << "Usage: corvane [--home DIR] [--wine-prefix DIR] [--registry FILE] [--screenshot FILE.png]\n"
+  std::cout << "Usage: corvane [--home DIR] [--wine-prefix DIR] [--registry FILE] [--demo [DIR]]\n"
+               "               [--screenshot FILE.png]\n"
                "  --home DIR         the program folder (Settings.ini, install logs); default: the\n"
                "                     executable's folder\n"
                "  --wine-prefix DIR  the Wine prefix the games are installed in (default: $WINEPREFIX\n"
                "                     or ~/.wine)\n"
                "  --registry FILE    read the game folders from this registry file instead of the\n"
                "                     prefix's system.reg\n"
+               "  --demo [DIR]       make a small made-up game in DIR (default: a folder in the\n"
+               "                     temporary folder), or reuse it, and start on it\n"
                "  --screenshot FILE  show the main window, save a picture of it and quit\n";
+}
+
+std::string DefaultDemoFolder() {
+  const char* tmp = std::getenv("TMPDIR");
+  return std::string(tmp && *tmp ? tmp : "/tmp") + "/corvane-demo";
 }
 
 }  // namespace
@@ -55,6 +65,13 @@ int main(int argc, char** argv) {
     else if (arg == "--wine-prefix") prefix = value();
     else if (arg == "--registry") registryFile = value();
     else if (arg == "--screenshot") screenshot = value();
+    else if (arg == "--demo") {
+      std::string dir = (i + 1 < argc && argv[i + 1][0] != '-') ? argv[++i] : DefaultDemoFolder();
+      if (!demo::IsDemoGame(dir)) demo::MakeDemoGame(dir, ShippedSettingsIni());
+      demo::DemoLayout layout = demo::DemoLayoutIn(dir);
+      home = layout.home;
+      prefix = layout.winePrefix;
+    }
     else if (arg == "--help" || arg == "-h") {
       Usage();
       return 0;

@@ -1,8 +1,111 @@
 // The Install Log tab: the tree and its details.
-#include "ui/TForm1.h"
+#include <algorithm>
+#include <numeric>
 
-void TForm1::BuildLogView() { Panel1Visible = true; }
-void TForm1::Collapseall1Click() {}
-void TForm1::Expandall1Click() {}
-void TForm1::Sort1Click() {}
-void TForm1::TreeView1Change() {}
+#include "log/InstallLog.h"
+#include "log/LogTree.h"
+#include "platform/Dialogs.h"
+#include "platform/LocalDates.h"
+#include "platform/Text.h"
+#include "ui/LogViewThread.h"
+#include "ui/TForm1.h"
+#include "ui/TForm11.h"
+
+void TForm1::BuildLogView() {
+  TreeView1.Clear();
+  Panel1Visible = true;
+  std::vector<std::string> lines;
+  installlog::LoadInstallLog(InstallLogPath(), lines);
+  if (!lines.empty()) {
+    if (LogViewState == 1) {
+      Dlg.ShowMessage("Already Generating Logs.");
+    } else {
+      Form11->Prepare(static_cast<int>(lines.size()));
+      LogViewThread::Start(*this, std::move(lines));
+      Dlg.ShowModal(*Form11);  // the build closes it
+    }
+  }
+  Edit1.clear();
+  Edit2.clear();
+  Edit3.clear();
+  Edit4.clear();
+  Label7.clear();
+  StatusBar1.Panels[0] = "Install Log.";
+  StatusBar1.Panels[1] = std::to_string(TreeView1.NodeCount()) + " Log Entries.";
+}
+
+namespace {
+
+void SetExpanded(std::vector<TreeNode>& nodes, bool expanded) {
+  for (TreeNode& node : nodes) {
+    node.Expanded = expanded;
+    SetExpanded(node.Children, expanded);
+  }
+}
+
+// Sorts the nodes and every level below by text (locale order, case
+// sensitive); `selected` (a path from this level down) follows its node.
+void SortLevel(std::vector<TreeNode>& nodes, std::vector<int>* selected, size_t depth) {
+  std::vector<size_t> order(nodes.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    return text::LocaleCompare(nodes[a].Text, nodes[b].Text) < 0;
+  });
+  std::vector<TreeNode> sorted;
+  sorted.reserve(nodes.size());
+  for (size_t i : order) sorted.push_back(std::move(nodes[i]));
+  nodes = std::move(sorted);
+  const bool onPath = selected && depth < selected->size();
+  int selectedHere = onPath ? (*selected)[depth] : -1;
+  if (onPath) {
+    auto at = std::find(order.begin(), order.end(), static_cast<size_t>(selectedHere));
+    if (at != order.end()) (*selected)[depth] = static_cast<int>(at - order.begin());
+  }
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    bool holdsSelection = onPath && (*selected)[depth] == static_cast<int>(i);
+    SortLevel(nodes[i].Children, holdsSelection ? selected : nullptr, depth + 1);
+  }
+}
+
+}  // namespace
+
+void TForm1::Collapseall1Click() {
+  SetExpanded(TreeView1.Items, false);
+  ++TreeView1.Revision;
+}
+
+void TForm1::Expandall1Click() {
+  SetExpanded(TreeView1.Items, true);
+  ++TreeView1.Revision;
+}
+
+void TForm1::Sort1Click() {
+  SortLevel(TreeView1.Items, &TreeView1.Selected, 0);
+  ++TreeView1.Revision;
+}
+
+void TForm1::TreeView1Change() {
+  Edit1.clear();
+  Edit2.clear();
+  Edit3.clear();
+  Edit4.clear();
+  Label7.clear();
+  const TreeNode* node = TreeView1.SelectedNode();
+  const TreeNode* archive = TreeView1.SelectedParent();
+  // Archive nodes, and a top-level line that has no files under it, show
+  // no details.
+  if (!node || !node->Children.empty() || !archive) return;
+  const std::string& file = node->Text;
+  Edit1 = DesignatedFolderOf(file);
+  Edit2 = installlog::RecordedFileDate(InstallLogPath(), archive->Text, file);
+  const std::string path = GameEnv.GameRoot + Edit1 + "/" + file;
+  Edit3 = installlog::FileDateText(path);
+  Edit4 = std::to_string(installlog::FileSizeBytes(path));
+  bool installed = false;
+  if (!Edit2.empty() && !Edit3.empty()) {
+    std::optional<dates::LocalTime> recorded = dates::ParseDateText(Edit2);
+    std::optional<dates::LocalTime> current = dates::ParseDateText(Edit3);
+    installed = recorded && current && std::llabs(*recorded - *current) < 1;
+  }
+  Label7 = installed ? "true" : "false";
+}

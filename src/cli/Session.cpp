@@ -1,0 +1,112 @@
+#include "cli/Session.h"
+
+#include <iostream>
+#include <regex>
+
+#include "lists/GridHelpers.h"
+#include "platform/Text.h"
+#include "settings/GameEnvironment.h"
+#include "ui/TForm1.h"
+
+namespace cli {
+
+Session::Session(Options options) : options_(std::move(options)) {
+  mainthread::MarkMainThread();
+  mainthread::SetDispatcher(&queue_);
+  dialogs_.AssumeYes = options_.yes;
+  if (options_.registryFile.empty())
+    registry_ = std::make_unique<registry::WineRegistry>(options_.winePrefix);
+  else
+    registry_ = std::make_unique<registry::WineRegistry>(options_.winePrefix, options_.registryFile);
+}
+
+Session::~Session() {
+  WaitForWorkers();
+  form_.reset();
+  mainthread::SetDispatcher(nullptr);
+}
+
+TForm1& Session::Form() {
+  if (form_) return *form_;
+  // With --game the stored game's look-up is not this run's business.
+  dialogs_.Quiet = options_.game.has_value();
+  form_ = std::make_unique<TForm1>(options_.home, *registry_, dialogs_);
+  dialogs_.Quiet = false;
+  form_->CreateSecondaryForms();
+  if (options_.game) {
+    form_->Settings.Game = *options_.game;
+    form_->Caption = StartupCaption(*options_.game);
+    LocateGame(*registry_, dialogs_, *options_.game, LocateMessage::Startup, form_->GameEnv);
+  }
+  if (options_.maps) form_->GameEnv.MapsFolder = text::IncludeTrailingDelimiter(*options_.maps);
+  if (options_.cache) form_->GameEnv.CacheFolder = text::IncludeTrailingDelimiter(*options_.cache);
+  if (options_.archives) form_->Settings.ZipFolder = text::IncludeTrailingDelimiter(*options_.archives);
+  // A tall grid: the command line has no screen to fill, and the grid
+  // arithmetic then never adds empty rows below the listed ones.
+  form_->StringGrid1.Height = 9 + 18 * 2;
+  return *form_;
+}
+
+void Session::WaitForWorkers() { queue_.WaitForWorkers(std::chrono::hours(24)); }
+
+void Session::ShowTab(int index) {
+  TForm1& form = Form();
+  form.PageControl1.ActiveIndex = index;
+  form.Run(&TForm1::PageControl1Change);
+  WaitForWorkers();
+}
+
+int Session::TypeTab(const std::string& type) {
+  const auto& tabs = Form().PageControl1.Tabs;
+  for (size_t i = kFirstTypeTab; i < tabs.size(); ++i)
+    if (text::SameText(tabs[i], type)) return static_cast<int>(i);
+  throw UsageError("no game type " + type + " in Settings.ini (see: corvane-cli types)");
+}
+
+void Session::SelectRow(const std::string& name, const std::string& what) {
+  StringGrid& grid = Form().StringGrid1;
+  const int end = FirstEmptyRow(grid);
+  for (int r = 1; r < end; ++r) {
+    if (text::SameText(grid.Cell(1, r), name)) {
+      grid.Row = r;
+      return;
+    }
+  }
+  throw UsageError("no " + what + " named " + name);
+}
+
+std::vector<std::string> Session::ListedNames() {
+  std::vector<std::string> names;
+  const StringGrid& grid = Form().StringGrid1;
+  ReadGridColumn(grid, FirstEmptyRow(grid) - 1, 1, names);
+  return names;
+}
+
+void Session::PrintGrid() {
+  const StringGrid& grid = Form().StringGrid1;
+  std::vector<std::string> lines;
+  GridToLines(lines, FirstEmptyRow(grid), grid);
+  for (const auto& line : lines) std::cout << line << "\n";
+  std::cout.flush();
+}
+
+void Session::PrintStatus() {
+  TForm1& form = Form();
+  std::cerr << form.StatusBar1.Panels[0] << "\n" << form.StatusBar1.Panels[1] << "\n";
+}
+
+int Session::Outcome() {
+  if (dialogs_.ErrorsShown > 0 || dialogs_.MessagesShown > 0 || dialogs_.QuestionsDeclined > 0) return 1;
+  const std::string& status = Form().StatusBar1.Panels[0];
+  static const std::regex counted(R"(^(\d+) out of (\d+) )");
+  std::smatch m;
+  if (std::regex_search(status, m, counted) && std::stoll(m[1]) < std::stoll(m[2])) return 1;
+  static const char* const failures[] = {"not Deleted.", "not Uninstalled.", "not Renamed.", "Canceled.",
+                                         "not Found.", "Select ", "No ", "Nothing Entered.",
+                                         "unsusported archive format.", "Unable ", "refused"};
+  for (const char* f : failures)
+    if (status.find(f) != std::string::npos) return 1;
+  return 0;
+}
+
+}  // namespace cli

@@ -1,0 +1,69 @@
+#pragma once
+// One run of the command line: the options, the main window built over the
+// program folder, and the helpers the commands share.
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "cli/ConsoleDialogs.h"
+#include "platform/MainThread.h"
+#include "platform/Registry.h"
+
+class TForm1;
+
+namespace cli {
+
+// A wrong command line: exit status 2 with the message.
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct Options {
+  std::string home;
+  std::string winePrefix;
+  std::string registryFile;
+  std::optional<int> game;
+  std::optional<std::string> maps, cache, archives;
+  bool yes = false;
+};
+
+class Session {
+ public:
+  explicit Session(Options options);
+  ~Session();
+
+  TForm1& Form();  // built on first use
+  ConsoleDialogs& Dialogs() { return dialogs_; }
+  const Options& Opts() const { return options_; }
+  void WaitForWorkers();
+
+  // Makes the tab active and refreshes it.
+  void ShowTab(int index);
+  // The index of a game-type tab by its caption (any case); UsageError when
+  // there is none.
+  int TypeTab(const std::string& type);
+  // Selects the grid row whose name (column 1) equals the text, any case;
+  // UsageError naming the view when no row does.
+  void SelectRow(const std::string& name, const std::string& what);
+  // Every listed name of the current view.
+  std::vector<std::string> ListedNames();
+
+  // The rows of the grid as TAB lines on standard output, then the two
+  // status texts on standard error.
+  void PrintGrid();
+  void PrintStatus();
+  // 0 when the last operation did all it was asked, else 1.
+  int Outcome();
+
+ private:
+  Options options_;
+  mainthread::TaskQueue queue_;
+  ConsoleDialogs dialogs_{queue_};
+  std::unique_ptr<registry::Registry> registry_;
+  std::unique_ptr<TForm1> form_;
+};
+
+}  // namespace cli

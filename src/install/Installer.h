@@ -1,0 +1,49 @@
+#pragma once
+// The rules of installing one archive entry: where its name comes from, how
+// it joins the archive's log record, whether an existing file is replaced,
+// how the file is put in place, and the texts reported about a run.
+#include <cstdint>
+#include <string>
+
+#include "platform/LocalDates.h"
+
+namespace installer {
+
+// The entry's stored name reduced to its last component (after the last
+// backslash, slash or colon).
+std::string EntryFileName(const std::string& storedName);
+// Whether a name can be placed and logged: a bare file name that holds no
+// TAB or line break (those would break the log's fields and lines).
+bool IsInstallableName(const std::string& name);
+// ".ut2" or ".unr", any case, whichever game is served.
+bool IsMapFile(const std::string& name);
+
+// Adds "name TAB date TAB" to the record: the first map at the front; the
+// last entry at the front when no map was met; every other entry at the end.
+void AddRecordPiece(std::string& record, bool& primaryPlaced, const std::string& name,
+                    const std::string& dateText, bool isLastEntry);
+
+enum class Placement {
+  PlaceIfAbsent,  // move the staged file in; an existing file stays
+  Replace,        // move the staged file over any existing file
+  Keep,           // leave the existing file, place nothing
+};
+// The Smart Install table. `existingDate` is the DateText of the file at
+// the target, empty when there is none. Throws std::runtime_error when that
+// text does not parse back into a date.
+Placement DecidePlacement(bool smartInstall, bool installOlder, const std::string& existingDate,
+                          dates::LocalTime entryDate);
+
+// Moves the staged file to the target. Nothing is lost on failure: when the
+// staged file is missing, the target folder is missing or the move fails,
+// the target keeps whatever it held. A replacement renames over the target
+// in one step. No folder is created. Returns whether the file was placed.
+bool PlaceFile(const std::string& stagedPath, const std::string& targetPath, bool replace);
+
+// One ZipLog.log entry, ended by its zero byte.
+std::string ZipLogEntry(const std::string& archiveName, int code, const std::string& message);
+// The error box of a run.
+std::string ZipErrorBoxText(const std::string& archiveName, int code, const std::string& message);
+std::string UnsupportedArchiveText(const std::string& archiveName);
+
+}  // namespace installer

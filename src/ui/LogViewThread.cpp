@@ -1,0 +1,90 @@
+#include "ui/LogViewThread.h"
+
+#include <exception>
+#include <memory>
+
+#include "log/LogTree.h"
+#include "platform/Dialogs.h"
+#include "platform/MainThread.h"
+#include "platform/TextLines.h"
+#include "ui/TForm1.h"
+#include "ui/TForm11.h"
+
+void LogViewThread::Start(TForm1& form, std::vector<std::string> lines) {
+  auto thread = std::make_shared<LogViewThread>(form, std::move(lines));
+  mainthread::StartWorker([thread] { thread->Execute(); });
+}
+
+LogViewThread::LogViewThread(TForm1& form, std::vector<std::string> lines)
+    : LogLines(std::move(lines)), Form1(form) {}
+
+void LogViewThread::Execute() {
+  bool claimed = false;
+  mainthread::Synchronize([&] {
+    if (Form1.LogViewState == 0) {
+      Form1.LogViewState = 1;
+      claimed = true;
+    }
+  });
+  if (!claimed) return;
+
+  std::string failure;
+  try {
+    if (!LogLines.empty() && LogLines.front().empty()) LogLines.erase(LogLines.begin());
+    std::vector<std::string> treeText;
+    treeText.reserve(LogLines.size() * 4);
+    for (const std::string& line : LogLines) {
+      installlog::AppendTreeLines(line, treeText);
+      mainthread::Synchronize([&] { Form1.Form11->ProgressStep(); });
+    }
+    mainthread::Synchronize([&] { Form1.Form11->Finish(); });
+    LogLines = std::move(treeText);
+    if (!LogLines.empty()) mainthread::Synchronize([&] { FillTree(); });
+  } catch (const std::exception& e) {
+    failure = e.what();
+  } catch (...) {
+    failure = "Generating the log tree failed.";
+  }
+  // Whatever happened, the progress window goes away and the flag returns
+  // to 0, or the tab could never be built again.
+  mainthread::Synchronize([&] {
+    if (!failure.empty()) {
+      Form1.Form11->Finish();
+      Form1.Dlg.ShowError(failure);
+    }
+    Form1.LogViewState = 0;
+  });
+}
+
+void LogViewThread::FillTree() {
+  // The tree is filled from the text itself; the file keeps the same text
+  // for whoever wants to read the last tree.
+  std::string writeFailure;
+  try {
+    textlines::SaveToFile(Form1.ProgramFolder + "LogTreeView.log", LogLines);
+  } catch (const std::exception& e) {
+    writeFailure = e.what();
+  }
+  TreeView& tree = Form1.TreeView1;
+  tree.Items = TreeFromText(LogLines);
+  if (!tree.Items.empty() && tree.Items.front().Text.empty()) tree.Items.erase(tree.Items.begin());
+  tree.Selected.clear();
+  ++tree.Revision;
+  Form1.StatusBar1.Panels[1] = std::to_string(tree.NodeCount()) + " Log Entries.";
+  Form1.Repaint();
+  if (!writeFailure.empty()) Form1.Dlg.ShowError(writeFailure);
+}
+
+std::vector<TreeNode> TreeFromText(const std::vector<std::string>& treeText) {
+  std::vector<TreeNode> nodes;
+  for (const std::string& line : treeText) {
+    const bool indented = !line.empty() && line[0] == '\t';
+    TreeNode node;
+    node.Text = indented ? line.substr(1) : line;
+    if (indented && !nodes.empty())
+      nodes.back().Children.push_back(std::move(node));
+    else
+      nodes.push_back(std::move(node));
+  }
+  return nodes;
+}

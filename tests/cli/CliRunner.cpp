@@ -1,0 +1,67 @@
+#include "cli/CliRunner.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <stdexcept>
+
+#include "demo/DemoGame.h"
+#include "settings/ShippedSettings.h"
+
+#ifndef CORVANE_CLI
+#define CORVANE_CLI "corvane-cli"
+#endif
+
+namespace {
+std::string Slurp(int fd) {
+  std::string out;
+  char buf[65536];
+  ssize_t n;
+  while ((n = read(fd, buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
+  close(fd);
+  return out;
+}
+}  // namespace
+
+CliResult RunCli(const std::vector<std::string>& args) {
+  TempDir capture;
+  std::string outPath = capture / "out", errPath = capture / "err";
+  std::vector<std::string> argv{CORVANE_CLI};
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::vector<char*> cargv;
+  for (auto& a : argv) cargv.push_back(a.data());
+  cargv.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid;
+  if (posix_spawn(&pid, CORVANE_CLI, &actions, nullptr, cargv.data(), environ) != 0)
+    throw std::runtime_error("cannot start corvane-cli");
+  posix_spawn_file_actions_destroy(&actions);
+  int wstatus = 0;
+  waitpid(pid, &wstatus, 0);
+  CliResult r;
+  r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+  r.out = Slurp(open(outPath.c_str(), O_RDONLY));
+  r.err = Slurp(open(errPath.c_str(), O_RDONLY));
+  return r;
+}
+
+DemoFixture::DemoFixture() {
+  demo::DemoLayout l = demo::MakeDemoGame(Dir.Path(), ShippedSettingsIni());
+  Home = l.home;
+  Prefix = l.winePrefix;
+  Game = l.gameFolder;
+  Archives = l.archives;
+}
+
+CliResult DemoFixture::Run(const std::vector<std::string>& args) {
+  std::vector<std::string> all{"--home", Home, "--wine-prefix", Prefix};
+  all.insert(all.end(), args.begin(), args.end());
+  return RunCli(all);
+}

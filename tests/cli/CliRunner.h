@@ -1,0 +1,24 @@
+#pragma once
+// Runs the built corvane-cli as a user would and captures what it prints.
+#include <string>
+#include <vector>
+
+#include "support/TestEnv.h"
+
+struct CliResult {
+  int status = -1;
+  std::string out, err;
+};
+
+// Runs corvane-cli with the arguments (no shell involved); stdin is empty.
+CliResult RunCli(const std::vector<std::string>& args);
+
+// A demo game in a temporary folder, and the options that point at it.
+class DemoFixture {
+ public:
+  DemoFixture();
+  TempDir Dir;
+  std::string Home, Prefix, Game, Archives;
+  // RunCli with --home and --wine-prefix of the demo in front.
+  CliResult Run(const std::vector<std::string>& args);
+};

@@ -1,0 +1,315 @@
+// Install runs driven through the main window: the worked cases of the
+// installer, stopping, refused runs, bad archives and failures inside a run.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "log/InstallLog.h"
+#include "platform/Files.h"
+#include "platform/LocalDates.h"
+#include "support/TestEnv.h"
+#include "support/ZipFixtures.h"
+#include "ui/TForm1.h"
+
+namespace {
+
+const dates::LocalTime kEntryTime = dates::FromParts(2003, 1, 2, 10, 20, 30);
+const std::string kEntryDate = "01/02/2003 10:20:30";
+
+int64_t Unix(dates::LocalTime t) { return dates::ToUnixTime(t); }
+
+struct ZipEntrySpec {
+  std::string name;  // a trailing "/" makes a folder entry
+  std::string data;
+  dates::LocalTime time = kEntryTime;
+  bool stored = false;
+};
+
+class InstallRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app.WriteShippedSettings();
+    app.MakeGameFolders();
+    app.Registry.InstallUT2003(app.Game.Path());
+    form = &app.Start();
+    form->Settings.ZipFolder = Archives.Path();
+  }
+
+  std::string Zip(const std::string& name, const std::vector<ZipEntrySpec>& entries) {
+    std::vector<zipfixture::Item> items;
+    for (const ZipEntrySpec& e : entries) items.push_back({e.name, e.data, Unix(e.time), e.stored});
+    WriteFile(Archives / name, zipfixture::MakeZip(items));
+    return Archives / name;
+  }
+  void Install(const std::vector<std::string>& names) {
+    std::vector<std::string> paths;
+    for (const auto& n : names) paths.push_back(Archives / n);
+    form->StartInstallRun(paths);
+    app.WaitForWorkers();
+  }
+  std::vector<std::string> Log() {
+    std::vector<std::string> lines;
+    installlog::LoadInstallLog(app.Home / "UT2K3Install.log", lines);
+    return lines;
+  }
+  std::string ArchiveDate(const std::string& name) { return installlog::FileDateText(Archives / name); }
+  // Lists the archive names in the grid, as the Archives view does.
+  void ListArchives(const std::vector<std::string>& names) {
+    form->StringGrid1.SetRowCount(static_cast<int>(names.size()) + 2);
+    for (size_t i = 0; i < names.size(); ++i) {
+      form->StringGrid1.SetCell(0, static_cast<int>(i) + 1, std::to_string(i + 1));
+      form->StringGrid1.SetCell(1, static_cast<int>(i) + 1, names[i]);
+    }
+  }
+
+  AppFixture app;
+  TempDir Archives;
+  TForm1* form = nullptr;
+};
+
+}  // namespace
+
+TEST_F(InstallRunTest, OneMapAndTwoTexturesLandInTheirFoldersAndAreLoggedOnce) {
+  Zip("dm-alpha.zip", {{"Textures\\AlphaA.utx", "texture a", kEntryTime},
+                       {"Maps\\DM-Alpha.ut2", "the map", kEntryTime + 2000},
+                       {"AlphaB.utx", "texture b", kEntryTime + 4000}});
+  ListArchives({"dm-alpha.zip"});
+  form->StringGrid1.Row = 1;
+  form->InstallZip1Click();
+  app.WaitForWorkers();
+
+  EXPECT_EQ(ReadFile(app.Game / "Maps/DM-Alpha.ut2"), "the map");
+  EXPECT_EQ(ReadFile(app.Game / "Textures/AlphaA.utx"), "texture a");
+  EXPECT_EQ(ReadFile(app.Game / "Textures/AlphaB.utx"), "texture b");
+  EXPECT_EQ(files::StatFile(app.Game / "Maps/DM-Alpha.ut2")->mtimeSec, Unix(kEntryTime + 2000));
+  const std::string record = "DM-Alpha.ut2\t01/02/2003 10:20:32\tdm-alpha.zip\t" + ArchiveDate("dm-alpha.zip") +
+                             "\tAlphaA.utx\t" + kEntryDate + "\tAlphaB.utx\t01/02/2003 10:20:34\t";
+  EXPECT_EQ(Log(), std::vector<std::string>{record});
+  EXPECT_EQ(form->StatusBar1.Panels[0], "Installing Finnished.");
+  EXPECT_EQ(form->InstallerState, 0);
+  EXPECT_EQ(form->KeepInstalling, 0);
+  EXPECT_TRUE(app.Dialogs.Messages.empty());
+  EXPECT_TRUE(app.Dialogs.Errors.empty());
+  // The staging folder stays, emptied of this archive's files.
+  EXPECT_TRUE(files::DirectoryExists(app.Home / "Zips"));
+  EXPECT_TRUE(files::ListDirectory(app.Home / "Zips").empty());
+  // The unattended warning is logged, not shown; entries end with a zero byte.
+  const std::string zipLog = ReadFile(app.Home / "ZipLog.log");
+  EXPECT_NE(zipLog.find(" ZipFile:dm-alpha.zip ErrorCode:10502 Message:"), std::string::npos);
+  EXPECT_EQ(zipLog.back(), '\0');
+  EXPECT_EQ(zipLog.find('\n'), std::string::npos);
+
+  // Installing the unchanged archive again adds no record.
+  form->InstallZip1Click();
+  app.WaitForWorkers();
+  EXPECT_EQ(Log().size(), 1u);
+}
+
+TEST_F(InstallRunTest, RecordOrderForMapPlacesAndFolderOnlyArchives) {
+  Zip("third.zip", {{"A.utx", "a", kEntryTime}, {"B.uax", "b", kEntryTime}, {"DM-Third.ut2", "m", kEntryTime},
+                    {"C.u", "c", kEntryTime}});
+  Zip("nomap.zip", {{"A2.utx", "a", kEntryTime}, {"B2.uax", "b", kEntryTime}, {"Readme.txt", "r", kEntryTime}});
+  Zip("folders.zip", {{"Maps/", "", kEntryTime}, {"Textures/", "", kEntryTime}});
+  Install({"third.zip", "nomap.zip", "folders.zip"});
+
+  const std::string d = kEntryDate;
+  EXPECT_EQ(Log(), (std::vector<std::string>{
+                       "DM-Third.ut2\t" + d + "\tthird.zip\t" + ArchiveDate("third.zip") + "\tA.utx\t" + d +
+                           "\tB.uax\t" + d + "\tC.u\t" + d + "\t",
+                       "Readme.txt\t" + d + "\tnomap.zip\t" + ArchiveDate("nomap.zip") + "\tA2.utx\t" + d +
+                           "\tB2.uax\t" + d + "\t",
+                       "folders.zip\t" + ArchiveDate("folders.zip") + "\t",
+                   }));
+  EXPECT_EQ(ReadFile(app.Game / "System/C.u"), "c");
+  EXPECT_EQ(ReadFile(app.Game / "Help/Readme.txt"), "r");  // the default folder
+}
+
+TEST_F(InstallRunTest, SmartInstallAndInstallOlderDecideOverExistingFiles) {
+  // Existing files: one dated later than the entry, one two seconds earlier.
+  struct Case {
+    bool smart, older;
+    bool laterReplaced, earlierReplaced;
+  };
+  const Case cases[] = {
+      {true, false, false, true},
+      {false, false, false, false},
+      {true, true, true, true},
+      {false, true, true, true},
+  };
+  Zip("pack.zip", {{"Later.utx", "archive", kEntryTime}, {"Earlier.utx", "archive", kEntryTime},
+                   {"New.utx", "archive", kEntryTime}});
+  for (const Case& c : cases) {
+    WriteFileWithTime(app.Game / "Textures/Later.utx", "game", Unix(kEntryTime) + 60);
+    WriteFileWithTime(app.Game / "Textures/Earlier.utx", "game", Unix(kEntryTime) - 2);
+    files::DeleteFile(app.Game / "Textures/New.utx");
+    form->Settings.SmartInstall = c.smart;
+    form->Settings.InstallOlder = c.older;
+    Install({"pack.zip"});
+    SCOPED_TRACE(std::string("smart ") + (c.smart ? "on" : "off") + ", older " + (c.older ? "on" : "off"));
+    EXPECT_EQ(ReadFile(app.Game / "Textures/Later.utx"), c.laterReplaced ? "archive" : "game");
+    EXPECT_EQ(ReadFile(app.Game / "Textures/Earlier.utx"), c.earlierReplaced ? "archive" : "game");
+    EXPECT_EQ(ReadFile(app.Game / "Textures/New.utx"), "archive");
+    EXPECT_TRUE(files::ListDirectory(app.Home / "Zips").empty());
+  }
+  EXPECT_EQ(Log().size(), 1u);
+}
+
+TEST_F(InstallRunTest, TwoEntriesOfOneNamePlaceTheLaterContentOnceAndRecordBoth) {
+  Zip("twice.zip", {{"a\\Same.utx", "first", kEntryTime}, {"b\\Same.utx", "second", kEntryTime + 2000}});
+  Install({"twice.zip"});
+  EXPECT_EQ(ReadFile(app.Game / "Textures/Same.utx"), "second");
+  EXPECT_EQ(Log(), std::vector<std::string>{"Same.utx\t01/02/2003 10:20:32\ttwice.zip\t" + ArchiveDate("twice.zip") +
+                                            "\tSame.utx\t" + kEntryDate + "\t"});
+}
+
+TEST_F(InstallRunTest, StopDuringTheSecondOfFiveArchives) {
+  std::vector<std::string> names;
+  for (int i = 1; i <= 5; ++i) {
+    names.push_back("a" + std::to_string(i) + ".zip");
+    Zip(names.back(), {{"DM-" + std::to_string(i) + ".ut2", "map", kEntryTime}});
+  }
+  ListArchives(names);
+  form->InstallallZips1Click();
+  ASSERT_TRUE(app.Queue.PumpUntil([&] { return form->StatusBar1.Panels[0] == "Installing a2.zip (2 of 5)"; }));
+  form->StopInstalling1Click();
+  EXPECT_EQ(form->StatusBar1.Panels[0], "Stoping Installation...");
+  app.WaitForWorkers();
+
+  EXPECT_EQ(form->StatusBar1.Panels[0], "Installing Finnished.");
+  EXPECT_EQ(Log().size(), 2u);
+  EXPECT_TRUE(Exists(app.Game / "Maps/DM-2.ut2"));
+  EXPECT_FALSE(Exists(app.Game / "Maps/DM-3.ut2"));
+  EXPECT_EQ(form->InstallerState, 0);
+}
+
+TEST_F(InstallRunTest, ASecondStartWhileARunGoesIsRefusedAndUndoesAStop) {
+  Zip("one.zip", {{"DM-One.ut2", "1", kEntryTime}});
+  Zip("two.zip", {{"DM-Two.ut2", "2", kEntryTime}});
+  form->StartInstallRun({Archives / "one.zip", Archives / "two.zip"});
+  ASSERT_TRUE(app.Queue.PumpUntil([&] { return form->InstallerState == 1; }));
+  form->StopInstalling1Click();
+  form->StartInstallRun({Archives / "two.zip"});  // refused: a run is going
+  EXPECT_EQ(form->KeepInstalling, 1);
+  ASSERT_TRUE(app.Queue.PumpUntil([] { return mainthread::ActiveWorkers() == 1; }));
+  EXPECT_EQ(form->InstallerState, 1);  // the refused run left the flag alone
+  app.WaitForWorkers();
+  EXPECT_TRUE(Exists(app.Game / "Maps/DM-One.ut2"));
+  EXPECT_TRUE(Exists(app.Game / "Maps/DM-Two.ut2"));
+  EXPECT_EQ(Log().size(), 2u);
+  EXPECT_TRUE(app.Dialogs.Messages.empty());
+}
+
+TEST_F(InstallRunTest, NothingToInstall) {
+  form->StringGrid1.Row = 1;
+  form->InstallZip1Click();
+  EXPECT_EQ(form->StatusBar1.Panels[0], "Select Archive to Install.");
+  form->InstallallZips1Click();
+  EXPECT_EQ(form->StatusBar1.Panels[0], "No Archives to Install.");
+  EXPECT_EQ(mainthread::ActiveWorkers(), 0);
+  form->StopInstalling1Click();
+  EXPECT_EQ(form->StatusBar1.Panels[0], "Stoping Installation...");
+}
+
+TEST_F(InstallRunTest, BadArchivesAreReportedAndTheRunGoesOn) {
+  WriteFile(Archives / "text.zip", "just some text, not an archive");
+  // A damaged entry: its compressed bytes are overwritten in the archive.
+  Zip("damaged.zip", {{"Broken.utx", std::string(20000, 'x') + "tail", kEntryTime},
+                      {"Fine.uax", "fine", kEntryTime}});
+  std::string bytes = ReadFile(Archives / "damaged.zip");
+  for (size_t i = 60; i < 90; ++i) bytes[i] = static_cast<char>(bytes[i] ^ 0x5a);
+  WriteFile(Archives / "damaged.zip", bytes);
+  Zip("good.zip", {{"DM-Good.ut2", "good", kEntryTime}});
+  // The game's copy of the damaged entry, and a stale staged copy from an
+  // earlier run that must not stand in for it.
+  WriteFileWithTime(app.Game / "Textures/Broken.utx", "game copy", Unix(kEntryTime) - 3600);
+  WriteFile(app.Home / "Zips/Broken.utx", "stale");
+
+  std::vector<std::string> panelsAtMessages;
+  app.Dialogs.OnMessage = [&](const std::string&) { panelsAtMessages.push_back(form->StatusBar1.Panels[0]); };
+  Install({"text.zip", "damaged.zip", "good.zip"});
+
+  ASSERT_GE(app.Dialogs.Messages.size(), 2u);
+  EXPECT_EQ(app.Dialogs.Messages[0],
+            "text.zip encountered some errors.\nZip Erro Code: 2\nZip Error Message: text.zip is an unsusported archive "
+            "format.");
+  EXPECT_EQ(panelsAtMessages[0], "text.zip is an unsusported archive format.");
+  EXPECT_EQ(app.Dialogs.Messages[1].rfind("damaged.zip encountered some errors.\nZip Erro Code: ", 0), 0u);
+  EXPECT_EQ(ReadFile(app.Game / "Textures/Broken.utx"), "game copy");
+  EXPECT_EQ(ReadFile(app.Game / "Sounds/Fine.uax"), "fine");
+  EXPECT_EQ(ReadFile(app.Game / "Maps/DM-Good.ut2"), "good");
+  // The damaged archive is still recorded; the text file is not.
+  std::vector<std::string> log = Log();
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(installlog::RecordArchiveName(log[0]), "damaged.zip");
+  EXPECT_EQ(installlog::RecordArchiveName(log[1]), "good.zip");
+  EXPECT_EQ(ReadFile(app.Home / "ZipLog.log").find("text.zip"), std::string::npos);
+  EXPECT_EQ(form->StatusBar1.Panels[0], "Installing Finnished.");
+}
+
+TEST_F(InstallRunTest, EntryNamesNeverLeaveTheDesignatedFolders) {
+  Zip("evil.zip", {{"../../Evil.utx", "1", kEntryTime},
+                   {"..\\..\\Evil2.uax", "2", kEntryTime},
+                   {"/abs/Evil3.u", "3", kEntryTime},
+                   {"C:Evil4.int", "4", kEntryTime}});
+  Install({"evil.zip"});
+  EXPECT_EQ(ReadFile(app.Game / "Textures/Evil.utx"), "1");
+  EXPECT_EQ(ReadFile(app.Game / "Sounds/Evil2.uax"), "2");
+  EXPECT_EQ(ReadFile(app.Game / "System/Evil3.u"), "3");
+  EXPECT_EQ(ReadFile(app.Game / "System/Evil4.int"), "4");
+  EXPECT_FALSE(Exists(app.Game / "Evil.utx"));
+  EXPECT_FALSE(Exists(app.Home / "Evil.utx"));
+  for (const auto& e : files::ListDirectory(app.Home.Path())) EXPECT_NE(e.name.rfind("Evil", 0), 0u) << e.name;
+}
+
+TEST_F(InstallRunTest, AReplacementThatFailsKeepsTheGamesFile) {
+  Zip("pack.zip", {{"Tex.utx", "archive", kEntryTime}});
+  WriteFileWithTime(app.Game / "Textures/Tex.utx", "game", Unix(kEntryTime) - 60);
+  const std::string target = app.Game / "Textures/Tex.utx";
+  files::SetFaultHook([&](files::FileOp op, const std::string& path) {
+    return op == files::FileOp::Rename && path == target;
+  });
+  Install({"pack.zip"});
+  EXPECT_EQ(ReadFile(target), "game");
+  EXPECT_TRUE(files::ListDirectory(app.Home / "Zips").empty());
+  EXPECT_EQ(Log().size(), 1u);
+}
+
+TEST_F(InstallRunTest, AnUnwritableLogIsShownAndTheRunStillFinishes) {
+  Zip("a.zip", {{"DM-A.ut2", "a", kEntryTime}});
+  Zip("b.zip", {{"DM-B.ut2", "b", kEntryTime}});
+  const std::string logPath = app.Home / "UT2K3Install.log";
+  files::SetFaultHook([&](files::FileOp op, const std::string& path) {
+    return op == files::FileOp::Write && path == logPath;
+  });
+  Install({"a.zip", "b.zip"});
+  EXPECT_EQ(app.Dialogs.Errors.size(), 2u);  // one per archive
+  EXPECT_TRUE(Exists(app.Game / "Maps/DM-B.ut2"));
+  EXPECT_EQ(form->StatusBar1.Panels[0], "Installing Finnished.");
+  EXPECT_EQ(form->InstallerState, 0);
+  files::SetFaultHook(nullptr);
+  Install({"a.zip"});  // the next run is not refused
+  EXPECT_EQ(Log().size(), 1u);
+}
+
+TEST_F(InstallRunTest, PlacedFilesMatchUnzipBytesAndDates) {
+  if (std::system("command -v unzip >/dev/null 2>&1") != 0) GTEST_SKIP() << "unzip is not installed";
+  std::string map;
+  for (int i = 0; i < 200000; ++i) map += static_cast<char>((i * 7919) % 251);
+  Zip("real.zip", {{"Maps/DM-Real.ut2", map, dates::FromParts(2004, 7, 8, 9, 10, 12)},
+                   {"Textures/Real.utx", std::string(5000, 'r'), dates::FromParts(2001, 12, 31, 23, 59, 58),
+                    true},
+                   {"Help/ReadMe.txt", "read me\r\n", dates::FromParts(2003, 3, 3)}});
+  Install({"real.zip"});
+  TempDir unzipped;
+  const std::string command = "unzip -o -j -qq '" + Archives / "real.zip" + "' -d '" + unzipped.Path() + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::pair<std::string, std::string> files[] = {
+      {"DM-Real.ut2", "Maps"}, {"Real.utx", "Textures"}, {"ReadMe.txt", "Help"}};
+  for (const auto& [name, folder] : files) {
+    const std::string placed = app.Game / (folder + "/" + name);
+    EXPECT_EQ(ReadFile(placed), ReadFile(unzipped.Path() + name)) << name;
+    EXPECT_EQ(files::StatFile(placed)->mtimeSec, files::StatFile(unzipped.Path() + name)->mtimeSec) << name;
+  }
+  EXPECT_EQ(files::StatFile(app.Game / "Maps/DM-Real.ut2")->mtimeSec,
+            Unix(dates::FromParts(2004, 7, 8, 9, 10, 12)));
+}
