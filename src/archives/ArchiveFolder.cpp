@@ -2,15 +2,11 @@
 
 #include <algorithm>
 
-#include "archives/PendingListHelpers.h"
+#include "lists/TabLines.h"
 #include "platform/Files.h"
 #include "platform/zip/ZipBuilder.h"
 
 namespace archives {
-
-using pending::FilterByExtensions;
-using pending::LineFileName;
-using pending::ListFolder;
 
 std::vector<std::string> ListArchives(const std::string& zipFolder, bool validate, zip::ZipBuilder& component) {
   std::vector<std::string> lines;
