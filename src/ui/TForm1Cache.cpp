@@ -1,5 +1,4 @@
 // The Cache view and its menu.
-#include <algorithm>
 
 #include "cache/CacheOperations.h"
 #include "cache/CacheView.h"
