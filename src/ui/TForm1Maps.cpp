@@ -12,6 +12,13 @@ const char* const kMapListFilter = "Maps List (*.mps)|*.mps";
 
 std::string Counted(size_t n, const char* words) { return std::to_string(n) + words; }
 
+// Sizes the grid for the lines, fills it and counts them in panel 1.
+void ShowMapLines(TForm1& form, const std::vector<std::string>& lines) {
+  form.ResetMainGrid(static_cast<int>(lines.size()));
+  FillGrid(lines, form.StringGrid1);
+  form.StatusBar1.Panels[1] = Counted(lines.size(), " Maps Found.");
+}
+
 }  // namespace
 
 // The All tab and the game-type tabs: the maps of the Maps folder, on a
@@ -19,11 +26,8 @@ std::string Counted(size_t n, const char* words) { return std::to_string(n) + wo
 void TForm1::RefreshMapView() {
   const bool typeTab = PageControl1.ActiveIndex >= kFirstTypeTab;
   const std::string caption = PageControl1.ActiveCaption();
-  std::vector<std::string> lines = MapFolderLines(GameEnv.MapsFolder, SettingsPath(),
-                                                  MapExtension(Settings.Game), typeTab ? caption : "");
-  ResetMainGrid(static_cast<int>(lines.size()));
-  FillGrid(lines, StringGrid1);
-  StatusBar1.Panels[1] = Counted(lines.size(), " Maps Found.");
+  ShowMapLines(*this, MapFolderLines(GameEnv.MapsFolder, SettingsPath(), MapExtension(Settings.Game),
+                                     typeTab ? caption : ""));
   StatusBar1.Panels[0] = caption + " Maps.";
 }
 
@@ -31,11 +35,7 @@ void TForm1::RefreshMapView() {
 void TForm1::RefreshListView() {
   ResetMainGrid(0);
   if (files::FileExists(Settings.ListViewFile)) {
-    std::vector<std::string> lines = ReadMapList(Settings.ListViewFile, SettingsPath(),
-                                                 MapExtension(Settings.Game));
-    ResetMainGrid(static_cast<int>(lines.size()));
-    FillGrid(lines, StringGrid1);
-    StatusBar1.Panels[1] = Counted(lines.size(), " Maps Found.");
+    ShowMapLines(*this, ReadMapList(Settings.ListViewFile, SettingsPath(), MapExtension(Settings.Game)));
   } else {
     StatusBar1.Panels[1] = "0 Maps Found.";
   }
@@ -97,11 +97,7 @@ void TForm1::OpenList1Click() {
   GridPopupMenu = GridMenu::Maps;
   Panel1Visible = false;
   if (files::FileExists(Settings.ListViewFile)) {
-    std::vector<std::string> lines = ReadMapList(Settings.ListViewFile, SettingsPath(),
-                                                 MapExtension(Settings.Game));
-    ResetMainGrid(static_cast<int>(lines.size()));
-    FillGrid(lines, StringGrid1);
-    StatusBar1.Panels[1] = Counted(lines.size(), " Maps Found.");
+    ShowMapLines(*this, ReadMapList(Settings.ListViewFile, SettingsPath(), MapExtension(Settings.Game)));
     WriteProgramKey(SettingsPath(), "ListViewFile", Settings.ListViewFile);
   } else {
     ResetMainGrid(0);
