@@ -21,11 +21,14 @@ class Form7View : public QDialog {
     resize(form_.Width, form_.Height);
 
     box_ = new QGroupBox("  Zip Info  ", this);
+    box_->setObjectName("GroupBox1");
     auto* nameLabel = new QLabel("Zip Name :", box_);
     nameLabel->setGeometry(12, 20, 60, 16);
     name_ = new QLabel(box_);
+    name_->setObjectName("Label2");
 
     grid_ = new QTableView(box_);
+    grid_->setObjectName("StringGrid1");
     model_ = new GridModel(form_.StringGrid1, grid_);
     grid_->setModel(model_);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -57,6 +60,8 @@ class Form7View : public QDialog {
     Layout();
     Render();
   }
+
+ ~Form7View() override { form_.OnRepaint = nullptr; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override {
