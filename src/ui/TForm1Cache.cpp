@@ -1,12 +1,158 @@
 // The Cache view and its menu.
-#include "ui/TForm1.h"
+#include <algorithm>
 
-void TForm1::RefreshCacheView() { ResetMainGrid(0); }
-void TForm1::ConvertFile1Click() {}
-void TForm1::ConvertallFiles1Click() {}
-void TForm1::DeleteFile1Click() {}
-void TForm1::DeleteallFiles1Click() {}
-void TForm1::EditInfo1Click() {}
-void TForm1::ReloadFiles2Click() {}
-void TForm1::RemoveFilesAlreadyConverted1Click() {}
-void TForm1::RemovePartialDownloads1Click() {}
+#include "cache/CacheOperations.h"
+#include "cache/CacheView.h"
+#include "lists/GridHelpers.h"
+#include "platform/Dialogs.h"
+#include "platform/Files.h"
+#include "ui/TForm1.h"
+#include "ui/TForm4.h"
+
+namespace {
+
+std::string CountText(int done, size_t tried, const char* closingWord) {
+  return std::to_string(done) + " out of " + std::to_string(tried) + closingWord;
+}
+
+// The Cache folder followed by column 1 of data rows 1 .. count.
+std::vector<std::string> WorkList(const StringGrid& grid, int count, const std::string& cacheFolder) {
+  std::vector<std::string> names;
+  ReadGridColumn(grid, count, 1, names);
+  for (auto& name : names) name = cacheFolder + name;
+  return names;
+}
+
+std::vector<std::string> AllListed(const StringGrid& grid, const std::string& cacheFolder) {
+  return WorkList(grid, FirstEmptyRow(grid) - 1, cacheFolder);
+}
+
+bool ConfirmDelete(Dialogs& dialogs, const char* question) {
+  return dialogs.AskYesNo(question, "Warning", MessageIcon::Error);
+}
+
+}  // namespace
+
+void TForm1::RefreshCacheView() {
+  StringGrid1.SetCell(1, 0, " Current File Name");
+  StringGrid1.SetCell(2, 0, " Real File Name");
+  StringGrid1.SetCell(3, 0, " Designated Folder");
+  ResetMainGrid(0);
+
+  cache::CacheViewContents view = cache::ReadCacheView(GameEnv.CacheFolder, SettingsPath());
+  using State = cache::CacheViewContents::State;
+  if (view.state == State::NoIndex) {
+    StatusBar1.Panels[0] = "Cache.ini not Found.";
+    StatusBar1.Panels[1] = "0 Files Found.";
+    return;
+  }
+  if (view.state == State::NoEntries) {
+    StatusBar1.Panels[1] = "0 Files Found.";
+    GridPopupMenu = GridMenu::Cache;
+    return;
+  }
+  // Sized for every key read, as the entries without a file are only found
+  // while filling.
+  ResetMainGrid(view.keyCount);
+  int row = 0;
+  for (const auto& entry : view.rows) {
+    ++row;
+    StringGrid1.SetCell(0, row, std::to_string(row));
+    StringGrid1.SetCell(1, row, entry.cacheName);
+    StringGrid1.SetCell(2, row, entry.realName);
+    StringGrid1.SetCell(3, row, entry.folder);
+  }
+  StatusBar1.Panels[1] = std::to_string(row) + " Files Found.";
+  StatusBar1.Panels[0] = "Cache View";
+  GridPopupMenu = GridMenu::Cache;
+}
+
+void TForm1::ConvertFile1Click() {
+  if (SelectedName().empty()) {
+    StatusBar1.Panels[0] = "Select File to Convert.";
+    return;
+  }
+  std::vector<std::string> work{GameEnv.CacheFolder + SelectedName()};
+  int converted = cache::ConvertCacheFiles(work, {GameEnv.CacheFolder, GameEnv.GameRoot, SettingsPath()},
+                                           Settings.CacheRemove, Settings.CacheOverwrite);
+  PageControl1Change();
+  StatusBar1.Panels[0] = CountText(converted, work.size(), " Converted.");
+}
+
+void TForm1::ConvertallFiles1Click() {
+  if (StringGrid1.Cell(1, 1).empty()) {
+    StatusBar1.Panels[0] = "No Files to Convert.";
+    return;
+  }
+  std::vector<std::string> work = AllListed(StringGrid1, GameEnv.CacheFolder);
+  int converted = cache::ConvertCacheFiles(work, {GameEnv.CacheFolder, GameEnv.GameRoot, SettingsPath()},
+                                           Settings.CacheRemove, Settings.CacheOverwrite);
+  PageControl1Change();
+  StatusBar1.Panels[0] = CountText(converted, work.size(), " Converted.");
+}
+
+void TForm1::DeleteFile1Click() {
+  if (SelectedName().empty()) {
+    StatusBar1.Panels[0] = "Select File to Delete.";
+    return;
+  }
+  std::vector<std::string> work{GameEnv.CacheFolder + SelectedName()};
+  if (!ConfirmDelete(Dlg, "Are you sure you want to delete this file ?")) {
+    StatusBar1.Panels[0] = "Delete Canceled.";
+    return;
+  }
+  int deleted = cache::DeleteCacheFiles(work, GameEnv.CacheFolder);
+  PageControl1Change();
+  StatusBar1.Panels[0] = CountText(deleted, work.size(), " Deleted.");
+}
+
+void TForm1::DeleteallFiles1Click() {
+  if (StringGrid1.Cell(1, 1).empty()) {
+    StatusBar1.Panels[0] = "No Files to Delete.";
+    return;
+  }
+  std::vector<std::string> work = AllListed(StringGrid1, GameEnv.CacheFolder);
+  if (!ConfirmDelete(Dlg, "Are you sure you want to delete all the files ?")) {
+    StatusBar1.Panels[0] = "Delete Canceled.";
+    return;
+  }
+  int deleted = cache::DeleteCacheFiles(work, GameEnv.CacheFolder);
+  PageControl1Change();
+  StatusBar1.Panels[0] = CountText(deleted, work.size(), " Deleted.");
+}
+
+void TForm1::RemoveFilesAlreadyConverted1Click() {
+  if (FirstEmptyRow(StringGrid1) <= 1) {
+    StatusBar1.Panels[0] = "No Files Listed.";
+    return;
+  }
+  std::vector<std::string> work = AllListed(StringGrid1, GameEnv.CacheFolder);
+  int removed = cache::RemoveConvertedCacheFiles(work, {GameEnv.CacheFolder, GameEnv.GameRoot, SettingsPath()});
+  PageControl1Change();
+  StatusBar1.Panels[0] = CountText(removed, work.size(), " Removed.");
+}
+
+void TForm1::RemovePartialDownloads1Click() {
+  std::vector<std::string> names;
+  if (!GameEnv.CacheFolder.empty())
+    for (auto& entry : files::ListDirectory(GameEnv.CacheFolder))
+      if (!entry.isFolder) names.push_back(std::move(entry.name));
+  std::optional<int> removed = cache::RemovePartialDownloads(names, GameEnv.CacheFolder);
+  PageControl1Change();
+  StatusBar1.Panels[0] = removed ? CountText(*removed, names.size(), " Removed.") : "Cache.ini not Found.";
+}
+
+void TForm1::ReloadFiles2Click() {
+  PageControl1Change();
+  StatusBar1.Panels[0] = "Cache Files Reloaded.";
+}
+
+void TForm1::EditInfo1Click() {
+  const int row = StringGrid1.Row;
+  if (StringGrid1.Cell(1, row).empty()) return;
+  Form4->Edit1 = StringGrid1.Cell(1, row);
+  Form4->Edit2 = StringGrid1.Cell(2, row);
+  Form4->Edit3 = StringGrid1.Cell(3, row);
+  StatusBar1.Panels[0] = "Editing " + Form4->Edit1;
+  Dlg.ShowModal(*Form4);
+}

@@ -1,10 +1,164 @@
 // Renaming, finding, deleting and uninstalling maps.
-#include "ui/TForm1.h"
+#include <string>
+#include <vector>
 
-void TForm1::RenameMaps1Click() {}
-void TForm1::RenameMap1Click() {}
-void TForm1::ManuallyRenameMap1Click() {}
-void TForm1::FindMap1Click() {}
-void TForm1::FindZip1Click() {}
-void TForm1::UninstallMap1Click() {}
-void TForm1::DeleteMap1Click() {}
+#include "lists/GridHelpers.h"
+#include "log/InstallLog.h"
+#include "maintenance/LogRewrite.h"
+#include "maintenance/MapDeletion.h"
+#include "maintenance/MapRenaming.h"
+#include "maintenance/MapSearch.h"
+#include "maintenance/RenameFiles.h"
+#include "platform/Dialogs.h"
+#include "platform/Text.h"
+#include "ui/TForm1.h"
+#include "ui/TForm5.h"
+
+namespace {
+
+// Finds the listed rows whose name contains the text the user types and
+// shows them in the Search Results window.
+void SearchGrid(TForm1& form, const std::string& caption, const std::string& prompt,
+                const std::string& word) {
+  const std::string q = form.Dlg.InputBox(caption, prompt, "");
+  if (q.empty()) {
+    form.StatusBar1.Panels[0] = "Nothing Entered.";
+    return;
+  }
+  const std::vector<std::string> hits = maintenance::FindRowsContaining(form.StringGrid1, q);
+  form.Form5->ShowResults(hits, q);
+  form.StatusBar1.Panels[0] = "Found " + std::to_string(hits.size()) + word + q + ".";
+  form.Repaint();
+  form.Dlg.ShowModal(*form.Form5);
+}
+
+}  // namespace
+
+// --- renaming
+
+void TForm1::RenameMaps1Click() {
+  if (StringGrid1.Cell(1, 1).empty()) {
+    StatusBar1.Panels[0] = "No Maps to Rename.";
+    return;
+  }
+  std::vector<std::string> names;
+  ReadGridColumn(StringGrid1, FirstEmptyRow(StringGrid1) - 1, 1, names);
+  maintenance::RenameFiles::Start(*this, names);
+}
+
+void TForm1::RenameMap1Click() {
+  const std::string n = SelectedName();
+  if (n.empty()) {
+    StatusBar1.Panels[0] = "Select Map To Rename.";
+    return;
+  }
+  maintenance::RenameFiles::Start(*this, {n});
+}
+
+void TForm1::ManuallyRenameMap1Click() {
+  const std::string n = SelectedName();
+  if (n.empty()) {
+    StatusBar1.Panels[0] = "Select Map To Rename.";
+    return;
+  }
+  const std::string m = Dlg.InputBox("Rename Map", "Current Name : " + n, n);
+  if (m.empty() || m == n) {
+    StatusBar1.Panels[0] = "Map was not Renamed.";
+    return;
+  }
+  if (!text::IsBareFileName(m)) {
+    StatusBar1.Panels[0] = "Map was not Renamed: \"" + m + "\" is not a plain file name.";
+    return;
+  }
+  if (!maintenance::RenameThroughTemp(GameEnv.MapsFolder, n, m)) {
+    StatusBar1.Panels[0] = "Map was not Renamed.";
+    return;
+  }
+  StatusBar1.Panels[0] = "Map was Renamed.";
+  StringGrid1.SetCell(1, StringGrid1.Row, m);
+  maintenance::RewriteLog(InstallLogPath(), {{n, m}}, maintenance::Occurrences::EveryInLine);
+}
+
+// --- finding
+
+void TForm1::FindMap1Click() {
+  SearchGrid(*this, "Find Map", "Map Name : eg SkyLine", " Map Names Containg ");
+}
+
+void TForm1::FindZip1Click() {
+  SearchGrid(*this, "Find Archive", "Archive Name : eg SkyLine", " Archive Names Containg ");
+}
+
+// --- deleting and uninstalling
+
+void TForm1::DeleteMap1Click() {
+  const std::string n = SelectedName();
+  if (n.empty()) {
+    StatusBar1.Panels[0] = "Select Map to Delete.";
+    return;
+  }
+  if (!text::IsBareFileName(n)) {
+    StatusBar1.Panels[0] = n + " not Deleted: it is not a file of the Maps folder.";
+    return;
+  }
+  if (!Dlg.AskYesNo("Are you sure you want to Delete " + n + " ?", "Warning", MessageIcon::Error)) {
+    StatusBar1.Panels[0] = n + " not Deleted.";
+    return;
+  }
+  const std::string logPath = InstallLogPath();
+  const std::string record = maintenance::FindMapRecord(logPath, n);
+  if (maintenance::CountOtherRecordsNaming(logPath, n, record) > 0) {
+    StatusBar1.Panels[0] = n + " not Deleted: another install log record names it.";
+    return;
+  }
+  if (!record.empty()) {
+    const std::string a = installlog::RecordArchiveName(record);
+    const std::string question = n + " is required to uninstall " + a + ".\nBy Deleteing " + n +
+                                 " you will not be able to uninstall the other files installed with " + a +
+                                 " later.\nDo you still wish to delete " + n + " ?";
+    if (!Dlg.AskYesNo(question, "Warning", MessageIcon::Error)) {
+      StatusBar1.Panels[0] = n + " not Deleted.";
+      return;
+    }
+  }
+  if (!maintenance::DeleteIfPresent(GameEnv.MapsFolder + n)) {
+    StatusBar1.Panels[0] = n + " not Deleted: the file could not be deleted.";
+    return;
+  }
+  PageControl1Change();
+  if (!record.empty()) installlog::RemoveLogRecord(logPath, record);
+  StatusBar1.Panels[0] = n + " Deleted.";
+}
+
+void TForm1::UninstallMap1Click() {
+  const std::string n = SelectedName();
+  if (n.empty()) {
+    StatusBar1.Panels[0] = "Select Map to Uninstall.";
+    return;
+  }
+  if (!text::IsBareFileName(n)) {
+    StatusBar1.Panels[0] = n + " was not Uninstalled: it is not a file of the Maps folder.";
+    return;
+  }
+  if (!Dlg.AskYesNo("Are you sure you want to Uninstall " + n + " ?", "Warning", MessageIcon::Error)) {
+    StatusBar1.Panels[0] = n + " was not Uninstalled.";
+    return;
+  }
+  const std::string logPath = InstallLogPath();
+  const std::string record = maintenance::FindMapRecord(logPath, n);
+  int failed = 0;
+  if (!record.empty()) {
+    failed = maintenance::UninstallRecord(GameEnv.GameRoot, SettingsPath(), logPath, record);
+  } else if (maintenance::CountOtherRecordsNaming(logPath, n, "") > 0) {
+    StatusBar1.Panels[0] = n + " was not Uninstalled: another install log record names it.";
+    return;
+  } else if (!maintenance::DeleteIfPresent(GameEnv.MapsFolder + n)) {
+    failed = 1;
+  }
+  PageControl1Change();
+  if (failed > 0)
+    StatusBar1.Panels[0] = n + " was not Uninstalled: " + std::to_string(failed) +
+                           (failed == 1 ? " file" : " files") + " could not be deleted.";
+  else
+    StatusBar1.Panels[0] = n + " Uninstalled.";
+}

@@ -1,4 +1,103 @@
+// The Search Results window: renders TForm5 and feeds its size back so that
+// the window's own row and column arithmetic runs on real pixels.
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QTableView>
+
+#include "lists/StringGrid.h"
 #include "ui/TForm5.h"
 #include "ui/qt/FormViews.h"
+#include "ui/qt/GridModel.h"
 
-std::unique_ptr<QDialog> CreateForm5View(TForm5&, QWidget*) { return nullptr; }
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+class Form5View : public QDialog {
+ public:
+  Form5View(TForm5& form, QWidget* parent) : QDialog(parent), form_(form) {
+    setWindowTitle(Q(form_.Caption));
+    setMinimumSize(TForm5::kMinWidth, TForm5::kMinHeight);
+    resize(std::max(form_.Width, TForm5::kMinWidth), std::max(form_.Height, TForm5::kMinHeight));
+
+    group_ = new QGroupBox("  Search Results  ", this);
+    auto* label1 = new QLabel("Searched For :", group_);
+    label1->setGeometry(8, 20, 80, 16);
+    label2_ = new QLabel(group_);
+    label2_->setGeometry(92, 20, 300, 16);
+
+    grid_ = new QTableView(group_);
+    model_ = new GridModel(form_.StringGrid1, grid_);
+    grid_->setModel(model_);
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid_->verticalHeader()->hide();
+    grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid_->verticalHeader()->setDefaultSectionSize(form_.StringGrid1.DefaultRowHeight + 1);
+    grid_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    grid_->horizontalHeader()->setHighlightSections(false);
+    grid_->setWordWrap(false);
+
+    save_ = new QPushButton("&Save", group_);
+    QObject::connect(save_, &QPushButton::clicked, this, [this] {
+      form_.Run(&TForm5::Button1Click);
+      Render();
+    });
+    label3_ = new QLabel("Total Found :", group_);
+    label4_ = new QLabel(group_);
+    Layout();
+    Render();
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QDialog::resizeEvent(event);
+    Layout();
+    form_.FormResize();
+    Render();
+  }
+
+ private:
+  // Places the controls for the window's size and tells the form.
+  void Layout() {
+    const int w = width(), h = height();
+    group_->setGeometry(8, 8, w - 16, h - 16);
+    const int gw = group_->width(), gh = group_->height();
+    grid_->setGeometry(8, 40, gw - 16, gh - 40 - 40);
+    save_->setGeometry(8, gh - 33, 75, 25);
+    label3_->setGeometry(96, gh - 28, 72, 16);
+    label4_->setGeometry(172, gh - 28, 80, 16);
+    form_.Width = w;
+    form_.Height = h;
+    form_.StringGrid1.Height = grid_->height();
+  }
+
+  void Render() {
+    const StringGrid& g = form_.StringGrid1;
+    model_->Sync();
+    for (int c = 0; c < g.ColCount(); ++c) grid_->setColumnWidth(c, g.ColWidth(c));
+    grid_->horizontalHeader()->setFixedHeight(g.HeaderRowHeight);
+    label2_->setText(Q(form_.Label2));
+    label4_->setText(Q(form_.Label4));
+  }
+
+  TForm5& form_;
+  QGroupBox* group_ = nullptr;
+  QLabel* label2_ = nullptr;
+  QLabel* label3_ = nullptr;
+  QLabel* label4_ = nullptr;
+  QTableView* grid_ = nullptr;
+  GridModel* model_ = nullptr;
+  QPushButton* save_ = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<QDialog> CreateForm5View(TForm5& form, QWidget* parent) {
+  return std::make_unique<Form5View>(form, parent);
+}

@@ -1,0 +1,88 @@
+#include "cache/CacheIndex.h"
+
+#include "platform/Files.h"
+#include "platform/Text.h"
+#include "settings/SettingsFile.h"
+
+namespace cache {
+
+const char* const kIndexName = "Cache.ini";
+const char* const kSectionName = "Cache";
+
+std::string FindIndexFile(const std::string& cacheFolder) {
+  // An empty folder would make the path relative to wherever we run.
+  if (cacheFolder.empty()) return {};
+  std::string exact = cacheFolder + kIndexName;
+  if (files::FileExists(exact)) return exact;
+  if (auto found = CacheFolderFiles(cacheFolder).Find(kIndexName)) return *found;
+  return {};
+}
+
+CacheIndex::CacheIndex(const std::string& cacheFolder)
+    : ini_([&] {
+        std::string path = FindIndexFile(cacheFolder);
+        return path.empty() ? cacheFolder + kIndexName : path;
+      }()) {
+  found_ = !cacheFolder.empty() && ini_.FileExisted();
+}
+
+CacheIndex::~CacheIndex() { Close(); }
+
+std::optional<std::string> CacheIndex::RealName(const std::string& key) const {
+  // A line without "=" reads as the default; a sentinel tells it apart from
+  // an empty value ("GUID=", which the game writes itself).
+  static const std::string kNoValue("\n");
+  std::string value = ini_.ReadString(kSectionName, key, kNoValue);
+  if (value == kNoValue) return std::nullopt;
+  return value;
+}
+
+void CacheIndex::Close() {
+  if (closed_) return;
+  closed_ = true;
+  try {
+    ini_.UpdateFile();
+  } catch (const files::FileError&) {
+  }
+}
+
+CacheFolderFiles::CacheFolderFiles(std::string cacheFolder) : folder_(std::move(cacheFolder)) {
+  if (folder_.empty()) return;
+  for (auto& entry : files::ListDirectory(folder_)) {
+    if (entry.isFolder) continue;
+    byLowerName_.emplace(text::AsciiLower(entry.name), entry.name);
+    names_.insert(std::move(entry.name));
+  }
+}
+
+std::optional<std::string> CacheFolderFiles::Find(const std::string& fileName) const {
+  if (names_.count(fileName)) return folder_ + fileName;
+  auto it = byLowerName_.find(text::AsciiLower(fileName));
+  if (it == byLowerName_.end()) return std::nullopt;
+  return folder_ + it->second;
+}
+
+std::string CacheFolderFiles::CacheFileOf(const std::string& cacheName) const {
+  if (auto plain = Find(cacheName + ".uxx")) return *plain;
+  if (auto generation = Find(cacheName + "-1.uxx")) return *generation;
+  return folder_ + cacheName + "-1.uxx";
+}
+
+bool CacheFolderFiles::HasCacheFile(const std::string& cacheName) const {
+  return Find(cacheName + ".uxx") || Find(cacheName + "-1.uxx");
+}
+
+std::string CacheFileOf(const std::string& cacheFolder, const std::string& cacheName) {
+  return CacheFolderFiles(cacheFolder).CacheFileOf(cacheName);
+}
+
+const std::string& DesignatedFolders::Of(const std::string& fileName) {
+  std::string extension = text::ExtractFileExt(fileName);
+  std::string key = text::AsciiLower(extension);
+  auto it = byExtension_.find(key);
+  if (it == byExtension_.end())
+    it = byExtension_.emplace(key, DesignatedFolder(settingsPath_, extension)).first;
+  return it->second;
+}
+
+}  // namespace cache

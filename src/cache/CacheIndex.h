@@ -1,0 +1,101 @@
+#pragma once
+// The game's cache: the index "Cache.ini" (section "Cache", cache name =
+// real file name) and the cache files <name>.uxx / <name>-1.uxx beside it.
+//
+// The game writes the index as "cache.ini" on some systems and the cache
+// files' letter case need not match the keys, so names on disk are found
+// without regard to case.
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/IniFile.h"
+
+namespace cache {
+
+extern const char* const kIndexName;    // "Cache.ini"
+extern const char* const kSectionName;  // "Cache"
+
+// The path of the index in the Cache folder, whatever its letter case on
+// disk ("Cache.ini" preferred); empty when there is none.
+std::string FindIndexFile(const std::string& cacheFolder);
+
+// The index, opened once for one operation. Changes stay in memory and
+// reach the disk once, at Close() (or when the object goes away), so that
+// an operation on thousands of keys does not rewrite the file per key.
+class CacheIndex {
+ public:
+  explicit CacheIndex(const std::string& cacheFolder);
+  ~CacheIndex();
+  CacheIndex(const CacheIndex&) = delete;
+  CacheIndex& operator=(const CacheIndex&) = delete;
+
+  // The index file exists and could be read.
+  bool Found() const { return found_; }
+  // The keys of section "Cache" in file order.
+  std::vector<std::string> Keys() const { return ini_.ReadSection(kSectionName); }
+  bool HasKey(const std::string& key) const { return ini_.ValueExists(kSectionName, key); }
+  // The real file name of a key; nullopt when the key is missing or its
+  // line holds no "=".
+  std::optional<std::string> RealName(const std::string& key) const;
+
+  void RemoveKey(const std::string& key) { ini_.DeleteKey(kSectionName, key); }
+  void WriteKey(const std::string& key, const std::string& realName) {
+    ini_.WriteString(kSectionName, key, realName);
+  }
+
+  // Writes the changes; throws files::FileError when the file cannot be
+  // written (the changes stay pending).
+  void Save() { ini_.UpdateFile(); }
+  // Writes the changes if it can. A failed write is not reported: the keys
+  // it would have removed belong to files that are gone, and the next
+  // refresh drops them again.
+  void Close();
+  // Drops the pending changes: nothing is written.
+  void Abandon() { closed_ = true; }
+
+ private:
+  bool found_ = false;
+  bool closed_ = false;
+  ini::IniFile ini_;
+};
+
+// One listing of the Cache folder, taken once per operation, to find cache
+// files by name without regard to letter case.
+class CacheFolderFiles {
+ public:
+  explicit CacheFolderFiles(std::string cacheFolder);
+
+  const std::string& Folder() const { return folder_; }
+  // The path of the file with that name in the folder (its letter case as
+  // on disk, the exact spelling preferred); nullopt when there is none.
+  std::optional<std::string> Find(const std::string& fileName) const;
+  // The cache file of a cache name: <name>.uxx when it exists, otherwise
+  // <name>-1.uxx (the path it would have when neither exists).
+  std::string CacheFileOf(const std::string& cacheName) const;
+  bool HasCacheFile(const std::string& cacheName) const;
+
+ private:
+  std::string folder_;
+  std::unordered_set<std::string> names_;
+  std::unordered_map<std::string, std::string> byLowerName_;
+};
+
+// CacheFileOf with a fresh listing of the folder, for a single look-up.
+std::string CacheFileOf(const std::string& cacheFolder, const std::string& cacheName);
+
+// The designated folder of a file name's extension, read from the settings
+// file at most once per extension during one operation.
+class DesignatedFolders {
+ public:
+  explicit DesignatedFolders(std::string settingsPath) : settingsPath_(std::move(settingsPath)) {}
+  const std::string& Of(const std::string& fileName);
+
+ private:
+  std::string settingsPath_;
+  std::unordered_map<std::string, std::string> byExtension_;
+};
+
+}  // namespace cache

@@ -1,0 +1,103 @@
+#include "cache/CacheOperations.h"
+
+#include "cache/CacheIndex.h"
+#include "platform/Files.h"
+#include "platform/Text.h"
+
+namespace cache {
+namespace {
+
+// Where an entry's file belongs, read afresh from the index. Nothing when
+// the key has left the index or its real name could lead elsewhere (a
+// path, "..", an empty name): the index is written by whatever the game
+// downloaded, so its names are not trusted.
+std::optional<std::string> DestinationOf(const std::string& cacheName, const CacheIndex& index,
+                                         DesignatedFolders& designated, const std::string& gameRoot) {
+  if (gameRoot.empty()) return std::nullopt;  // game not found: no folder to convert into
+  std::optional<std::string> realName = index.RealName(cacheName);
+  if (!realName || !text::IsBareFileName(*realName)) return std::nullopt;
+  return gameRoot + designated.Of(*realName) + text::kPathDelimiter + *realName;
+}
+
+bool Transfer(const std::string& source, const std::string& destination, bool move, bool overwrite) {
+  if (move) return overwrite ? files::ReplaceFile(source, destination) : files::RenameFile(source, destination);
+  return files::CopyFile(source, destination, /*failIfExists=*/!overwrite);
+}
+
+}  // namespace
+
+int ConvertCacheFiles(const std::vector<std::string>& workList, const CachePlaces& places,
+                      bool cacheRemove, bool cacheOverwrite) {
+  CacheIndex index(places.cacheFolder);
+  CacheFolderFiles folder(places.cacheFolder);
+  DesignatedFolders designated(places.settingsPath);
+  int converted = 0;
+  for (const auto& item : workList) {
+    std::string cacheName = text::ExtractFileName(item);
+    std::optional<std::string> destination = DestinationOf(cacheName, index, designated, places.gameRoot);
+    if (!destination) continue;
+    if (!Transfer(folder.CacheFileOf(cacheName), *destination, cacheRemove, cacheOverwrite)) continue;
+    ++converted;
+    if (cacheRemove) index.RemoveKey(cacheName);
+  }
+  index.Close();
+  return converted;
+}
+
+int DeleteCacheFiles(const std::vector<std::string>& workList, const std::string& cacheFolder) {
+  CacheIndex index(cacheFolder);
+  CacheFolderFiles folder(cacheFolder);
+  int deleted = 0;
+  for (const auto& item : workList) {
+    std::string cacheName = text::ExtractFileName(item);
+    if (!files::DeleteFile(folder.CacheFileOf(cacheName))) continue;
+    index.RemoveKey(cacheName);
+    ++deleted;
+  }
+  index.Close();
+  return deleted;
+}
+
+int RemoveConvertedCacheFiles(const std::vector<std::string>& workList, const CachePlaces& places) {
+  CacheIndex index(places.cacheFolder);
+  CacheFolderFiles folder(places.cacheFolder);
+  DesignatedFolders designated(places.settingsPath);
+  int removed = 0;
+  for (const auto& item : workList) {
+    std::string cacheName = text::ExtractFileName(item);
+    std::optional<std::string> destination = DestinationOf(cacheName, index, designated, places.gameRoot);
+    if (!destination || !files::FileExists(*destination)) continue;
+    if (!files::DeleteFile(folder.CacheFileOf(cacheName))) continue;
+    index.RemoveKey(cacheName);
+    ++removed;
+  }
+  index.Close();
+  return removed;
+}
+
+std::optional<int> RemovePartialDownloads(std::vector<std::string>& fileNames,
+                                          const std::string& cacheFolder) {
+  for (auto it = fileNames.begin(); it != fileNames.end();) {
+    if (text::SameText(*it, kIndexName)) it = fileNames.erase(it);
+    else ++it;
+  }
+  CacheIndex index(cacheFolder);
+  if (!index.Found()) return std::nullopt;
+  int removed = 0;
+  for (const auto& name : fileNames) {
+    if (!text::IsBareFileName(name)) continue;
+    std::string base = StripExtension(name);
+    if (index.HasKey(base) || index.HasKey(CutAtDash(base))) continue;
+    if (files::DeleteFile(cacheFolder + name)) ++removed;
+  }
+  return removed;
+}
+
+std::string StripExtension(const std::string& name) {
+  size_t dot = name.rfind('.');
+  return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+std::string CutAtDash(const std::string& name) { return name.substr(0, name.find('-')); }
+
+}  // namespace cache

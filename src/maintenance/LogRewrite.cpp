@@ -1,0 +1,50 @@
+#include "maintenance/LogRewrite.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "log/InstallLog.h"
+#include "platform/Files.h"
+#include "platform/Text.h"
+
+namespace maintenance {
+
+bool ApplyRenames(std::vector<std::string>& lines, const std::vector<MapRename>& renames,
+                  Occurrences which) {
+  // Upper-cased old name -> its rename; the first rename of a name wins.
+  std::unordered_map<std::string, size_t> byOldName;
+  for (size_t i = 0; i < renames.size(); ++i)
+    if (!renames[i].oldName.empty()) byOldName.emplace(text::LocaleUpper(renames[i].oldName), i);
+  if (byOldName.empty()) return false;
+
+  bool changed = false;
+  std::vector<size_t> usedInLine;
+  for (auto& line : lines) {
+    std::vector<std::string> fields = text::Split(line, '\t');
+    usedInLine.clear();
+    for (auto& field : fields) {
+      auto found = byOldName.find(text::LocaleUpper(field));
+      if (found == byOldName.end()) continue;
+      const size_t index = found->second;
+      if (which == Occurrences::FirstInLine &&
+          std::find(usedInLine.begin(), usedInLine.end(), index) != usedInLine.end())
+        continue;
+      usedInLine.push_back(index);
+      field = renames[index].newName;
+    }
+    std::string rewritten = text::Join(fields, "\t");
+    if (rewritten == line) continue;
+    line = std::move(rewritten);
+    changed = true;
+  }
+  return changed;
+}
+
+void RewriteLog(const std::string& logPath, const std::vector<MapRename>& renames, Occurrences which) {
+  if (renames.empty() || !files::FileExists(logPath)) return;
+  std::vector<std::string> lines;
+  installlog::LoadInstallLog(logPath, lines);
+  if (ApplyRenames(lines, renames, which)) installlog::SaveInstallLog(logPath, lines);
+}
+
+}  // namespace maintenance

@@ -1,0 +1,43 @@
+#pragma once
+// Deleting a map and uninstalling it with the files of its archive, with
+// the install log as the guide to what belongs together. Nothing is ever
+// deleted outside the game's folders, and no file that another record of
+// the log names is deleted.
+#include <string>
+#include <vector>
+
+namespace maintenance {
+
+// The record whose primary file (its first field) is the map, ASCII case
+// ignored; empty when none is. A record of a longer name that merely begins
+// with the map's name is another map's record.
+std::string FindMapRecord(const std::string& logPath, const std::string& mapName);
+
+// The records other than `ownRecord` (one line equal to it is left out)
+// that have a field equal to the name, locale case ignored.
+int CountOtherRecordsNaming(const std::string& logPath, const std::string& name,
+                            const std::string& ownRecord);
+
+// Deletes a file; true when no file is left at the path (a missing file
+// counts as deleted).
+bool DeleteIfPresent(const std::string& path);
+
+// Where a file of a record lives: game root + its extension's designated
+// folder + "/" + name. Empty when the name is not a bare file name or the
+// designated folder would lead out of the game folder.
+std::string InstalledFilePath(const std::string& gameRoot, const std::string& settingsPath,
+                              const std::string& fileName);
+
+// The files that uninstalling the record deletes, in record order: every
+// file of the record but the archive itself (whatever its extension) and
+// but those that another line of the log also contains.
+std::vector<std::string> FilesToUninstall(const std::string& logPath, const std::string& record);
+
+// Deletes those files from their designated folders and, when every one is
+// gone, removes the record from the log. Returns the number of files that
+// could not be deleted (the record is kept then, so that a later uninstall
+// can finish the job).
+int UninstallRecord(const std::string& gameRoot, const std::string& settingsPath,
+                    const std::string& logPath, const std::string& record);
+
+}  // namespace maintenance

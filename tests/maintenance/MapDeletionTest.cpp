@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include "MaintenanceFixture.h"
+#include "platform/Files.h"
+
+namespace {
+const std::string kFooRecord = Record({"DM-Foo.ut2", "foo.zip", "Foo.utx", "Shared.utx", "FooSounds.uax"});
+}
+
+TEST(DeleteMap, NoSelectionAndDeclinedQuestions) {
+  MaintenanceFixture t;
+  t.ListMaps({});
+  t.Form().DeleteMap1Click();
+  EXPECT_EQ(t.Status(), "Select Map to Delete.");
+  t.Form().UninstallMap1Click();
+  EXPECT_EQ(t.Status(), "Select Map to Uninstall.");
+  EXPECT_TRUE(t.app.Dialogs.Questions.empty());
+
+  t.ListMaps({"DM-Foo.ut2"});
+  t.WriteLog({kFooRecord});
+  t.Form().DeleteMap1Click();  // No to the first question
+  EXPECT_EQ(t.Status(), "DM-Foo.ut2 not Deleted.");
+  t.app.Dialogs.Answers = {true, false};  // Yes, then No to the archive warning
+  t.Form().DeleteMap1Click();
+  EXPECT_EQ(t.Status(), "DM-Foo.ut2 not Deleted.");
+  t.Form().UninstallMap1Click();
+  EXPECT_EQ(t.Status(), "DM-Foo.ut2 was not Uninstalled.");
+  EXPECT_TRUE(Exists(t.Maps("DM-Foo.ut2")));
+  EXPECT_EQ(t.Log(), std::vector<std::string>{kFooRecord});
+  ASSERT_EQ(t.app.Dialogs.Questions.size(), 4u);
+  EXPECT_EQ(t.app.Dialogs.Questions[0].text, "Are you sure you want to Delete DM-Foo.ut2 ?");
+  EXPECT_EQ(t.app.Dialogs.Questions[0].caption, "Warning");
+  EXPECT_EQ(t.app.Dialogs.Questions[0].icon, MessageIcon::Error);
+  EXPECT_EQ(t.app.Dialogs.Questions[2].text,
+            "DM-Foo.ut2 is required to uninstall foo.zip.\nBy Deleteing DM-Foo.ut2 you will not be able to "
+            "uninstall the other files installed with foo.zip later.\nDo you still wish to delete DM-Foo.ut2 ?");
+  EXPECT_EQ(t.app.Dialogs.Questions[3].text, "Are you sure you want to Uninstall DM-Foo.ut2 ?");
+}
+
+TEST(DeleteMap, MapOfARecordGoesAloneAndTakesTheRecord) {
+  MaintenanceFixture t;
+  t.ListMaps({"DM-Foo.ut2"});
+  WriteFile(t.app.Game / "Textures/Foo.utx", "t");
+  const std::string other = Record({"DM-Bar.ut2", "bar.zip"});
+  // The record is found whatever the letter case of its first field.
+  t.WriteLog({other, Record({"dm-foo.UT2", "foo.zip", "Foo.utx"})});
+  t.app.Dialogs.Answers = {true, true};
+  t.Form().DeleteMap1Click();
+  EXPECT_EQ(t.Status(), "DM-Foo.ut2 Deleted.");
+  EXPECT_FALSE(Exists(t.Maps("DM-Foo.ut2")));
+  EXPECT_TRUE(Exists(t.app.Game / "Textures/Foo.utx"));
+  EXPECT_EQ(t.Log(), std::vector<std::string>{other});
+}
+
+TEST(DeleteMap, MapOfNoRecordIsAskedForOnce) {
+  MaintenanceFixture t;
+  t.ListMaps({"DM-Foo.ut2"});
+  // This log names the map only inside a longer name.
+  const std::vector<std::string> log = {Record({"DM-Foo.ut2.bak", "bak.zip"}), Record({"X.ut2", "x.zip", "MyDM-Foo.ut2"})};
+  t.WriteLog(log);
+  t.app.Dialogs.Answers = {true};
+  t.Form().DeleteMap1Click();
+  EXPECT_EQ(t.app.Dialogs.Questions.size(), 1u);
+  EXPECT_EQ(t.Status(), "DM-Foo.ut2 Deleted.");
+  EXPECT_FALSE(Exists(t.Maps("DM-Foo.ut2")));
+  EXPECT_EQ(t.Log(), log);
+}
+
+TEST(DeleteMap, NeverDeletesAFileAnotherRecordNamesOrOutsideTheMapsFolder) {
+  MaintenanceFixture t;
+  // The second map of an archive whose record begins with another map.
+  t.ListMaps({"DM-Second.ut2", "../Outside.ut2"}, false);
+  WriteFile(t.Maps("DM-Second.ut2"), "s");
+  WriteFile(t.app.Game / "Outside.ut2", "o");
+  t.WriteLog({Record({"DM-First.ut2", "pack.zip", "DM-Second.ut2"})});
+  t.app.Dialogs.Answers = {true, true, true, true};
+  t.Form().DeleteMap1Click();
+  EXPECT_EQ(t.Status(), "DM-Second.ut2 not Deleted: another install log record names it.");
+  t.Form().UninstallMap1Click();
+  EXPECT_EQ(t.Status(), "DM-Second.ut2 was not Uninstalled: another install log record names it.");
+  EXPECT_TRUE(Exists(t.Maps("DM-Second.ut2")));
+
+  t.Select("../Outside.ut2");
+  t.Form().DeleteMap1Click();
+  EXPECT_EQ(t.Status(), "../Outside.ut2 not Deleted: it is not a file of the Maps folder.");
+  t.Form().UninstallMap1Click();
+  EXPECT_EQ(t.Status(), "../Outside.ut2 was not Uninstalled: it is not a file of the Maps folder.");
+  EXPECT_TRUE(Exists(t.app.Game / "Outside.ut2"));
+}
+
+TEST(DeleteMap, AFailedDeletionKeepsTheRecordAndSaysSo) {
+  MaintenanceFixture t;
+  t.ListMaps({"DM-Foo.ut2"});
+  t.WriteLog({kFooRecord});
+  files::SetFaultHook([](files::FileOp op, const std::string&) { return op == files::FileOp::Delete; });
+  t.app.Dialogs.Answers = {true, true};
+  t.Form().DeleteMap1Click();
+  files::SetFaultHook(nullptr);
+  EXPECT_EQ(t.Status(), "DM-Foo.ut2 not Deleted: the file could not be deleted.");
+  EXPECT_TRUE(Exists(t.Maps("DM-Foo.ut2")));
+  EXPECT_EQ(t.Log(), std::vector<std::string>{kFooRecord});
+}
+
+TEST(UninstallMap, DeletesUnsharedFilesFromTheirDesignatedFolders) {
+  // The maps of this game live in another folder than the Maps folder.
+  std::string settings = ShippedSettingsText();
+  settings.replace(settings.find(".ut2=Maps"), 9, ".ut2=MapStore");
+  MaintenanceFixture t(settings);
+  t.ListMaps({"DM-Foo.ut2"});
+  WriteFile(t.app.Game / "MapStore/DM-Foo.ut2", "m");
+  for (const char* f : {"Textures/Foo.utx", "Textures/Shared.utx", "Sounds/FooSounds.uax", "Help/foo.zip"})
+    WriteFile(t.app.Game / f, "x");
+  const std::string other = Record({"DM-Other.ut2", "other.zip", "shared.UTX"});
+  t.WriteLog({kFooRecord, other});
+  t.app.Dialogs.Answers = {true};
+  t.Form().UninstallMap1Click();
+  EXPECT_EQ(t.Status(), "DM-Foo.ut2 Uninstalled.");
+  EXPECT_FALSE(Exists(t.app.Game / "MapStore/DM-Foo.ut2"));
+  EXPECT_TRUE(Exists(t.Maps("DM-Foo.ut2")));  // Uninstall goes by the designated folder
+  EXPECT_FALSE(Exists(t.app.Game / "Textures/Foo.utx"));
+  EXPECT_FALSE(Exists(t.app.Game / "Sounds/FooSounds.uax"));
+  EXPECT_TRUE(Exists(t.app.Game / "Textures/Shared.utx"));  // named by the other record
+  EXPECT_TRUE(Exists(t.app.Game / "Help/foo.zip"));
+  EXPECT_EQ(t.Log(), std::vector<std::string>{other});
+
+  // Delete Map on the same name goes by the Maps folder.
+  t.ListMaps({"DM-Foo.ut2"}, false);  // the refresh rebuilt the grid
+  t.app.Dialogs.Answers = {true};
+  t.Form().DeleteMap1Click();
+  EXPECT_FALSE(Exists(t.Maps("DM-Foo.ut2")));
+}
+
+TEST(UninstallMap, NeverDeletesTheArchiveWhateverItsExtension) {
+  for (const std::string archive : {"foo.zip", "foo.ZIP", "foo.exe", "foo.ut2"}) {
+    MaintenanceFixture t;
+    t.ListMaps({"DM-Foo.ut2"});
+    const std::string folder = t.Form().DesignatedFolderOf(archive);
+    WriteFile(t.app.Game / (folder + "/" + archive), "archive");
+    t.WriteLog({Record({"DM-Foo.ut2", archive, "Foo.utx"})});
+    t.app.Dialogs.Answers = {true};
+    t.Form().UninstallMap1Click();
+    EXPECT_EQ(t.Status(), "DM-Foo.ut2 Uninstalled.");
+    EXPECT_TRUE(Exists(t.app.Game / (folder + "/" + archive))) << archive;
+    EXPECT_TRUE(t.Log().empty());
+  }
+}
+
+TEST(UninstallMap, MapNamedInsideAnotherRecordStaysAndOddRecordsStayInside) {
+  MaintenanceFixture t;
+  t.ListMaps({"DM-Foo.ut2"});
+  WriteFile(t.app.Game / "Textures/Foo.utx", "t");
+  WriteFile(t.app.Game / "Outside.utx", "o");
+  const std::string other = Record({"X.ut2", "x.zip", "OldDM-Foo.ut2"});
+  t.WriteLog({Record({"DM-Foo.ut2", "foo.zip", "Foo.utx", "../Outside.utx"}), other});
+  t.app.Dialogs.Answers = {true};
+  t.Form().UninstallMap1Click();
+  EXPECT_EQ(t.Status(), "DM-Foo.ut2 Uninstalled.");
+  EXPECT_TRUE(Exists(t.Maps("DM-Foo.ut2")));
+  EXPECT_FALSE(Exists(t.app.Game / "Textures/Foo.utx"));
+  EXPECT_TRUE(Exists(t.app.Game / "Outside.utx"));
+  EXPECT_EQ(t.Log(), std::vector<std::string>{other});
+}
+
+TEST(UninstallMap, MapOfNoRecordAndAFailedDeletion) {
+  MaintenanceFixture t;
+  t.ListMaps({"DM-Hand.ut2", "DM-Foo.ut2"});
+  t.app.Dialogs.Answers = {true};
+  t.Form().UninstallMap1Click();  // no log at all
+  EXPECT_EQ(t.Status(), "DM-Hand.ut2 Uninstalled.");
+  EXPECT_FALSE(Exists(t.Maps("DM-Hand.ut2")));
+
+  t.ListMaps({"DM-Foo.ut2"}, false);  // the refresh rebuilt the grid
+  WriteFile(t.app.Game / "Textures/Foo.utx", "t");
+  WriteFile(t.app.Game / "Sounds/FooSounds.uax", "s");
+  t.WriteLog({kFooRecord});
+  files::SetFaultHook([&](files::FileOp op, const std::string& path) {
+    return op == files::FileOp::Delete && path == t.app.Game / "Textures/Foo.utx";
+  });
+  t.app.Dialogs.Answers = {true};
+  t.Form().UninstallMap1Click();
+  files::SetFaultHook(nullptr);
+  EXPECT_EQ(t.Status(), "DM-Foo.ut2 was not Uninstalled: 1 file could not be deleted.");
+  EXPECT_FALSE(Exists(t.app.Game / "Sounds/FooSounds.uax"));
+  EXPECT_EQ(t.Log(), std::vector<std::string>{kFooRecord});  // kept, so a second try can finish
+  t.ListMaps({"DM-Foo.ut2"}, false);
+  t.app.Dialogs.Answers = {true};
+  t.Form().UninstallMap1Click();
+  EXPECT_EQ(t.Status(), "DM-Foo.ut2 Uninstalled.");
+  EXPECT_FALSE(Exists(t.app.Game / "Textures/Foo.utx"));
+  EXPECT_TRUE(t.Log().empty());
+}
