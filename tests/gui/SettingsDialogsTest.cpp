@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTableView>
+
+#include "platform/Files.h"
+#include "support/TestEnv.h"
+#include "ui/TForm1.h"
+#include "ui/TForm2.h"
+#include "ui/TForm6.h"
+#include "ui/qt/FormViews.h"
+
+namespace {
+
+void PrepareApp(AppFixture& app) {
+  app.WriteShippedSettings();
+  app.MakeGameFolders();
+  app.Registry.InstallUT2003(app.Game.Path());
+  app.Start();
+}
+
+}  // namespace
+
+TEST(FileTypesView, RendersTheGridAndForwardsTheMenu) {
+  AppFixture app;
+  PrepareApp(app);
+  TForm1& f = app.Form();
+  std::unique_ptr<QDialog> view = CreateFormView(*f.Form2, nullptr);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->windowTitle(), "File Types");
+  EXPECT_EQ(view->minimumSize(), QSize(344, 235));
+  EXPECT_EQ(view->maximumSize(), QSize(344, 235));
+
+  auto* grid = view->findChild<QTableView*>();
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->geometry(), QRect(8, 8, 320, 185));
+  EXPECT_EQ(grid->model()->headerData(1, Qt::Horizontal).toString(), " Type");
+  EXPECT_EQ(grid->model()->rowCount(), 9);  // shown on creation: five types in ten rows
+  EXPECT_EQ(grid->model()->index(1, 1).data().toString(), "CTF");
+  EXPECT_EQ(grid->columnWidth(2), 212);
+
+  auto* menu = view->findChild<QMenu*>();
+  ASSERT_NE(menu, nullptr);
+  QStringList captions;
+  for (QAction* a : menu->actions()) captions << a->text();
+  EXPECT_EQ(captions, (QStringList{"&Add File Type", "&Delete File Type", "&Reload File Types"}));
+
+  app.Dialogs.Inputs = {std::string("ONS"), std::string("Onslaught")};
+  menu->actions()[0]->trigger();
+  EXPECT_EQ(f.PageControl1.Tabs.back(), "ONS");
+  EXPECT_EQ(grid->model()->index(5, 1).data().toString(), "ONS");
+
+  grid->selectRow(5);
+  menu->actions()[1]->trigger();
+  EXPECT_EQ(f.PageControl1.Tabs.back(), "AS");
+
+  // A failed write goes to the error box, the dialog stays usable.
+  files::SetFaultHook([](files::FileOp op, const std::string&) { return op == files::FileOp::Write; });
+  app.Dialogs.Inputs = {std::string("ONS"), std::string("Onslaught")};
+  menu->actions()[0]->trigger();
+  EXPECT_EQ(app.Dialogs.Errors.size(), 1u);
+  EXPECT_EQ(f.PageControl1.Tabs.back(), "AS");
+}
+
+TEST(ProgramSettingsView, RendersTheTabsAndSavesEachClick) {
+  AppFixture app;
+  PrepareApp(app);
+  TForm1& f = app.Form();
+  const std::string before = ReadFile(app.Home / "Settings.ini");
+  std::unique_ptr<QDialog> view = CreateFormView(*f.Form6, nullptr);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->windowTitle(), "Program Settings");
+  EXPECT_EQ(view->maximumSize(), QSize(313, 172));
+
+  auto* tabs = view->findChild<QTabWidget*>();
+  ASSERT_NE(tabs, nullptr);
+  QStringList tabCaptions;
+  for (int i = 0; i < tabs->count(); ++i) tabCaptions << tabs->tabText(i);
+  EXPECT_EQ(tabCaptions, (QStringList{"Corvane", "Installing", "Cache", "Archives"}));
+  EXPECT_EQ(view->findChildren<QGroupBox*>().size(), 4);
+  EXPECT_EQ(view->findChildren<QGroupBox*>()[0]->title(), "  Settings  ");
+
+  QCheckBox* override = nullptr;
+  for (QCheckBox* box : view->findChildren<QCheckBox*>())
+    if (box->text() == "Override Smart Install updating.") override = box;
+  ASSERT_NE(override, nullptr);
+  EXPECT_EQ(override->toolTip(),
+            "Overrideing Smart Install will allow you to install older files over newer ones.");
+  EXPECT_FALSE(override->isChecked());
+  EXPECT_EQ(ReadFile(app.Home / "Settings.ini"), before);  // showing writes nothing
+
+  override->click();
+  EXPECT_TRUE(f.Settings.InstallOlder);
+  EXPECT_EQ(app.Dialogs.Messages.size(), 1u);
+  EXPECT_NE(ReadFile(app.Home / "Settings.ini").find("InstallOlder=1"), std::string::npos);
+
+  auto* combo = view->findChild<QComboBox*>();
+  ASSERT_NE(combo, nullptr);
+  EXPECT_EQ(combo->currentText(), "UnrealTournament 2003");
+  EXPECT_EQ(combo->toolTip(), "Game that Corvane is to work with.");
+  combo->setCurrentIndex(0);
+  EXPECT_EQ(f.Settings.Game, 0);
+  EXPECT_EQ(f.Caption, "Corvane v1.4.1 - UnrealTournament");
+  EXPECT_EQ(app.Dialogs.Messages.back(), "Can't find Unreal Tournament installed on your system.");
+}
