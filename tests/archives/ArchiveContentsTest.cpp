@@ -185,3 +185,18 @@ TEST(ZipInfoWindow, ResizeFitsRowsAndColumns) {
     EXPECT_EQ(g.ColWidth(4), c.col4);
   }
 }
+
+TEST(ZipInfoWindow, InstallZipInstallsTheShownArchiveAndStaysOpen) {
+  ContentsApp a;
+  a.app.MakeGameFolders();
+  WriteFile(a.zips / "pack.zip", zipfixture::MakeZip({{"Maps/DM-Deck.ut2", "map"}}));
+  a.ShowArchivesAndSelect("pack.zip");
+  a.app.Dialogs.OnShow["Form7"] = [&](FormBase& shown) {
+    a.window->InstallZip1Click();
+    a.app.WaitForWorkers();
+    EXPECT_TRUE(shown.Visible);
+  };
+  a.form->ViewZip1Click();
+  EXPECT_EQ(ReadFile(a.app.Game / "Maps/DM-Deck.ut2"), "map");
+  EXPECT_EQ(a.form->StatusBar1.Panels[0], "Installing Finnished.");
+}
