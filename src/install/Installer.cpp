@@ -4,12 +4,13 @@
 
 #include "platform/Files.h"
 #include "platform/Text.h"
+#include "platform/zip/ZipBuilder.h"
 
 namespace installer {
 
 std::string EntryFileName(const std::string& storedName) {
-  size_t cut = storedName.find_last_of("\\/:");
-  return cut == std::string::npos ? storedName : storedName.substr(cut + 1);
+  // The name extraction wrote the entry under.
+  return zip::BareEntryName(storedName);
 }
 
 bool IsInstallableName(const std::string& name) {

@@ -1,10 +1,86 @@
 // The Archives view, archive deletion and the archive contents window.
+#include "archives/ArchiveContents.h"
+#include "archives/ArchiveFolder.h"
+#include "lists/GridHelpers.h"
+#include "platform/Dialogs.h"
+#include "platform/Files.h"
+#include "platform/zip/ZipBuilder.h"
 #include "ui/TForm1.h"
+#include "ui/TForm7.h"
+
+namespace {
+
+// The main window's ZIP component: it speaks to the user in message boxes,
+// except for the informational codes.
+zip::ZipBuilder ComponentFor(Dialogs& dialogs) {
+  zip::ZipBuilder component;
+  component.OnMessage = [&dialogs](int code, const std::string& text) {
+    if (code != zip::kMsgUnattendedWarning) dialogs.ShowMessage(text);
+  };
+  return component;
+}
+
+}  // namespace
 
 void TForm1::RefreshArchivesView() {
   GridPopupMenu = GridMenu::Archives;
-  ResetMainGrid(0);
+  zip::ZipBuilder component = ComponentFor(Dlg);
+  const std::vector<std::string> lines =
+      archives::ListArchives(Settings.ZipFolder, Settings.ValidateArchives, component);
+  ResetMainGrid(static_cast<int>(lines.size()));
+  FillGrid(lines, StringGrid1);
+  StringGrid1.Touch();
+  StatusBar1.Panels[1] = std::to_string(lines.size()) + " Archives Found.";
+  StatusBar1.Panels[0] = "Archives View.";
 }
-void TForm1::DeleteZip1Click() {}
-void TForm1::DeleteallZips1Click() {}
-void TForm1::ViewZip1Click() {}
+
+void TForm1::DeleteZip1Click() {
+  const std::string name = SelectedName();
+  if (name.empty()) return;
+  if (!Dlg.AskYesNo("Are you sure you want to delete the selected file?", "Warning", MessageIcon::Error)) return;
+  const std::string path = Settings.ZipFolder + name;
+  archives::DeleteArchives(Settings.ZipFolder, {name});
+  if (files::FileExists(path)) {
+    StatusBar1.Panels[0] = "File was not Deleted.";
+    return;
+  }
+  PageControl1Change();
+  StatusBar1.Panels[0] = "File Deleted.";
+}
+
+void TForm1::DeleteallZips1Click() {
+  if (StringGrid1.Cell(1, 1).empty()) return;
+  if (!Dlg.AskYesNo("Are you sure you want to delete all the Archives?", "Warning", MessageIcon::Error)) {
+    StatusBar1.Panels[0] = "Deleting Archives Canceled.";
+    return;
+  }
+  const int listed = FirstEmptyRow(StringGrid1) - 1;
+  std::vector<std::string> names;
+  ReadGridColumn(StringGrid1, listed, 1, names);
+  const int deleted = archives::DeleteArchives(Settings.ZipFolder, names);
+  PageControl1Change();
+  StatusBar1.Panels[0] = std::to_string(deleted) + " out of " + std::to_string(listed) + " Archives Deleted.";
+}
+
+void TForm1::ViewZip1Click() {
+  const std::string name = SelectedName();
+  if (name.empty()) {
+    StatusBar1.Panels[0] = "Select Archive To View.";
+    return;
+  }
+  const std::string path = Settings.ZipFolder + name;
+  zip::ZipBuilder component = ComponentFor(Dlg);
+  if (component.IsZipSFX(path) != 1) {
+    Dlg.ShowMessage(name + " is an Unsupported Archive Format.");
+    return;
+  }
+  component.SetZipFileName(path);
+
+  TForm7& window = *Form7;
+  StringGrid& grid = window.StringGrid1;
+  ResetGrid(grid, component.Count(), (window.Width - TForm7::kMinWidth) / 4, 1, 200, VisibleRows(grid) - 1);
+  window.Label2 = name;
+  archives::FillContentsGrid(grid, component);
+  grid.Touch();
+  Dlg.ShowModal(window);
+}

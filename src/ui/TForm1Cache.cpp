@@ -1,11 +1,10 @@
 // The Cache view and its menu.
-#include <algorithm>
 
 #include "cache/CacheOperations.h"
 #include "cache/CacheView.h"
 #include "lists/GridHelpers.h"
+#include "lists/TabLines.h"
 #include "platform/Dialogs.h"
-#include "platform/Files.h"
 #include "ui/TForm1.h"
 #include "ui/TForm4.h"
 
@@ -134,9 +133,8 @@ void TForm1::RemoveFilesAlreadyConverted1Click() {
 
 void TForm1::RemovePartialDownloads1Click() {
   std::vector<std::string> names;
-  if (!GameEnv.CacheFolder.empty())
-    for (auto& entry : files::ListDirectory(GameEnv.CacheFolder))
-      if (!entry.isFolder) names.push_back(std::move(entry.name));
+  // An empty folder text would list the root folder.
+  if (!GameEnv.CacheFolder.empty()) ListFolder(names, GameEnv.CacheFolder, false);
   std::optional<int> removed = cache::RemovePartialDownloads(names, GameEnv.CacheFolder);
   PageControl1Change();
   StatusBar1.Panels[0] = removed ? CountText(*removed, names.size(), " Removed.") : "Cache.ini not Found.";

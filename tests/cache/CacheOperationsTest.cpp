@@ -267,13 +267,17 @@ TEST(CacheOperations, RemovePartialDownloadsKeepsTheFilesOfIndexedKeys) {
 }
 
 TEST(CacheOperations, RemovePartialDownloadsOneOutOfThree) {
-  CacheApp app;
-  app.WriteIndex("[Cache]\r\nK=DM-K.ut2\r\n");
-  for (const char* f : {"K.uxx", "K-1.uxx", "J.tmp"}) app.WriteCacheFile(f);
-  TForm1& form = app.OpenCacheTab();
-  form.RemovePartialDownloads1Click();
-  EXPECT_EQ(form.StatusBar1.Panels[0], "1 out of 3 Removed.");
-  EXPECT_FALSE(Exists(app.CacheDir() + "J.tmp"));
+  for (const char* indexName : {"Cache.ini", "cache.ini"}) {
+    SCOPED_TRACE(indexName);
+    CacheApp app;
+    WriteFile(app.CacheDir() + indexName, "[Cache]\r\nK=DM-K.ut2\r\n");
+    for (const char* f : {"K.uxx", "K-1.uxx", "J.tmp"}) app.WriteCacheFile(f);
+    TForm1& form = app.OpenCacheTab();
+    form.RemovePartialDownloads1Click();
+    EXPECT_EQ(form.StatusBar1.Panels[0], "1 out of 3 Removed.");
+    EXPECT_FALSE(Exists(app.CacheDir() + "J.tmp"));
+    EXPECT_TRUE(Exists(app.CacheDir() + indexName));
+  }
 }
 
 TEST(CacheOperations, RemovePartialDownloadsWithoutAnIndexDeletesNothing) {

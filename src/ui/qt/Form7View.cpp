@@ -1,4 +1,114 @@
+// The "Zip Info" window: renders TForm7 and forwards its menu and resizes.
+#include <QDialog>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QTableView>
+
+#include "ui/TForm1.h"
 #include "ui/TForm7.h"
 #include "ui/qt/FormViews.h"
+#include "ui/qt/GridModel.h"
 
-std::unique_ptr<QDialog> CreateForm7View(TForm7&, QWidget*) { return nullptr; }
+namespace {
+
+class Form7View : public QDialog {
+ public:
+  Form7View(TForm7& form, QWidget* parent) : QDialog(parent), form_(form) {
+    setWindowTitle(QString::fromStdString(form_.Caption));
+    setMinimumSize(TForm7::kMinWidth, TForm7::kMinHeight);
+    resize(form_.Width, form_.Height);
+
+    box_ = new QGroupBox("  Zip Info  ", this);
+    box_->setObjectName("GroupBox1");
+    auto* nameLabel = new QLabel("Zip Name :", box_);
+    nameLabel->setGeometry(12, 20, 60, 16);
+    name_ = new QLabel(box_);
+    name_->setObjectName("Label2");
+
+    grid_ = new QTableView(box_);
+    grid_->setObjectName("StringGrid1");
+    model_ = new GridModel(form_.StringGrid1, grid_);
+    grid_->setModel(model_);
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid_->verticalHeader()->hide();
+    grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid_->verticalHeader()->setDefaultSectionSize(form_.StringGrid1.DefaultRowHeight + 1);
+    grid_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    grid_->horizontalHeader()->setHighlightSections(false);
+    grid_->setWordWrap(false);
+
+    menu_ = new QMenu(this);
+    QObject::connect(menu_->addAction("&Install Zip"), &QAction::triggered, this,
+                     [this] { Act(&TForm7::InstallZip1Click); });
+    menu_->addSeparator();
+    QObject::connect(menu_->addAction("&Delete Zip"), &QAction::triggered, this,
+                     [this] { Act(&TForm7::DeleteZip1Click); });
+    grid_->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(grid_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+      QModelIndex index = grid_->indexAt(pos);
+      if (index.isValid()) grid_->selectRow(index.row());
+      menu_->exec(grid_->viewport()->mapToGlobal(pos));
+    });
+
+    form_.OnRepaint = [this] { Render(); };
+    if (parent) move(parent->geometry().center() - rect().center());
+    Layout();
+    Render();
+  }
+
+ ~Form7View() override { form_.OnRepaint = nullptr; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QDialog::resizeEvent(event);
+    Layout();
+    form_.FormResize();
+    Render();
+  }
+
+ private:
+  void Act(void (TForm7::*handler)()) {
+    try {
+      (form_.*handler)();
+    } catch (const std::exception& e) {
+      form_.Form1.ReportError(e);
+    }
+    if (form_.Visible) Render();
+  }
+
+  void Layout() {
+    box_->setGeometry(8, 8, width() - 16, height() - 16);
+    name_->setGeometry(76, 20, box_->width() - 88, 16);
+    const QRect gridRect(8, 44, box_->width() - 16, box_->height() - 52);
+    grid_->setGeometry(gridRect);
+    form_.Width = width();
+    form_.Height = height();
+    form_.StringGrid1.Height = gridRect.height();
+  }
+
+  void Render() {
+    const StringGrid& g = form_.StringGrid1;
+    name_->setText(QString::fromStdString(form_.Label2));
+    model_->Sync();
+    for (int c = 0; c < g.ColCount(); ++c) grid_->setColumnWidth(c, g.ColWidth(c));
+    grid_->horizontalHeader()->setFixedHeight(g.HeaderRowHeight);
+  }
+
+  TForm7& form_;
+  QGroupBox* box_;
+  QLabel* name_;
+  QTableView* grid_;
+  GridModel* model_;
+  QMenu* menu_;
+};
+
+}  // namespace
+
+std::unique_ptr<QDialog> CreateForm7View(TForm7& form, QWidget* parent) {
+  return std::make_unique<Form7View>(form, parent);
+}

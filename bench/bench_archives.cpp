@@ -1,0 +1,113 @@
+// Figures for the Archives tab and the Zip Info window:
+//  1. refreshing the tab with validation over 2,000 archives (plain, with
+//     comments, self-extracting) next to the least work any validator must
+//     do: opening each file and reading its last 22 bytes;
+//  2. listing one archive of 5,000 entries.
+// Prints medians of several warm runs; no pass or fail.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <random>
+
+#include "archives/ArchiveContents.h"
+#include "lists/StringGrid.h"
+#include "platform/Files.h"
+#include "platform/zip/ZipBuilder.h"
+#include "support/TestEnv.h"
+#include "support/ZipFixtures.h"
+#include "ui/TForm1.h"
+
+namespace {
+
+double MedianMs(int runs, const std::function<void()>& work) {
+  std::vector<double> times;
+  for (int i = 0; i < runs; ++i) {
+    auto start = std::chrono::steady_clock::now();
+    work();
+    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+std::string RandomBytes(std::mt19937& rng, size_t size) {
+  std::string s(size, '\0');
+  for (char& c : s) c = static_cast<char>(rng());
+  return s;
+}
+
+void MakeArchiveFolder(const std::string& folder, int count) {
+  std::mt19937 rng(42);
+  const std::string stub = "MZ" + RandomBytes(rng, 60 * 1024);
+  for (int i = 0; i < count; ++i) {
+    std::vector<zipfixture::RawEntry> entries;
+    int files = 1 + static_cast<int>(rng() % 6);
+    for (int f = 0; f < files; ++f)
+      entries.push_back({"Maps/Map" + std::to_string(i) + "-" + std::to_string(f) + ".ut2",
+                         RandomBytes(rng, 2000 + rng() % 30000)});
+    zipfixture::RawOptions options;
+    std::string name = "archive" + std::to_string(i);
+    switch (i % 10) {
+      case 0: options.prefix = stub; name += ".exe"; break;               // self-extracting
+      case 1: case 2: options.comment = RandomBytes(rng, 20 + rng() % 400); name += ".zip"; break;
+      default: name += ".zip"; break;                                      // plain
+    }
+    WriteFile(folder + name, zipfixture::MakeRawZip(entries, options));
+  }
+}
+
+// Opens every file of the folder and reads its last 22 bytes.
+int ReadAllTails(const std::string& folder) {
+  int read = 0;
+  for (const auto& entry : files::ListDirectory(folder)) {
+    int fd = ::open((folder + entry.name).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) continue;
+    char tail[22];
+    off_t size = ::lseek(fd, 0, SEEK_END);
+    if (size >= 22 && ::pread(fd, tail, sizeof tail, size - 22) == 22 && tail[0] == 'P') ++read;
+    ::close(fd);
+  }
+  return read;
+}
+
+}  // namespace
+
+int main() {
+  const int kArchives = 2000, kRuns = 7;
+  AppFixture app;
+  app.WriteShippedSettings();
+  app.Registry.InstallUT2003(app.Game.Path());
+  TForm1& form = app.Start();
+  TempDir zips;
+  MakeArchiveFolder(zips.Path(), kArchives);
+  form.Settings.ZipFolder = zips.Path();
+
+  form.Settings.ValidateArchives = true;
+  double refresh = MedianMs(kRuns, [&] { form.SelectTab(kTabArchives); });
+  std::printf("Archives tab, %s\n", form.StatusBar1.Panels[1].c_str());
+  double tails = MedianMs(kRuns, [&] { ReadAllTails(zips.Path()); });
+  form.Settings.ValidateArchives = false;
+  double unvalidated = MedianMs(kRuns, [&] { form.SelectTab(kTabArchives); });
+  std::printf("refresh with validation, %d archives: %8.2f ms\n", kArchives, refresh);
+  std::printf("open + read last 22 bytes of each:   %8.2f ms\n", tails);
+  std::printf("ratio (goal <= 3):                   %8.2f\n", refresh / tails);
+  std::printf("refresh without validation:          %8.2f ms\n", unvalidated);
+
+  // One archive of 5,000 entries, as View Archive lists it.
+  std::vector<zipfixture::RawEntry> entries;
+  for (int i = 0; i < 5000; ++i)
+    entries.push_back({"Textures/Pack" + std::to_string(i / 100) + "/Texture" + std::to_string(i) + ".utx", "x"});
+  const std::string big = zips / "big.zip";
+  WriteFile(big, zipfixture::MakeRawZip(entries));
+  zip::ZipBuilder component;
+  double listing = MedianMs(kRuns, [&] { component.SetZipFileName(big); });
+  StringGrid grid(5, 5001);
+  double filling = MedianMs(kRuns, [&] { archives::FillContentsGrid(grid, component); });
+  std::printf("listing an archive of %d entries:  %8.2f ms\n", component.Count(), listing);
+  std::printf("filling the Zip Info grid:           %8.2f ms\n", filling);
+  return 0;
+}

@@ -1,0 +1,227 @@
+// Installing 100 realistic archives into an empty game folder, next to
+// Info-ZIP's `unzip -o -j -qq` of the same archives into one folder; and the
+// Install Log tab over a log of 5,000 records of 10 files each.
+//
+//   scripts/bench-install.sh          (installs unzip when missing, builds, runs)
+//   build-bench/bench_install [DATA_FOLDER] [ROUNDS]
+//
+// The archives are made once in DATA_FOLDER (default: a folder beside the
+// executable) and reused by later runs.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "log/InstallLog.h"
+#include "platform/Files.h"
+#include "platform/LocalDates.h"
+#include "platform/Text.h"
+#include "support/TestEnv.h"
+#include "support/ZipFixtures.h"
+#include "ui/TForm1.h"
+#include "ui/TForm11.h"
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+const int kArchives = 100;
+
+// A small fast generator, so that the data is the same on every run.
+struct Random {
+  uint64_t state;
+  explicit Random(uint64_t seed) : state(seed * 0x9E3779B97F4A7C15ull + 1) {}
+  uint64_t Next() {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return state;
+  }
+  int Below(int n) { return static_cast<int>(Next() % static_cast<uint64_t>(n)); }
+};
+
+// Package-like data: runs of tokens from a vocabulary, numbers and stretches
+// of noise. It deflates to roughly a third, as game packages do.
+std::string PackageData(size_t size, uint64_t seed) {
+  Random rnd(seed);
+  std::vector<std::string> vocabulary(512);
+  for (auto& word : vocabulary) {
+    int len = 3 + rnd.Below(12);
+    for (int i = 0; i < len; ++i) word.push_back(static_cast<char>(rnd.Below(256)));
+  }
+  std::string out;
+  out.reserve(size + 64);
+  while (out.size() < size) {
+    int kind = rnd.Below(10);
+    if (kind < 7) {
+      out += vocabulary[static_cast<size_t>(rnd.Below(static_cast<int>(vocabulary.size())))];
+    } else if (kind < 9) {
+      uint32_t v = static_cast<uint32_t>(rnd.Next());
+      out.append(reinterpret_cast<const char*>(&v), 4);
+    } else {
+      int len = 8 + rnd.Below(40);
+      for (int i = 0; i < len; ++i) out.push_back(static_cast<char>(rnd.Next()));
+    }
+  }
+  out.resize(size);
+  return out;
+}
+
+std::string ReadmeText(int n) {
+  std::string text;
+  for (int i = 0; i < 60; ++i)
+    text += "Map " + std::to_string(n) + ": line " + std::to_string(i) +
+            " of the readme, with the usual credits and installation notes.\r\n";
+  return text;
+}
+
+void MakeArchives(const std::string& folder) {
+  fs::create_directories(folder);
+  const int64_t baseTime = 1041499230;  // January 2003
+  for (int n = 0; n < kArchives; ++n) {
+    const std::string path = folder + "pack" + std::to_string(n) + ".zip";
+    if (fs::exists(path)) continue;
+    Random rnd(static_cast<uint64_t>(n) + 1000);
+    const size_t mapSize = (5 + static_cast<size_t>(rnd.Below(11))) << 20;  // 5 to 15 MB
+    std::vector<zipfixture::Item> items;
+    const std::string tag = std::to_string(n);
+    items.push_back({"Maps/DM-Bench" + tag + ".ut2", PackageData(mapSize, n * 10 + 1), baseTime + n * 86400});
+    for (int t = 0; t < 3; ++t)
+      items.push_back({"Textures/Bench" + tag + "Tex" + std::to_string(t) + ".utx",
+                       PackageData((256 + static_cast<size_t>(rnd.Below(768))) << 10, n * 10 + 2 + t),
+                       baseTime + n * 86400 + 2});
+    for (int s = 0; s < 2; ++s)  // sounds: noisier, and one of them stored
+      items.push_back({"Sounds/Bench" + tag + "Snd" + std::to_string(s) + ".uax",
+                       PackageData((128 + static_cast<size_t>(rnd.Below(256))) << 10, n * 10 + 6 + s),
+                       baseTime + n * 86400 + 4, s == 1});
+    items.push_back({"Readme-" + tag + ".txt", ReadmeText(n), baseTime + n * 86400 + 6});
+    WriteFile(path, zipfixture::MakeZip(items));
+  }
+}
+
+double Seconds(Clock::time_point since) {
+  return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+void RunShell(const std::string& command) {
+  if (std::system(command.c_str()) != 0) {
+    std::fprintf(stderr, "failed: %s\n", command.c_str());
+    std::exit(1);
+  }
+}
+
+double TimeCorvane(const std::string& archives) {
+  AppFixture app;
+  app.WriteShippedSettings();
+  app.MakeGameFolders();
+  app.Registry.InstallUT2003(app.Game.Path());
+  TForm1& form = app.Start(false);
+  std::vector<std::string> paths;
+  for (int n = 0; n < kArchives; ++n) paths.push_back(archives + "pack" + std::to_string(n) + ".zip");
+  RunShell("sync");
+  auto start = Clock::now();
+  form.StartInstallRun(paths);
+  app.WaitForWorkers();
+  double seconds = Seconds(start);
+  std::vector<std::string> log;
+  installlog::LoadInstallLog(form.InstallLogPath(), log);
+  if (log.size() != static_cast<size_t>(kArchives) || !app.Dialogs.Messages.empty() ||
+      !app.Dialogs.Errors.empty() || form.StatusBar1.Panels[0] != "Installing Finnished.") {
+    std::fprintf(stderr, "the install run did not install every archive\n");
+    std::exit(1);
+  }
+  return seconds;
+}
+
+double TimeUnzip(const std::string& archives) {
+  TempDir out;
+  RunShell("sync");
+  auto start = Clock::now();
+  RunShell("cd '" + archives + "' && for f in pack*.zip; do unzip -o -j -qq \"$f\" -d '" + out.Path() +
+           "' || exit 1; done");
+  return Seconds(start);
+}
+
+// The Install Log tab over 5,000 records of 10 files: from the refresh to
+// the filled tree.
+void BenchLogView() {
+  AppFixture app;
+  app.WriteShippedSettings();
+  app.MakeGameFolders();
+  app.Registry.InstallUT2003(app.Game.Path());
+  std::vector<std::string> log;
+  for (int r = 0; r < 5000; ++r) {
+    std::string record = "DM-Record" + std::to_string(r) + ".ut2\t01/02/2003 10:20:30\tarchive" +
+                         std::to_string(r) + ".zip\t02/03/2003 11:22:34\t";
+    for (int f = 1; f < 10; ++f)
+      record += "Record" + std::to_string(r) + "File" + std::to_string(f) + ".utx\t01/02/2003 10:20:32\t";
+    log.push_back(record);
+  }
+  installlog::SaveInstallLog(app.Home / "UT2K3Install.log", log);
+  TForm1& form = app.Start(false);
+  int repaints = 0;
+  form.Form11->OnRepaint = [&] { ++repaints; };
+  std::vector<double> times;
+  for (int round = 0; round < 3; ++round) {
+    repaints = 0;
+    auto start = Clock::now();
+    form.SelectTab(kTabInstallLog);
+    app.WaitForWorkers();
+    times.push_back(Seconds(start));
+    if (form.TreeView1.NodeCount() != 5000 * 11) {
+      std::fprintf(stderr, "the tree holds %d nodes\n", form.TreeView1.NodeCount());
+      std::exit(1);
+    }
+  }
+  std::sort(times.begin(), times.end());
+  std::printf("Install Log tab, 5,000 records x 10 files: refresh to filled tree %.3f s (median of 3, best %.3f s); "
+              "%d progress repaints per build\n",
+              times[1], times[0], repaints);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  dates::SetUserFormats(dates::Formats{"%m/%d/%Y", "%H:%M:%S", "AM", "PM"});
+  std::string data = argc > 1 ? argv[1] : (fs::path(argv[0]).parent_path() / "bench-install-data").string();
+  data = text::IncludeTrailingDelimiter(fs::absolute(data).string());
+  const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+  const std::string archives = data + "archives/";
+
+  BenchLogView();
+
+  if (std::system("command -v unzip >/dev/null 2>&1") != 0) {
+    std::fprintf(stderr, "unzip is not installed: run scripts/install-deps.sh\n");
+    return 1;
+  }
+  auto made = Clock::now();
+  MakeArchives(archives);
+  uintmax_t archiveBytes = 0;
+  for (const auto& e : fs::directory_iterator(archives)) archiveBytes += e.file_size();
+  std::printf("%d archives, %.1f MB (made or checked in %.1f s)\n", kArchives, archiveBytes / 1048576.0,
+              Seconds(made));
+
+  // Warm the page cache once, then alternate the two so neither is favoured.
+  TimeUnzip(archives);
+  std::vector<double> ours, theirs;
+  for (int round = 0; round < rounds; ++round) {
+    ours.push_back(TimeCorvane(archives));
+    theirs.push_back(TimeUnzip(archives));
+    std::printf("round %d: Corvane %.2f s, unzip %.2f s, ratio %.2f\n", round + 1, ours.back(), theirs.back(),
+                ours.back() / theirs.back());
+  }
+  std::sort(ours.begin(), ours.end());
+  std::sort(theirs.begin(), theirs.end());
+  const double a = ours[ours.size() / 2], b = theirs[theirs.size() / 2];
+  std::printf("Installing %d archives: Corvane %.2f s, unzip -o -j -qq %.2f s (medians), ratio %.2f (goal <= 1.2)\n",
+              kArchives, a, b, a / b);
+  return 0;
+}

@@ -1,0 +1,39 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableView>
+
+#include "support/TestEnv.h"
+#include "ui/TForm1.h"
+#include "ui/TForm7.h"
+#include "ui/qt/FormViews.h"
+
+TEST(Form7View, ShowsTheEntriesAndFitsColumnsToItsWidth) {
+  AppFixture app;
+  TForm1& form = app.Start(false);
+  TForm7& window = *form.Form7;
+  window.Label2 = "pack.zip";
+  window.StringGrid1.SetCell(0, 1, "1");
+  window.StringGrid1.SetCell(1, 1, "DM-Deck.ut2");
+  std::unique_ptr<QDialog> view = CreateFormView(window, nullptr);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->windowTitle(), "Zip Info");
+  EXPECT_EQ(view->minimumSize(), QSize(481, 307));
+  auto* label = view->findChild<QLabel*>("Label2");
+  auto* grid = view->findChild<QTableView*>("StringGrid1");
+  ASSERT_NE(label, nullptr);
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(label->text(), "pack.zip");
+  EXPECT_EQ(grid->model()->index(0, 1).data().toString(), "DM-Deck.ut2");
+  EXPECT_EQ(grid->model()->headerData(4, Qt::Horizontal).toString(), " Ratio");
+
+  view->show();
+  view->resize(581, 407);
+  QApplication::processEvents();
+  EXPECT_EQ(window.Width, 581);
+  EXPECT_EQ(window.StringGrid1.Height, grid->height());
+  EXPECT_EQ(grid->columnWidth(2), 100);
+  EXPECT_EQ(grid->horizontalHeader()->height(), window.StringGrid1.HeaderRowHeight);
+}
