@@ -2,8 +2,7 @@
 // no cache file, and Convert all Files over the N/2 listed entries, for
 // N = 10,000 and 20,000 in the same run. Linear work shows as a ratio near 2.
 //
-//   cmake -S . -B build -G Ninja -DCORVANE_BUILD_BENCH=ON
-//   cmake --build build --target bench_cache && ./build/bench_cache
+//   scripts/bench.sh cache
 #include <algorithm>
 #include <chrono>
 #include <cstdio>

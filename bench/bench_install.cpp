@@ -2,7 +2,7 @@
 // Info-ZIP's `unzip -o -j -qq` of the same archives into one folder; and the
 // Install Log tab over a log of 5,000 records of 10 files each.
 //
-//   scripts/bench-install.sh          (installs unzip when missing, builds, runs)
+//   scripts/bench.sh install [DATA_FOLDER] [ROUNDS]   (installs unzip when missing)
 //   build-bench/bench_install [DATA_FOLDER] [ROUNDS]
 //
 // The archives are made once in DATA_FOLDER (default: a folder beside the

@@ -2,8 +2,7 @@
 // maps with a known type prefix, against a plain walk of the same folder
 // that reads each file's size and date.
 //
-//   cmake -S . -B build -G Ninja -DCORVANE_BUILD_BENCH=ON
-//   cmake --build build --target bench_map_view && ./build/bench_map_view
+//   scripts/bench.sh map_view
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>

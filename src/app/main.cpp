@@ -43,6 +43,7 @@ std::string DefaultDemoFolder() {
 
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
+  dates::PinTimeZone();
   QApplication app(argc, argv);
   QApplication::setApplicationName("Corvane v1.4.1");
   std::setlocale(LC_NUMERIC, "C");

@@ -57,6 +57,7 @@ std::string ExecutableFolder(const char* argv0) {
 
 int Main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
+  dates::PinTimeZone();
   std::setlocale(LC_NUMERIC, "C");
   dates::SetUserFormats(dates::FormatsFromLocale());
 

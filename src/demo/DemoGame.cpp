@@ -122,7 +122,10 @@ DemoLayout MakeDemoGame(const std::string& root, const std::string& shippedSetti
 
   // A damaged archive: it passes the archive test, but the map's data is
   // spoilt, so extracting it reports a bad checksum.
-  std::string damaged = BuildZip(plain);
+  ZipSpec broken;
+  broken.entries = {{"DM-Broken.ut2", PackageBytes(seed++, 80000), day(13, 9), true},
+                    {"BrokenTex.utx", PackageBytes(seed++, 20000), day(13, 9), true}};
+  std::string damaged = BuildZip(broken);
   for (size_t i = 200; i < 260; ++i) damaged[i] = static_cast<char>(damaged[i] ^ 0x5A);
   files::WriteFileAtomic(l.archives + "Damaged.zip", damaged);
   files::WriteFileAtomic(l.archives + "NotAnArchive.zip", "This is only text.\r\n");

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <mutex>
 
@@ -174,6 +175,11 @@ int DaysInMonth(int y, int m) {
 }
 
 }  // namespace
+
+void PinTimeZone() {
+  if (!std::getenv("TZ")) setenv("TZ", ":/etc/localtime", 1);
+  tzset();
+}
 
 Formats FormatsFromLocale() {
   return FormatsFromPatterns(nl_langinfo(D_FMT), nl_langinfo(T_FMT), nl_langinfo(AM_STR),

@@ -30,6 +30,10 @@ Formats FormatsFromPatterns(const std::string& datePattern, const std::string& t
 const Formats& UserFormats();
 void SetUserFormats(const Formats& formats);  // tests and the start-up
 
+// Without TZ the C library checks /etc/localtime on every local-time
+// conversion; naming it once keeps listings of thousands of files fast.
+void PinTimeZone();
+
 LocalTime FromParts(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
 struct Parts {
   int year, month, day, hour, minute, second, millisecond;
