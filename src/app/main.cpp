@@ -22,7 +22,7 @@ namespace {
 
 void Usage() {
   std::cout << "Usage: corvane [--home DIR] [--wine-prefix DIR] [--registry FILE] [--demo [DIR]]\n"
-               "               [--screenshot FILE.png]\n"
+               "               [--tab INDEX] [--screenshot FILE.png]\n"
                "  --home DIR         the program folder (Settings.ini, install logs); default: the\n"
                "                     executable's folder\n"
                "  --wine-prefix DIR  the Wine prefix the games are installed in (default: $WINEPREFIX\n"
@@ -31,6 +31,8 @@ void Usage() {
                "                     prefix's system.reg\n"
                "  --demo [DIR]       make a small made-up game in DIR (default: a folder in the\n"
                "                     temporary folder), or reuse it, and start on it\n"
+               "  --tab INDEX        start on this tab (0 All, 1 List View, 2 Cache, 3 Archives,\n"
+               "                     4 Install Log, 5 and up the game types)\n"
                "  --screenshot FILE  show the main window, save a picture of it and quit\n";
 }
 
@@ -53,6 +55,7 @@ int main(int argc, char** argv) {
   std::string home = text::IncludeTrailingDelimiter(QCoreApplication::applicationDirPath().toStdString());
   std::string prefix = registry::WineRegistry::DefaultPrefix();
   std::string registryFile, screenshot;
+  int startTab = 0;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     auto value = [&]() -> std::string {
@@ -66,6 +69,7 @@ int main(int argc, char** argv) {
     else if (arg == "--wine-prefix") prefix = value();
     else if (arg == "--registry") registryFile = value();
     else if (arg == "--screenshot") screenshot = value();
+    else if (arg == "--tab") startTab = std::atoi(value().c_str());
     else if (arg == "--demo") {
       std::string dir = (i + 1 < argc && argv[i + 1][0] != '-') ? argv[++i] : DefaultDemoFolder();
       if (!demo::IsDemoGame(dir)) demo::MakeDemoGame(dir, ShippedSettingsIni());
@@ -91,6 +95,7 @@ int main(int argc, char** argv) {
 
   TForm1 form1(home, *reg, dialogs);
   form1.CreateSecondaryForms();
+  if (startTab > 0 && startTab < form1.PageControl1.TabCount()) form1.PageControl1.ActiveIndex = startTab;
   MainWindow window(form1);
   dialogs.SetParent(&window);
   dialogs.AfterModal = [&window] { window.Render(); };

@@ -24,7 +24,8 @@ int GridModel::columnCount(const QModelIndex& parent) const {
 
 QVariant GridModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
-  if (role == Qt::DisplayRole)
+  // A text cut short by its column shows whole under the mouse.
+  if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
     return QString::fromStdString(grid_.Cell(index.column(), index.row() + 1));
   if (role == Qt::BackgroundRole && index.column() == 0)  // the fixed column
     return QPalette().brush(QPalette::Button);

@@ -73,7 +73,13 @@ MainWindow::MainWindow(TForm1& form) : form_(form) {
   grid_->verticalHeader()->setDefaultSectionSize(form_.StringGrid1.DefaultRowHeight + 1);
   grid_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   grid_->horizontalHeader()->setHighlightSections(false);
+  grid_->horizontalHeader()->setStretchLastSection(true);
   grid_->setWordWrap(false);
+  // The column widths are fixed pixel counts made for a small dialog font;
+  // the desktop's larger default would cut the dates short.
+  QFont compact = grid_->font();
+  compact.setPixelSize(11);
+  grid_->setFont(compact);
   grid_->setContextMenuPolicy(Qt::CustomContextMenu);
   QObject::connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                    [this](const QModelIndex& current) {
@@ -91,6 +97,7 @@ MainWindow::MainWindow(TForm1& form) : form_(form) {
 
   panel_ = new QWidget(central);
   panel_->setAutoFillBackground(true);
+  panel_->setFont(compact);
   tree_ = new QTreeWidget(panel_);
   tree_->setHeaderHidden(true);
   tree_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
@@ -127,9 +134,9 @@ MainWindow::MainWindow(TForm1& form) : form_(form) {
   info->setGeometry(456, 8 + 4 * 44, 120, 48);
   auto* installedLabel = new QLabel("Installed :", info);
   installedLabel->setToolTip("Curent File Installed?");
-  installedLabel->setGeometry(8, 20, 56, 16);
+  installedLabel->setGeometry(8, 20, 60, 16);
   installed_ = new QLabel(info);
-  installed_->setGeometry(66, 20, 50, 16);
+  installed_->setGeometry(70, 20, 46, 16);
 
   for (int i = 0; i < 2; ++i) {
     status_[i] = new QLabel(this);
