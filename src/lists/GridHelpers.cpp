@@ -6,6 +6,15 @@ int VisibleRows(const StringGrid& grid) {
   return (grid.Height - 9) / (grid.DefaultRowHeight + 1);
 }
 
+int FitRowsToHeight(StringGrid& grid) {
+  const int visible = VisibleRows(grid);
+  const int firstEmpty = FirstEmptyRow(grid);
+  grid.SetRowCount(firstEmpty < visible ? visible : firstEmpty);
+  grid.HeaderRowHeight = (grid.Height - 9) % (grid.DefaultRowHeight + 1) + 22;
+  grid.Touch();
+  return visible;
+}
+
 void ResetGrid(StringGrid& grid, int count, int extraWidth, int column, int baseWidth, int fit) {
   for (int r = 1; r < grid.RowCount(); ++r)
     for (int c = 0; c < grid.ColCount(); ++c) grid.SetCell(c, r, "");

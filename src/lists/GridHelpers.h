@@ -13,6 +13,11 @@ int VisibleRows(const StringGrid& grid);
 // bar), otherwise `fit` + 1 rows filling the grid.
 void ResetGrid(StringGrid& grid, int count, int extraWidth, int column, int baseWidth, int fit);
 
+// Fits the rows to the grid's height: as many rows as fit, or all filled
+// rows when there are more; the header row takes the pixels left over.
+// Returns the rows that fit.
+int FitRowsToHeight(StringGrid& grid);
+
 // Fills data rows 1..n from TAB lines (name, TAB, size, TAB, date).
 void FillGrid(const std::vector<std::string>& lines, StringGrid& grid);
 

@@ -69,8 +69,12 @@ std::string TForm1::DesignatedFolderOf(const std::string& fileName) const {
 }
 
 void TForm1::Run(void (TForm1::*handler)()) {
+  Guard([&] { (this->*handler)(); });
+}
+
+void TForm1::Guard(const std::function<void()>& action) {
   try {
-    (this->*handler)();
+    action();
   } catch (const std::exception& e) {
     ReportError(e);
   }
@@ -116,12 +120,8 @@ void TForm1::PageControl1Change() {
 
 void TForm1::FormResize() {
   StringGrid& g = StringGrid1;
-  const int h = g.Height, r = g.DefaultRowHeight, w = Width;
-  const int visible = (h - 9) / (r + 1);
-  const int firstEmpty = FirstEmptyRow(g);
-  g.SetRowCount(firstEmpty < visible ? visible : firstEmpty);
-  g.HeaderRowHeight = (h - 9) % (r + 1) + 22;
-  g.Touch();
+  const int w = Width;
+  const int visible = FitRowsToHeight(g);
   if (w < kMinWidth) return;
   const int e = (w - kMinWidth) / 3;
   g.SetColWidth(1, visible < g.RowCount() ? e + 219 : e + 237);

@@ -4,6 +4,7 @@
 // handlers are the program's commands. It holds no Qt: the windows render
 // it and forward the user's actions, the tests drive it directly.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,6 +74,8 @@ class TForm1 : public FormBase {
   // Runs a handler as the windows do: an error that escapes it is shown in
   // the application's error box and the program goes on.
   void Run(void (TForm1::*handler)());
+  // The same for any action, a handler of another window included.
+  void Guard(const std::function<void()>& action);
   void ReportError(const std::exception& e);
 
   // --- window events

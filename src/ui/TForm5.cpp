@@ -52,21 +52,12 @@ void TForm5::Button1Click() {
 }
 
 void TForm5::Run(void (TForm5::*handler)()) {
-  try {
-    (this->*handler)();
-  } catch (const std::exception& e) {
-    Form1.ReportError(e);
-  }
+  Form1.Guard([&] { (this->*handler)(); });
 }
 
 void TForm5::FormResize() {
   StringGrid& g = StringGrid1;
-  const int h = g.Height, r = g.DefaultRowHeight;
-  const int fit = (h - 9) / (r + 1);
-  const int firstEmpty = FirstEmptyRow(g);
-  g.SetRowCount(firstEmpty < fit ? fit : firstEmpty);
-  g.HeaderRowHeight = (h - 9) % (r + 1) + 22;
-  g.Touch();
+  const int fit = FitRowsToHeight(g);
   if (Width < kMinWidth) return;
   const int extra = (Width - kMinWidth) / 3;
   g.SetColWidth(1, fit < g.RowCount() ? extra + 232 : extra + 250);

@@ -49,12 +49,7 @@ void TForm7::DeleteZip1Click() {
 
 void TForm7::FormResize() {
   StringGrid& g = StringGrid1;
-  const int d = g.DefaultRowHeight + 1, h = g.Height;
-  const int n = FirstEmptyRow(g);
-  const int v = VisibleRows(g);
-  g.SetRowCount(n < v ? v : n);
-  g.HeaderRowHeight = (h - 9) % d + 22;
-  g.Touch();
+  const int v = FitRowsToHeight(g);
   if (Width < kMinWidth) return;
   const int e = (Width - kMinWidth) / 4;
   g.SetColWidth(1, v < g.RowCount() ? e + 182 : e + 200);

@@ -23,21 +23,10 @@ class Form2View : public QDialog {
     setFont(small);
 
     StringGrid& g = form.StringGrid1;
-    grid_ = new QTableView(this);
+    grid_ = CreateGridView(g, this, model_);
     grid_->setObjectName("StringGrid1");
     grid_->setGeometry(TForm2::GridLeft, TForm2::GridTop, TForm2::GridWidth, TForm2::GridHeight);
-    model_ = new GridModel(g, grid_);
-    grid_->setModel(model_);
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->setWordWrap(false);
-    grid_->verticalHeader()->hide();
-    grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    grid_->verticalHeader()->setDefaultSectionSize(g.DefaultRowHeight + 1);
     grid_->horizontalHeader()->setFixedHeight(g.DefaultRowHeight + 1);
-    grid_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    grid_->horizontalHeader()->setHighlightSections(false);
     connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
               if (!rendering_ && current.isValid()) form_.StringGrid1.Row = current.row() + 1;
@@ -65,11 +54,7 @@ class Form2View : public QDialog {
  private:
   // Runs a handler; an error that escapes it goes to the error box.
   void Act(void (TForm2::*handler)()) {
-    try {
-      (form_.*handler)();
-    } catch (const std::exception& e) {
-      form_.Form1.ReportError(e);
-    }
+    form_.Form1.Guard([&] { (form_.*handler)(); });
     form_.Form1.Repaint();
     Render();
   }

@@ -29,19 +29,8 @@ class Form5View : public QDialog {
     label2_ = new QLabel(group_);
     label2_->setGeometry(92, 20, 300, 16);
 
-    grid_ = new QTableView(group_);
-    model_ = new GridModel(form_.StringGrid1, grid_);
-    grid_->setModel(model_);
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_ = CreateGridView(form_.StringGrid1, group_, model_);
     grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    grid_->verticalHeader()->hide();
-    grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    grid_->verticalHeader()->setDefaultSectionSize(form_.StringGrid1.DefaultRowHeight + 1);
-    grid_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    grid_->horizontalHeader()->setHighlightSections(false);
-    grid_->setWordWrap(false);
 
     save_ = new QPushButton("&Save", group_);
     QObject::connect(save_, &QPushButton::clicked, this, [this] {

@@ -90,11 +90,7 @@ class Form6View : public QDialog {
   // Runs a handler; an error that escapes it (the settings file cannot be
   // written) goes to the error box.
   void Act(void (TForm6::*handler)()) {
-    try {
-      (form_.*handler)();
-    } catch (const std::exception& e) {
-      form_.Form1.ReportError(e);
-    }
+    form_.Form1.Guard([&] { (form_.*handler)(); });
     form_.Form1.Repaint();
     Render();
   }

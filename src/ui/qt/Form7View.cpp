@@ -27,20 +27,9 @@ class Form7View : public QDialog {
     name_ = new QLabel(box_);
     name_->setObjectName("Label2");
 
-    grid_ = new QTableView(box_);
+    grid_ = CreateGridView(form_.StringGrid1, box_, model_);
     grid_->setObjectName("StringGrid1");
-    model_ = new GridModel(form_.StringGrid1, grid_);
-    grid_->setModel(model_);
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    grid_->verticalHeader()->hide();
-    grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    grid_->verticalHeader()->setDefaultSectionSize(form_.StringGrid1.DefaultRowHeight + 1);
-    grid_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    grid_->horizontalHeader()->setHighlightSections(false);
-    grid_->setWordWrap(false);
 
     menu_ = new QMenu(this);
     QObject::connect(menu_->addAction("&Install Zip"), &QAction::triggered, this,
@@ -73,11 +62,7 @@ class Form7View : public QDialog {
 
  private:
   void Act(void (TForm7::*handler)()) {
-    try {
-      (form_.*handler)();
-    } catch (const std::exception& e) {
-      form_.Form1.ReportError(e);
-    }
+    form_.Form1.Guard([&] { (form_.*handler)(); });
     if (form_.Visible) Render();
   }
 

@@ -1,7 +1,9 @@
 #include "ui/qt/GridModel.h"
 
 #include <QBrush>
+#include <QHeaderView>
 #include <QPalette>
+#include <QTableView>
 
 #include "lists/StringGrid.h"
 
@@ -35,4 +37,20 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
   return QString::fromStdString(grid_.Cell(section, 0));
+}
+
+QTableView* CreateGridView(const StringGrid& grid, QWidget* parent, GridModel*& model) {
+  auto* view = new QTableView(parent);
+  model = new GridModel(grid, view);
+  view->setModel(model);
+  view->setSelectionBehavior(QAbstractItemView::SelectRows);
+  view->setSelectionMode(QAbstractItemView::SingleSelection);
+  view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  view->setWordWrap(false);
+  view->verticalHeader()->hide();
+  view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  view->verticalHeader()->setDefaultSectionSize(grid.DefaultRowHeight + 1);
+  view->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  view->horizontalHeader()->setHighlightSections(false);
+  return view;
 }

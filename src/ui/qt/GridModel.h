@@ -3,6 +3,8 @@
 // data rows; no widget per cell, so 50,000 rows cost nothing extra.
 #include <QAbstractTableModel>
 
+class QTableView;
+class QWidget;
 class StringGrid;
 
 class GridModel : public QAbstractTableModel {
@@ -20,3 +22,8 @@ class GridModel : public QAbstractTableModel {
   const StringGrid& grid_;
   uint64_t revision_ = ~0ULL;
 };
+
+// A read-only table over the grid, as every list of the program shows one:
+// whole-row selection, fixed row heights, headers from row 0. The model it
+// creates is returned through `model`.
+QTableView* CreateGridView(const StringGrid& grid, QWidget* parent, GridModel*& model);

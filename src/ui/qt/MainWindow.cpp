@@ -62,19 +62,8 @@ MainWindow::MainWindow(TForm1& form) : form_(form) {
     Act(&TForm1::PageControl1Change);
   });
 
-  grid_ = new QTableView(central);
-  model_ = new GridModel(form_.StringGrid1, grid_);
-  grid_->setModel(model_);
-  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grid_->verticalHeader()->hide();
-  grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  grid_->verticalHeader()->setDefaultSectionSize(form_.StringGrid1.DefaultRowHeight + 1);
-  grid_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  grid_->horizontalHeader()->setHighlightSections(false);
+  grid_ = CreateGridView(form_.StringGrid1, central, model_);
   grid_->horizontalHeader()->setStretchLastSection(true);
-  grid_->setWordWrap(false);
   // The column widths are fixed pixel counts made for a small dialog font;
   // the desktop's larger default would cut the dates short.
   QFont compact = grid_->font();
