@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+class StringGrid;
+class TForm1;
+
 namespace cli {
 
 class Session;
@@ -17,5 +20,40 @@ struct Command {
 };
 
 const std::vector<Command>& Commands();
+
+// Shared by the commands.
+void NeedArgs(const Args& args, size_t least, const char* usage);  // else a usage error
+bool HasFlag(const Args& args, const std::string& flag);
+// Rows 1 to the first empty one, columns 1 to lastColumn, as TAB lines.
+void PrintRows(const StringGrid& grid, int lastColumn);
+// Find Map and Find Archive on a tab: the results window's rows printed.
+int Find(Session& s, const Args& args, int tab, void (TForm1::*handler)());
+
+// The views.
+int MapsView(Session& s, const Args& args);
+int ListView(Session& s, const Args& args);
+int ArchivesView(Session& s, const Args& args);
+int CacheView(Session& s, const Args& args);
+int LogView(Session& s, const Args& args);
+int TestArchive(Session& s, const Args& args);
+// The map menu.
+int DeleteMap(Session& s, const Args& args);
+int Uninstall(Session& s, const Args& args);
+int Rename(Session& s, const Args& args);
+int RenameTo(Session& s, const Args& args);
+int SaveList(Session& s, const Args& args);
+int FindMap(Session& s, const Args& args);
+// The archive menu.
+int ZipInfo(Session& s, const Args& args);
+int FindArchive(Session& s, const Args& args);
+int Install(Session& s, const Args& args);
+int DeleteArchive(Session& s, const Args& args);
+// The cache menu.
+int CacheCommand(Session& s, const Args& args);
+// Settings, types and the rest.
+int Settings(Session& s, const Args& args);
+int Types(Session& s, const Args& args);
+int Locate(Session& s, const Args& args);
+int MakeDemo(Session& s, const Args& args);
 
 }  // namespace cli

@@ -1,5 +1,7 @@
 #include "cli/Session.h"
 
+#include "cli/Commands.h"
+
 #include <iostream>
 #include <regex>
 
@@ -107,6 +109,26 @@ int Session::Outcome() {
   for (const char* f : failures)
     if (status.find(f) != std::string::npos) return 1;
   return 0;
+}
+
+void NeedArgs(const Args& args, size_t least, const char* usage) {
+  if (args.size() < least) throw UsageError(std::string("usage: ") + usage);
+}
+
+bool HasFlag(const Args& args, const std::string& flag) {
+  for (const auto& a : args)
+    if (a == flag) return true;
+  return false;
+}
+
+void PrintRows(const StringGrid& grid, int lastColumn) {
+  const int end = FirstEmptyRow(grid);
+  for (int r = 1; r < end; ++r) {
+    std::string line = grid.Cell(1, r);
+    for (int c = 2; c <= lastColumn; ++c) line += "\t" + grid.Cell(c, r);
+    std::cout << line << "\n";
+  }
+  std::cout.flush();
 }
 
 }  // namespace cli

@@ -1,0 +1,79 @@
+// The archive menu's commands and the archive contents window.
+#include "cli/Commands.h"
+
+#include "cli/Session.h"
+#include "platform/Text.h"
+#include "ui/TForm1.h"
+#include "ui/TForm7.h"
+
+namespace cli {
+
+namespace {
+
+// Lists the archive folder (without validation, so every archive can be
+// named) and selects the archive's row. A path names its folder too.
+void SelectArchive(Session& s, const std::string& arg) {
+  std::string name = arg;
+  if (arg.find('/') != std::string::npos) {
+    s.Form().Settings.ZipFolder = text::ExtractFilePath(arg);
+    name = text::ExtractFileName(arg);
+  }
+  bool validate = s.Form().Settings.ValidateArchives;
+  s.Form().Settings.ValidateArchives = false;
+  s.ShowTab(kTabArchives);
+  s.Form().Settings.ValidateArchives = validate;
+  s.SelectRow(name, "archive");
+}
+
+}  // namespace
+
+int ZipInfo(Session& s, const Args& args) {
+  NeedArgs(args, 1, "zip-info ARCHIVE");
+  SelectArchive(s, args[0]);
+  s.Dialogs().OnShow["Form7"] = [&](FormBase&) { PrintRows(s.Form().Form7->StringGrid1, 4); };
+  s.Form().Run(&TForm1::ViewZip1Click);
+  s.PrintStatus();
+  return s.Outcome();
+}
+
+int FindArchive(Session& s, const Args& a) { return Find(s, a, kTabArchives, &TForm1::FindZip1Click); }
+
+int Install(Session& s, const Args& args) {
+  NeedArgs(args, 1, "install ARCHIVE... | install --all");
+  if (args[0] == "--all") {
+    s.ShowTab(kTabArchives);
+    s.Form().Run(&TForm1::InstallallZips1Click);
+    s.WaitForWorkers();
+    s.PrintStatus();
+    return s.Outcome();
+  }
+  int rc = 0;
+  for (const auto& a : args) {
+    SelectArchive(s, a);
+    s.Form().Run(&TForm1::InstallZip1Click);
+    s.WaitForWorkers();
+    s.PrintStatus();
+    rc = std::max(rc, s.Outcome());
+  }
+  return rc;
+}
+
+int DeleteArchive(Session& s, const Args& args) {
+  NeedArgs(args, 1, "delete-archive ARCHIVE... | delete-archive --all");
+  if (args[0] == "--all") {
+    s.ShowTab(kTabArchives);
+    s.Form().Run(&TForm1::DeleteallZips1Click);
+    s.PrintStatus();
+    return s.Outcome();
+  }
+  int rc = 0;
+  for (const auto& a : args) {
+    SelectArchive(s, a);
+    s.Form().Run(&TForm1::DeleteZip1Click);
+    s.PrintStatus();
+    rc = std::max(rc, s.Outcome());
+  }
+  return rc;
+}
+
+}  // namespace cli

@@ -1,0 +1,127 @@
+// Settings, game types, the game folders and the demo game.
+#include "cli/Commands.h"
+
+#include <iostream>
+
+#include "cli/Session.h"
+#include "demo/DemoGame.h"
+#include "lists/GridHelpers.h"
+#include "platform/Text.h"
+#include "settings/ShippedSettings.h"
+#include "ui/TForm1.h"
+#include "ui/TForm2.h"
+#include "ui/TForm6.h"
+
+namespace cli {
+
+int Locate(Session& s, const Args&) {
+  TForm1& form = s.Form();
+  std::cout << "GameRoot\t" << form.GameEnv.GameRoot << "\nMapsFolder\t" << form.GameEnv.MapsFolder
+            << "\nCacheFolder\t" << form.GameEnv.CacheFolder << "\nZipFolder\t" << form.Settings.ZipFolder
+            << "\n";
+  return form.GameEnv.GameRoot.empty() ? 1 : 0;
+}
+
+namespace {
+
+// The seven keys of the Program Settings dialog, each with its check box.
+struct SettingBox {
+  const char* key;
+  bool TForm6::*box;
+  void (TForm6::*click)();
+};
+const SettingBox kSettingBoxes[] = {
+    {"CacheRemove", &TForm6::CheckBox1, &TForm6::CheckBox1Click},
+    {"SmartInstall", &TForm6::CheckBox2, &TForm6::CheckBox2Click},
+    {"ListViewStartupLoad", &TForm6::CheckBox3, &TForm6::CheckBox3Click},
+    {"InstallOlder", &TForm6::CheckBox4, &TForm6::CheckBox4Click},
+    {"CacheOverwrite", &TForm6::CheckBox5, &TForm6::CheckBox5Click},
+    {"ValidateArchives", &TForm6::CheckBox6, &TForm6::CheckBox6Click},
+};
+
+bool ParseBool(const std::string& key, const std::string& value) {
+  std::string v = text::AsciiLower(value);
+  if (v == "1" || v == "true" || v == "yes" || v == "on") return true;
+  if (v == "0" || v == "false" || v == "no" || v == "off") return false;
+  throw UsageError(key + " takes 1 or 0, not " + value);
+}
+
+}  // namespace
+
+int Settings(Session& s, const Args& args) {
+  TForm1& form = s.Form();
+  if (args.empty()) {
+    const ProgramSettings& p = form.Settings;
+    std::cout << "CacheRemove=" << p.CacheRemove << "\nListViewStartupLoad=" << p.ListViewStartupLoad
+              << "\nSmartInstall=" << p.SmartInstall << "\nInstallOlder=" << p.InstallOlder
+              << "\nCacheOverwrite=" << p.CacheOverwrite << "\nValidateArchives=" << p.ValidateArchives
+              << "\nSearchSubFolders=" << p.SearchSubFolders << "\nGame=" << p.Game
+              << "\nZipFolder=" << p.ZipFolder << "\nListViewFile=" << p.ListViewFile << "\n";
+    return 0;
+  }
+  // Each change goes through the dialog, as a click would.
+  TForm6& dialog = *form.Form6;
+  int rc = 0;
+  for (const auto& assignment : args) {
+    size_t eq = assignment.find('=');
+    if (eq == std::string::npos) throw UsageError("settings takes KEY=VALUE, not " + assignment);
+    const std::string key = assignment.substr(0, eq), value = assignment.substr(eq + 1);
+    dialog.FormShow();
+    if (text::SameText(key, "Game")) {
+      std::string v = text::AsciiLower(value);
+      int game = v == "ut" || v == "0" ? 0 : v == "ut2003" || v == "1" ? 1 : -2;
+      if (game < 0) throw UsageError("Game takes ut or ut2003 (0 or 1), not " + value);
+      dialog.ComboBox1 = game;
+      s.Dialogs().MessagesShown = 0;
+      dialog.ComboBox1Change();
+      if (s.Dialogs().MessagesShown > 0) rc = 1;  // the game was not found
+      continue;
+    }
+    const SettingBox* box = nullptr;
+    for (const auto& b : kSettingBoxes)
+      if (text::SameText(b.key, key)) box = &b;
+    if (!box) throw UsageError("no setting " + key + " (the keys are those of the Program Settings dialog)");
+    dialog.*(box->box) = ParseBool(key, value);
+    (dialog.*(box->click))();
+  }
+  s.Dialogs().MessagesShown = 0;  // the Install Older note is no failure
+  return std::max(rc, s.Dialogs().ErrorsShown > 0 ? 1 : 0);
+}
+
+int Types(Session& s, const Args& args) {
+  TForm1& form = s.Form();
+  TForm2& dialog = *form.Form2;
+  dialog.FormShow();
+  if (args.empty()) {
+    PrintRows(dialog.StringGrid1, 2);
+    return 0;
+  }
+  if (args[0] == "add") {
+    NeedArgs(args, 3, "types add TYPE DESCRIPTION");
+    s.Dialogs().Inputs = {args[1], args[2]};
+    dialog.AddFileType1Click();
+  } else if (args[0] == "delete") {
+    NeedArgs(args, 2, "types delete TYPE");
+    StringGrid& grid = dialog.StringGrid1;
+    int row = -1;
+    for (int r = 1; r < FirstEmptyRow(grid); ++r)
+      if (text::SameText(grid.Cell(1, r), args[1])) row = r;
+    if (row < 0) throw UsageError("no game type " + args[1] + " in Settings.ini");
+    grid.Row = row;
+    dialog.DeleteFileType1Click();
+  } else {
+    throw UsageError("usage: types | types add TYPE DESCRIPTION | types delete TYPE");
+  }
+  s.PrintStatus();
+  return s.Outcome();
+}
+
+int MakeDemo(Session&, const Args& args) {
+  NeedArgs(args, 1, "make-demo DIR");
+  demo::DemoLayout l = demo::MakeDemoGame(args[0], ShippedSettingsIni());
+  std::cout << "Demo game written to " << l.root << "\n"
+            << "Try: corvane-cli --home " << l.home << " --wine-prefix " << l.winePrefix << " maps\n";
+  return 0;
+}
+
+}  // namespace cli

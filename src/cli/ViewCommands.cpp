@@ -1,0 +1,87 @@
+// The views: each prints its grid rows, then the two status texts.
+#include "cli/Commands.h"
+
+#include <iostream>
+
+#include "cli/Session.h"
+#include "lists/GridHelpers.h"
+#include "platform/zip/ZipBuilder.h"
+#include "ui/TForm1.h"
+#include "ui/TForm5.h"
+
+namespace cli {
+
+int MapsView(Session& s, const Args& args) {
+  s.ShowTab(args.empty() ? kTabAll : s.TypeTab(args[0]));
+  s.PrintGrid();
+  s.PrintStatus();
+  return 0;
+}
+
+int ListView(Session& s, const Args& args) {
+  NeedArgs(args, 1, "list FILE.mps");
+  s.Dialogs().Files.push_back(args[0]);
+  s.Form().Run(&TForm1::OpenList1Click);
+  s.PrintGrid();
+  s.PrintStatus();
+  return s.Form().StatusBar1.Panels[1] == "File not Found." ? 1 : s.Outcome();
+}
+
+int ArchivesView(Session& s, const Args& args) {
+  if (HasFlag(args, "--no-validate")) s.Form().Settings.ValidateArchives = false;
+  s.ShowTab(kTabArchives);
+  s.PrintGrid();
+  s.PrintStatus();
+  return 0;
+}
+
+int CacheView(Session& s, const Args&) {
+  s.ShowTab(kTabCache);
+  s.PrintGrid();
+  s.PrintStatus();
+  return s.Form().StatusBar1.Panels[0] == "Cache.ini not Found." ? 1 : 0;
+}
+
+namespace {
+
+void PrintTree(const std::vector<TreeNode>& nodes, int depth) {
+  for (const auto& n : nodes) {
+    std::cout << std::string(static_cast<size_t>(depth), '\t') << n.Text << "\n";
+    PrintTree(n.Children, depth + 1);
+  }
+}
+
+}  // namespace
+
+int LogView(Session& s, const Args&) {
+  s.ShowTab(kTabInstallLog);
+  PrintTree(s.Form().TreeView1.Items, 0);
+  s.PrintStatus();
+  return s.Outcome();
+}
+
+int TestArchive(Session&, const Args& args) {
+  NeedArgs(args, 1, "test-archive FILE...");
+  int rc = 0;
+  for (const auto& path : args) {
+    zip::ZipBuilder zip;
+    zip.OnMessage = [](int, const std::string& text) { std::cerr << text << "\n"; };
+    int result = zip.IsZipSFX(path);
+    std::cout << result << "\t" << path << "\n";
+    if (result != 1) rc = 1;
+  }
+  return rc;
+}
+
+// Find Map and Find Archive: the results window's rows on standard output.
+int Find(Session& s, const Args& args, int tab, void (TForm1::*handler)()) {
+  NeedArgs(args, 1, tab == kTabArchives ? "find-archive TEXT" : "find-map TEXT [TYPE]");
+  s.ShowTab(tab == kTabAll && args.size() > 1 ? s.TypeTab(args[1]) : tab);
+  s.Dialogs().Inputs.push_back(args[0]);
+  s.Dialogs().OnShow["Form5"] = [&](FormBase&) { PrintRows(s.Form().Form5->StringGrid1, 3); };
+  s.Form().Run(handler);
+  s.PrintStatus();
+  return s.Outcome();
+}
+
+}  // namespace cli
