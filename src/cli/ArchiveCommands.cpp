@@ -7,7 +7,6 @@
 #include "ui/TForm7.h"
 
 namespace cli {
-
 namespace {
 
 // Lists the archive folder (without validation, so every archive can be
