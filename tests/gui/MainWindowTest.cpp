@@ -5,6 +5,7 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTableView>
+#include <QTreeWidget>
 
 #include "support/TestEnv.h"
 #include "ui/TForm1.h"
@@ -53,6 +54,31 @@ TEST(MainWindow, RendersTabsMenusGridAndStatus) {
   tabs->setCurrentIndex(4);
   EXPECT_EQ(form.PageControl1.ActiveIndex, 4);
   EXPECT_TRUE(form.Panel1Visible);
+}
+
+// At its first size the grid is 585 by 369 at (16, 40): 20 rows of 18
+// pixels fit and the header row keeps 22; every control grows with the window.
+TEST(MainWindow, LaidOutAsDesignedAtTheFirstSizeAndAnchoredToTheEdges) {
+  AppFixture app;
+  TForm1& form = app.Start(false);
+  MainWindow window(form);
+  window.show();
+  auto* grid = window.findChild<QTableView*>();
+  auto* tabArea = window.findChild<QTabBar*>()->parentWidget();
+  auto* tree = window.findChild<QTreeWidget*>();
+  ASSERT_TRUE(grid && tabArea && tree);
+  EXPECT_EQ(window.size(), QSize(627, 496));
+  EXPECT_EQ(tabArea->geometry(), QRect(8, 8, 604, 409));
+  EXPECT_EQ(grid->geometry(), QRect(16, 40, 585, 369));
+  EXPECT_EQ(tree->geometry(), QRect(8, 8, 441, 353));
+  EXPECT_EQ(form.StringGrid1.Height, 369);
+  EXPECT_EQ(form.StringGrid1.HeaderRowHeight, 22);
+  EXPECT_EQ(form.StringGrid1.RowCount(), 20);
+
+  window.resize(727, 546);
+  EXPECT_EQ(tabArea->geometry(), QRect(8, 8, 704, 459));
+  EXPECT_EQ(grid->geometry(), QRect(16, 40, 685, 419));
+  EXPECT_EQ(form.StringGrid1.Height, 419);
 }
 
 TEST(MainWindow, ResizingFeedsTheGridArithmetic) {
