@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDialog>
+#include <QLabel>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTabBar>
@@ -9,6 +13,8 @@
 
 #include "support/TestEnv.h"
 #include "ui/TForm1.h"
+#include "ui/TForm3.h"
+#include "ui/qt/FormViews.h"
 #include "ui/qt/MainWindow.h"
 
 namespace {
@@ -90,4 +96,28 @@ TEST(MainWindow, ResizingFeedsTheGridArithmetic) {
   EXPECT_EQ(form.Width, 927);
   EXPECT_EQ(form.StatusBar1.Panel0Width, (927 - 626) / 2 + 450);
   EXPECT_EQ(form.StringGrid1.ColWidth(2), 300);
+}
+
+TEST(AboutView, FixedSizeCloseBoxOnlyAndThePictureCloses) {
+  AppFixture app;
+  TForm1& form = app.Start(false);
+  std::unique_ptr<QDialog> view = CreateFormView(*form.Form3, nullptr);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->windowTitle(), "About Corvane");
+  EXPECT_EQ(view->minimumSize(), QSize(437, 324));
+  EXPECT_EQ(view->maximumSize(), QSize(437, 324));
+  const Qt::WindowFlags flags = view->windowFlags();
+  EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+  EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowContextHelpButtonHint));
+
+  bool closed = false;
+  form.Form3->OnClose = [&] { closed = true; };
+  QLabel* picture = nullptr;
+  for (QLabel* label : view->findChildren<QLabel*>())
+    if (label->size() == QSize(216, 246)) picture = label;
+  ASSERT_NE(picture, nullptr);
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), picture->mapToGlobal(QPointF(5, 5)),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(picture, &press);
+  EXPECT_TRUE(closed);
 }
