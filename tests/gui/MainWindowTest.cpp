@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTabBar>
@@ -110,12 +112,21 @@ TEST(AboutView, FixedSizeCloseBoxOnlyAndThePictureCloses) {
   EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
   EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowContextHelpButtonHint));
 
+  // Each line of the text stands whole on a line of its own.
+  auto* text = view->findChild<QPlainTextEdit*>();
+  ASSERT_NE(text, nullptr);
+  view->show();
+  EXPECT_EQ(text->document()->blockCount(), static_cast<int>(form.Form3->Lines.size()));
+  EXPECT_EQ(text->horizontalScrollBar()->maximum(), 0);
+  EXPECT_EQ(text->verticalScrollBar()->maximum(), 0);
+
   bool closed = false;
   form.Form3->OnClose = [&] { closed = true; };
   QLabel* picture = nullptr;
   for (QLabel* label : view->findChildren<QLabel*>())
     if (label->size() == QSize(216, 246)) picture = label;
   ASSERT_NE(picture, nullptr);
+  EXPECT_FALSE(picture->pixmap().isNull());
   QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), picture->mapToGlobal(QPointF(5, 5)),
                     Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(picture, &press);
