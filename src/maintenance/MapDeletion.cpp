@@ -72,7 +72,7 @@ bool DeleteIfPresent(const std::string& path) {
 
 std::string InstalledFilePath(const std::string& gameRoot, const std::string& settingsPath,
                               const std::string& fileName) {
-  if (!text::IsBareFileName(fileName)) return {};
+  if (gameRoot.empty() || !text::IsBareFileName(fileName)) return {};
   const std::string folder = DesignatedFolder(settingsPath, text::ExtractFileExt(fileName));
   if (!IsGameSubFolder(folder)) return {};
   return gameRoot + folder + "/" + fileName;
@@ -102,7 +102,13 @@ int UninstallRecord(const std::string& gameRoot, const std::string& settingsPath
   int failed = 0;
   for (const auto& file : FilesToUninstall(logPath, record)) {
     const std::string path = InstalledFilePath(gameRoot, settingsPath, file);
-    if (path.empty()) continue;  // a name that does not lead into the game folders is left alone
+    if (path.empty()) {
+      // Without a game folder the file may still be deleted once the game is
+      // found, so the record must stay; a name that can never lead into the
+      // game folders is simply left alone.
+      if (gameRoot.empty()) ++failed;
+      continue;
+    }
     if (!DeleteIfPresent(path)) ++failed;
   }
   if (failed == 0) installlog::RemoveLogRecord(logPath, record);

@@ -23,8 +23,10 @@ int CountOtherRecordsNaming(const std::string& logPath, const std::string& name,
 bool DeleteIfPresent(const std::string& path);
 
 // Where a file of a record lives: game root + its extension's designated
-// folder + "/" + name. Empty when the name is not a bare file name or the
-// designated folder would lead out of the game folder.
+// folder + "/" + name. Empty when no game was found (an empty root would
+// make the path point into the working folder), when the name is not a
+// bare file name or when the designated folder would lead out of the game
+// folder.
 std::string InstalledFilePath(const std::string& gameRoot, const std::string& settingsPath,
                               const std::string& fileName);
 
@@ -36,7 +38,7 @@ std::vector<std::string> FilesToUninstall(const std::string& logPath, const std:
 // Deletes those files from their designated folders and, when every one is
 // gone, removes the record from the log. Returns the number of files that
 // could not be deleted (the record is kept then, so that a later uninstall
-// can finish the job).
+// can finish the job). Without a game folder no file can be deleted.
 int UninstallRecord(const std::string& gameRoot, const std::string& settingsPath,
                     const std::string& logPath, const std::string& record);
 

@@ -40,3 +40,48 @@ TEST(Cli, DemoGameIsFoundAndItsArchivesTested) {
   EXPECT_EQ(tested.out, "1\t" + demo.Archives + "DM-Plain.zip\n1\t" + demo.Archives + "AS-SelfExtract.exe\n0\t" +
                             demo.Archives + "NotAnArchive.zip\n");
 }
+
+TEST(Cli, TheOtherCommandsOnTheDemoGame) {
+  DemoFixture demo;
+  const std::string maps = demo.Game + "Maps/";
+
+  CliResult archives = demo.Run({"archives"});
+  EXPECT_EQ(archives.status, 0);
+  EXPECT_EQ(archives.err, "Archives View.\n4 Archives Found.\n");  // the text file is not listed
+
+  CliResult one = demo.Run({"install", "DM-Plain.zip"});
+  EXPECT_EQ(one.status, 0);
+  EXPECT_EQ(one.err, "Installing Finnished.\n5 Archives Found.\n");  // named, so listed untested
+  EXPECT_TRUE(Exists(demo.Game + "Textures/PlainTex.utx"));
+  CliResult uninstalled = demo.Run({"--yes", "uninstall", "DM-Plain.ut2"});
+  EXPECT_EQ(uninstalled.status, 0);
+  EXPECT_NE(uninstalled.err.find("DM-Plain.ut2 Uninstalled."), std::string::npos);
+  EXPECT_FALSE(Exists(maps + "DM-Plain.ut2"));
+  EXPECT_FALSE(Exists(demo.Game + "Textures/PlainTex.utx"));
+
+  EXPECT_EQ(demo.Run({"rename", "ctf_face.ut2"}).status, 0);
+  EXPECT_TRUE(Exists(maps + "CTF-Face.ut2"));
+  EXPECT_EQ(demo.Run({"rename-to", "CTF-Face.ut2", "CTF-Facing.ut2"}).status, 0);
+  EXPECT_TRUE(Exists(maps + "CTF-Facing.ut2"));
+  CliResult refused = demo.Run({"rename-to", "CTF-Facing.ut2", "../Facing.ut2"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_TRUE(Exists(maps + "CTF-Facing.ut2"));
+  EXPECT_EQ(demo.Run({"rename", "NoSuchMap.ut2"}).status, 2);
+
+  CliResult found = demo.Run({"find-archive", "zip"});
+  EXPECT_EQ(found.status, 0);
+  EXPECT_NE(found.out.find("DM-Plain.zip\t"), std::string::npos);
+
+  const std::string cache = demo.Game + "Cache/";
+  CliResult edited = demo.Run({"cache", "edit", "A0B1C2D3E4F5061728394A5B6C7D8E9F", "--real-name", "Renamed.utx"});
+  EXPECT_EQ(edited.status, 0);
+  EXPECT_NE(ReadFile(cache + "Cache.ini").find("A0B1C2D3E4F5061728394A5B6C7D8E9F=Renamed.utx"), std::string::npos);
+  CliResult declined = demo.Run({"cache", "delete", "--all"});
+  EXPECT_EQ(declined.status, 1);
+  EXPECT_NE(declined.err.find("Delete Canceled."), std::string::npos);
+  EXPECT_EQ(demo.Run({"--yes", "cache", "delete", "1F3B7C2D9A0E4B5C8D7E6F5A4B3C2D1E"}).status, 0);
+  EXPECT_FALSE(Exists(cache + "1F3B7C2D9A0E4B5C8D7E6F5A4B3C2D1E.uxx"));
+  CliResult none = demo.Run({"cache", "remove-converted"});
+  EXPECT_EQ(none.err, "0 out of 1 Removed.\n1 Files Found.\n");
+  EXPECT_EQ(none.status, 1);
+}

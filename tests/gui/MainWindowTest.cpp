@@ -1,13 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDialog>
+#include <QLabel>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTableView>
+#include <QTreeWidget>
 
 #include "support/TestEnv.h"
 #include "ui/TForm1.h"
+#include "ui/TForm3.h"
+#include "ui/qt/FormViews.h"
 #include "ui/qt/MainWindow.h"
 
 namespace {
@@ -55,6 +62,31 @@ TEST(MainWindow, RendersTabsMenusGridAndStatus) {
   EXPECT_TRUE(form.Panel1Visible);
 }
 
+// At its first size the grid is 585 by 369 at (16, 40): 20 rows of 18
+// pixels fit and the header row keeps 22; every control grows with the window.
+TEST(MainWindow, LaidOutAsDesignedAtTheFirstSizeAndAnchoredToTheEdges) {
+  AppFixture app;
+  TForm1& form = app.Start(false);
+  MainWindow window(form);
+  window.show();
+  auto* grid = window.findChild<QTableView*>();
+  auto* tabArea = window.findChild<QTabBar*>()->parentWidget();
+  auto* tree = window.findChild<QTreeWidget*>();
+  ASSERT_TRUE(grid && tabArea && tree);
+  EXPECT_EQ(window.size(), QSize(627, 496));
+  EXPECT_EQ(tabArea->geometry(), QRect(8, 8, 604, 409));
+  EXPECT_EQ(grid->geometry(), QRect(16, 40, 585, 369));
+  EXPECT_EQ(tree->geometry(), QRect(8, 8, 441, 353));
+  EXPECT_EQ(form.StringGrid1.Height, 369);
+  EXPECT_EQ(form.StringGrid1.HeaderRowHeight, 22);
+  EXPECT_EQ(form.StringGrid1.RowCount(), 20);
+
+  window.resize(727, 546);
+  EXPECT_EQ(tabArea->geometry(), QRect(8, 8, 704, 459));
+  EXPECT_EQ(grid->geometry(), QRect(16, 40, 685, 419));
+  EXPECT_EQ(form.StringGrid1.Height, 419);
+}
+
 TEST(MainWindow, ResizingFeedsTheGridArithmetic) {
   AppFixture app;
   TForm1& form = app.Start(false);
@@ -64,4 +96,28 @@ TEST(MainWindow, ResizingFeedsTheGridArithmetic) {
   EXPECT_EQ(form.Width, 927);
   EXPECT_EQ(form.StatusBar1.Panel0Width, (927 - 626) / 2 + 450);
   EXPECT_EQ(form.StringGrid1.ColWidth(2), 300);
+}
+
+TEST(AboutView, FixedSizeCloseBoxOnlyAndThePictureCloses) {
+  AppFixture app;
+  TForm1& form = app.Start(false);
+  std::unique_ptr<QDialog> view = CreateFormView(*form.Form3, nullptr);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->windowTitle(), "About Corvane");
+  EXPECT_EQ(view->minimumSize(), QSize(437, 324));
+  EXPECT_EQ(view->maximumSize(), QSize(437, 324));
+  const Qt::WindowFlags flags = view->windowFlags();
+  EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+  EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowContextHelpButtonHint));
+
+  bool closed = false;
+  form.Form3->OnClose = [&] { closed = true; };
+  QLabel* picture = nullptr;
+  for (QLabel* label : view->findChildren<QLabel*>())
+    if (label->size() == QSize(216, 246)) picture = label;
+  ASSERT_NE(picture, nullptr);
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), picture->mapToGlobal(QPointF(5, 5)),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(picture, &press);
+  EXPECT_TRUE(closed);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "MaintenanceFixture.h"
 #include "platform/Files.h"
 
@@ -188,4 +190,25 @@ TEST(UninstallMap, MapOfNoRecordAndAFailedDeletion) {
   EXPECT_EQ(t.Status(), "DM-Foo.ut2 Uninstalled.");
   EXPECT_FALSE(Exists(t.app.Game / "Textures/Foo.utx"));
   EXPECT_TRUE(t.Log().empty());
+}
+
+TEST(UninstallMap, WithoutAGameFolderNothingIsDeletedAndTheRecordStays) {
+  MaintenanceFixture t;
+  t.ListMaps({"DM-Foo.ut2"});
+  t.WriteLog({kFooRecord});
+  // No game found: the folders are empty, and paths built on them would
+  // point into the working folder.
+  TempDir work;
+  for (const char* f : {"Maps/DM-Foo.ut2", "Textures/Foo.utx", "Sounds/FooSounds.uax"}) WriteFile(work / f, "x");
+  const std::string before = std::filesystem::current_path();
+  std::filesystem::current_path(work.Path());
+  t.Form().GameEnv.GameRoot.clear();
+  t.Form().GameEnv.MapsFolder.clear();
+  t.app.Dialogs.Answers = {true};
+  t.Form().UninstallMap1Click();
+  std::filesystem::current_path(before);
+
+  for (const char* f : {"Maps/DM-Foo.ut2", "Textures/Foo.utx", "Sounds/FooSounds.uax"}) EXPECT_TRUE(Exists(work / f)) << f;
+  EXPECT_EQ(t.Log(), std::vector<std::string>{kFooRecord});
+  EXPECT_EQ(t.Status(), "DM-Foo.ut2 was not Uninstalled: 4 files could not be deleted.");
 }

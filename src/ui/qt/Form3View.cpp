@@ -25,6 +25,7 @@ class ClickableLabel : public QLabel {
 std::unique_ptr<QDialog> CreateForm3View(TForm3& form, QWidget* parent) {
   auto dialog = std::make_unique<QDialog>(parent);
   dialog->setWindowTitle(QString::fromStdString(form.Caption));
+  dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   dialog->setFixedSize(form.Width, form.Height);
   auto* group = new QGroupBox(QString::fromStdString(form.GroupCaption), dialog.get());
   group->setGeometry(8, 8, form.Width - 16, form.Height - 16);

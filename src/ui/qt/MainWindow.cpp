@@ -1,7 +1,9 @@
 #include "ui/qt/MainWindow.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QCloseEvent>
 #include <QFontDatabase>
 #include <QGroupBox>
@@ -10,6 +12,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTableView>
@@ -22,6 +25,10 @@
 namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// The window's first size, which is also its smallest.
+const int kDesignWidth = 627;
+const int kDesignHeight = 496;
 
 void AddItems(QMenu* menu, const std::vector<MenuItem>& items, MainWindow* window) {
   for (const auto& item : items) {
@@ -47,8 +54,10 @@ void FillTree(QTreeWidgetItem* parent, QTreeWidget* tree, const std::vector<Tree
 }  // namespace
 
 MainWindow::MainWindow(TForm1& form) : form_(form) {
-  setMinimumSize(627, 496);
+  setMinimumSize(kDesignWidth, kDesignHeight);
   resize(form_.Width, form_.Height);
+  if (QScreen* screen = QGuiApplication::primaryScreen())  // centred on the desktop
+    move(screen->availableGeometry().center() - rect().center());
   auto* central = new QWidget(this);
   setCentralWidget(central);
 
@@ -160,13 +169,18 @@ void MainWindow::Act(void (TForm1::*handler)()) {
   Render();
 }
 
+// Every control is anchored to the four edges of the window: at the
+// window's first and smallest size (627 by 496) each has its designed place
+// and size, and it grows by as much as the window does.
 void MainWindow::LayoutControls() {
-  QWidget* c = centralWidget();
-  const int w = c->width(), h = c->height();
-  tabArea_->setGeometry(8, 8, w - 16, h - 16);
-  tabs_->setGeometry(0, 0, w - 16, tabs_->sizeHint().height());
-  const QRect gridRect(16, 8 + tabs_->sizeHint().height() + 4, w - 16 - 8 - 10,
-                       h - (8 + tabs_->sizeHint().height() + 4) - 16);
+  const int dw = width() - kDesignWidth, dh = height() - kDesignHeight;
+  tabArea_->setGeometry(8, 8, 604 + dw, 409 + dh);
+  const int tabHeight = tabs_->sizeHint().height();
+  tabs_->setGeometry(0, 0, tabArea_->width(), tabHeight);
+  // A tab row taller than designed (a large desktop font) pushes the grid
+  // down rather than under the tabs.
+  const int gridTop = std::max(40, 8 + tabHeight + 2);
+  const QRect gridRect(16, gridTop, 585 + dw, 369 + dh - (gridTop - 40));
   grid_->setGeometry(gridRect);
   panel_->setGeometry(gridRect);
   tree_->setGeometry(8, 8, std::max(100, gridRect.width() - 144), gridRect.height() - 16);
