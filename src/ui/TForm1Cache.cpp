@@ -152,5 +152,7 @@ void TForm1::EditInfo1Click() {
   Form4->Edit2 = StringGrid1.Cell(2, row);
   Form4->Edit3 = StringGrid1.Cell(3, row);
   StatusBar1.Panels[0] = "Editing " + Form4->Edit1;
+  // The main window stays in view behind the dialog: show the text now.
+  Repaint();
   Dlg.ShowModal(*Form4);
 }

@@ -44,6 +44,8 @@ void TForm7::DeleteZip1Click() {
   Label2.clear();
   StringGrid1.Touch();
   Form1.StatusBar1.Panels[0] = deleted ? "File Deleted." : "File was not Deleted.";
+  // This window stays open over the main window: show the outcome there now.
+  Form1.Repaint();
   Repaint();
 }
 

@@ -119,10 +119,13 @@ TEST(ZipInfoWindow, DeleteZipEmptiesTheWindowThenInstallAndDeleteCloseIt) {
     EXPECT_TRUE(Exists(a.zips / "pack.zip"));
     EXPECT_EQ(w.Label2, "pack.zip");
 
+    std::string painted;
+    a.form->OnRepaint = [&] { painted = a.form->StatusBar1.Panels[0]; };
     a.app.Dialogs.Answers = {true};
     w.DeleteZip1Click();
     EXPECT_FALSE(Exists(a.zips / "pack.zip"));
     EXPECT_EQ(a.form->StatusBar1.Panels[0], "File Deleted.");
+    EXPECT_EQ(painted, "File Deleted.");  // shown behind the open window at once
     EXPECT_EQ(a.form->StatusBar1.Panels[1], "0 Archives Found.");  // the main view was refreshed
     EXPECT_EQ(w.Label2, "");
     EXPECT_EQ(w.StringGrid1.RowCount(), 11);

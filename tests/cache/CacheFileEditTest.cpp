@@ -41,7 +41,11 @@ struct EditApp : CacheApp {
 TEST(CacheFileEdit, EditInfoFillsTheFieldsAndCancelEmptiesThem) {
   EditApp app;
   TForm4& dialog = *app.Form().Form4;
-  EditRun run = EditRow(app, 2, [](TForm4& f) {
+  std::string painted;
+  app.Form().OnRepaint = [&] { painted = app.Form().StatusBar1.Panels[0]; };
+  EditRun run = EditRow(app, 2, [&](TForm4& f) {
+    // The main window behind the dialog already shows what is edited.
+    EXPECT_EQ(painted, "Editing B");
     EXPECT_EQ(f.Edit1, "B");
     EXPECT_EQ(f.Edit2, "Rocks.utx");
     EXPECT_EQ(f.Edit3, "Textures");
