@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QApplication>
 #include <QMouseEvent>
@@ -76,6 +78,8 @@ TEST(MainWindow, LaidOutAsDesignedAtTheFirstSizeAndAnchoredToTheEdges) {
   auto* tree = window.findChild<QTreeWidget*>();
   ASSERT_TRUE(grid && tabArea && tree);
   EXPECT_EQ(window.size(), QSize(627, 496));
+  const QPoint offCentre = window.frameGeometry().center() - QGuiApplication::primaryScreen()->availableGeometry().center();
+  EXPECT_LE(offCentre.manhattanLength(), 1);  // centred on the desktop
   EXPECT_EQ(tabArea->geometry(), QRect(8, 8, 604, 409));
   EXPECT_EQ(grid->geometry(), QRect(16, 40, 585, 369));
   EXPECT_EQ(tree->geometry(), QRect(8, 8, 441, 353));

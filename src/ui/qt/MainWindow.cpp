@@ -3,7 +3,6 @@
 #include <QAction>
 #include <algorithm>
 #include <QApplication>
-#include <QGuiApplication>
 #include <QCloseEvent>
 #include <QFontDatabase>
 #include <QGroupBox>
@@ -56,8 +55,6 @@ void FillTree(QTreeWidgetItem* parent, QTreeWidget* tree, const std::vector<Tree
 MainWindow::MainWindow(TForm1& form) : form_(form) {
   setMinimumSize(kDesignWidth, kDesignHeight);
   resize(form_.Width, form_.Height);
-  if (QScreen* screen = QGuiApplication::primaryScreen())  // centred on the desktop
-    move(screen->availableGeometry().center() - rect().center());
   auto* central = new QWidget(this);
   setCentralWidget(central);
 
@@ -204,6 +201,11 @@ void MainWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (shown_) return;
   shown_ = true;
+  if (QScreen* s = screen()) {  // centred on the desktop, frame included
+    QRect frame = frameGeometry();
+    frame.moveCenter(s->availableGeometry().center());
+    move(frame.topLeft());
+  }
   LayoutControls();
   form_.FormResize();
   Act(&TForm1::FormShow);
