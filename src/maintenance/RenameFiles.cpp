@@ -58,7 +58,7 @@ void RenameFiles::StartRun() {
     Form.RenamerState = 1;
   else
     Terminated = true;
-  MapsFolder = Form.GameEnv.MapsFolder;
+  MapsFolder = Form.MapsFolderPath();
   SettingsPath = Form.SettingsPath();
 }
 

@@ -68,6 +68,10 @@ std::string TForm1::DesignatedFolderOf(const std::string& fileName) const {
   return DesignatedFolder(SettingsPath(), text::ExtractFileExt(fileName));
 }
 
+std::string TForm1::MapsFolderPath() const { return text::IncludeTrailingDelimiter(GameEnv.MapsFolder); }
+
+std::string TForm1::ArchiveFolderPath() const { return text::IncludeTrailingDelimiter(Settings.ZipFolder); }
+
 void TForm1::Run(void (TForm1::*handler)()) {
   Guard([&] { (this->*handler)(); });
 }

@@ -45,6 +45,11 @@ class TForm1 : public FormBase {
   std::string SettingsPath() const;
   std::string InstallLogPath() const;  // of the current game
   std::string DesignatedFolderOf(const std::string& fileName) const;
+  // The Maps folder and the archive folder as the views list them: an
+  // empty folder text is a lone delimiter there, so the commands act on the
+  // very files the views show (never on the working folder).
+  std::string MapsFolderPath() const;
+  std::string ArchiveFolderPath() const;
 
   // --- state
   ProgramSettings Settings;

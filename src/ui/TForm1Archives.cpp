@@ -26,7 +26,7 @@ void TForm1::RefreshArchivesView() {
   GridPopupMenu = GridMenu::Archives;
   zip::ZipBuilder component = ComponentFor(Dlg);
   const std::vector<std::string> lines =
-      archives::ListArchives(Settings.ZipFolder, Settings.ValidateArchives, component);
+      archives::ListArchives(ArchiveFolderPath(), Settings.ValidateArchives, component);
   ResetMainGrid(static_cast<int>(lines.size()));
   FillGrid(lines, StringGrid1);
   StringGrid1.Touch();
@@ -38,8 +38,8 @@ void TForm1::DeleteZip1Click() {
   const std::string name = SelectedName();
   if (name.empty()) return;
   if (!Dlg.AskYesNo("Are you sure you want to delete the selected file?", "Warning", MessageIcon::Error)) return;
-  const std::string path = Settings.ZipFolder + name;
-  archives::DeleteArchives(Settings.ZipFolder, {name});
+  const std::string path = ArchiveFolderPath() + name;
+  archives::DeleteArchives(ArchiveFolderPath(), {name});
   if (files::FileExists(path)) {
     StatusBar1.Panels[0] = "File was not Deleted.";
     return;
@@ -57,7 +57,7 @@ void TForm1::DeleteallZips1Click() {
   const int listed = FirstEmptyRow(StringGrid1) - 1;
   std::vector<std::string> names;
   ReadGridColumn(StringGrid1, listed, 1, names);
-  const int deleted = archives::DeleteArchives(Settings.ZipFolder, names);
+  const int deleted = archives::DeleteArchives(ArchiveFolderPath(), names);
   PageControl1Change();
   StatusBar1.Panels[0] = std::to_string(deleted) + " out of " + std::to_string(listed) + " Archives Deleted.";
 }
@@ -68,7 +68,7 @@ void TForm1::ViewZip1Click() {
     StatusBar1.Panels[0] = "Select Archive To View.";
     return;
   }
-  const std::string path = Settings.ZipFolder + name;
+  const std::string path = ArchiveFolderPath() + name;
   zip::ZipBuilder component = ComponentFor(Dlg);
   if (component.IsZipSFX(path) != 1) {
     Dlg.ShowMessage(name + " is an Unsupported Archive Format.");

@@ -9,7 +9,7 @@ void TForm1::InstallZip1Click() {
     StatusBar1.Panels[0] = "Select Archive to Install.";
     return;
   }
-  StartInstallRun({Settings.ZipFolder + name});
+  StartInstallRun({ArchiveFolderPath() + name});
 }
 
 void TForm1::InstallallZips1Click() {
@@ -21,7 +21,7 @@ void TForm1::InstallallZips1Click() {
   ReadGridColumn(StringGrid1, FirstEmptyRow(StringGrid1) - 1, 1, names);
   std::vector<std::string> paths;
   paths.reserve(names.size());
-  for (const std::string& name : names) paths.push_back(Settings.ZipFolder + name);
+  for (const std::string& name : names) paths.push_back(ArchiveFolderPath() + name);
   StartInstallRun(paths);
 }
 

@@ -70,7 +70,7 @@ void TForm1::ManuallyRenameMap1Click() {
     StatusBar1.Panels[0] = "Map was not Renamed: \"" + m + "\" is not a plain file name.";
     return;
   }
-  if (!maintenance::RenameThroughTemp(GameEnv.MapsFolder, n, m)) {
+  if (!maintenance::RenameThroughTemp(MapsFolderPath(), n, m)) {
     StatusBar1.Panels[0] = "Map was not Renamed.";
     return;
   }
@@ -121,7 +121,7 @@ void TForm1::DeleteMap1Click() {
       return;
     }
   }
-  if (!maintenance::DeleteIfPresent(GameEnv.MapsFolder + n)) {
+  if (!maintenance::DeleteIfPresent(MapsFolderPath() + n)) {
     StatusBar1.Panels[0] = n + " not Deleted: the file could not be deleted.";
     return;
   }
@@ -152,7 +152,7 @@ void TForm1::UninstallMap1Click() {
   } else if (maintenance::CountOtherRecordsNaming(logPath, n, "") > 0) {
     StatusBar1.Panels[0] = n + " was not Uninstalled: another install log record names it.";
     return;
-  } else if (!maintenance::DeleteIfPresent(GameEnv.MapsFolder + n)) {
+  } else if (!maintenance::DeleteIfPresent(MapsFolderPath() + n)) {
     failed = 1;
   }
   PageControl1Change();

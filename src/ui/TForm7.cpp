@@ -27,7 +27,7 @@ void TForm7::InstallZip1Click() {
     Close();
     return;
   }
-  Form1.StartInstallRun({Form1.Settings.ZipFolder + Label2});
+  Form1.StartInstallRun({Form1.ArchiveFolderPath() + Label2});
 }
 
 void TForm7::DeleteZip1Click() {
@@ -38,7 +38,7 @@ void TForm7::DeleteZip1Click() {
   }
   if (!Form1.Dlg.AskYesNo("Are you sure you want to delete the selected file?", "Warning", MessageIcon::Error))
     return;
-  const bool deleted = archives::DeleteArchives(Form1.Settings.ZipFolder, {Label2}) == 1;
+  const bool deleted = archives::DeleteArchives(Form1.ArchiveFolderPath(), {Label2}) == 1;
   Form1.PageControl1Change();
   ResetGrid(StringGrid1, 1, 0, 1, 200, 10);
   Label2.clear();
