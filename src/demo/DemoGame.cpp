@@ -101,19 +101,19 @@ DemoLayout MakeDemoGame(const std::string& root, const std::string& shippedSetti
                          "FEDCBA9876543210FEDCBA9876543210=DM-Gone.ut2\r\n");
 
   // Archives: plain, with a comment, self-extracting, and a damaged one.
-  ZipSpec plain;
+  ZipContents plain;
   plain.entries = {{"DM-Plain.ut2", PackageBytes(seed++, 120000), day(10, 9), true},
                    {"Textures/PlainTex.utx", PackageBytes(seed++, 40000), day(10, 9), true},
                    {"Readme-Plain.txt", "A plain archive.\r\n", day(10, 9), true}};
   files::WriteFileAtomic(l.archives + "DM-Plain.zip", BuildZip(plain));
 
-  ZipSpec commented;
+  ZipContents commented;
   commented.entries = {{"CTF-Commented.ut2", PackageBytes(seed++, 90000), day(11, 8), true},
                        {"CommentedSounds.uax", PackageBytes(seed++, 25000), day(11, 8), true}};
   commented.comment = "Capture the flag map, with sounds. Unzip into your game folder.";
   files::WriteFileAtomic(l.archives + "CTF-Commented.zip", BuildZip(commented));
 
-  ZipSpec sfx;
+  ZipContents sfx;
   sfx.stub = std::string("MZ") + PackageBytes(seed++, 6000);
   sfx.entries = {{"readme.txt", "Self-extracting archive.\r\n", day(12, 7), false},
                  {"AS-SelfExtract.ut2", PackageBytes(seed++, 70000), day(12, 7), true},
@@ -122,7 +122,7 @@ DemoLayout MakeDemoGame(const std::string& root, const std::string& shippedSetti
 
   // A damaged archive: it passes the archive test, but the map's data is
   // spoilt, so extracting it reports a bad checksum.
-  ZipSpec broken;
+  ZipContents broken;
   broken.entries = {{"DM-Broken.ut2", PackageBytes(seed++, 80000), day(13, 9), true},
                     {"BrokenTex.utx", PackageBytes(seed++, 20000), day(13, 9), true}};
   std::string damaged = BuildZip(broken);

@@ -41,9 +41,9 @@ void ToDosDateTime(dates::LocalTime t, uint16_t& date, uint16_t& time) {
   time = static_cast<uint16_t>((p.hour << 11) | (p.minute << 5) | (p.second / 2));
 }
 
-std::string BuildZip(const ZipSpec& spec) {
-  std::string out = spec.stub, central;
-  for (const auto& e : spec.entries) {
+std::string BuildZip(const ZipContents& contents) {
+  std::string out = contents.stub, central;
+  for (const auto& e : contents.entries) {
     const bool folder = !e.name.empty() && e.name.back() == '/';
     const bool deflated = e.deflate && !folder && !e.data.empty();
     const std::string body = deflated ? Deflate(e.data) : e.data;
@@ -91,12 +91,12 @@ std::string BuildZip(const ZipSpec& spec) {
   Put32(out, 0x06054b50);
   Put16(out, 0);
   Put16(out, 0);
-  Put16(out, static_cast<uint16_t>(spec.entries.size()));
-  Put16(out, static_cast<uint16_t>(spec.entries.size()));
+  Put16(out, static_cast<uint16_t>(contents.entries.size()));
+  Put16(out, static_cast<uint16_t>(contents.entries.size()));
   Put32(out, static_cast<uint32_t>(central.size()));
   Put32(out, centralOffset);
-  Put16(out, static_cast<uint16_t>(spec.comment.size()));
-  out += spec.comment;
+  Put16(out, static_cast<uint16_t>(contents.comment.size()));
+  out += contents.comment;
   return out;
 }
 

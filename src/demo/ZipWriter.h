@@ -11,21 +11,21 @@
 
 namespace demo {
 
-struct ZipEntrySpec {
+struct ZipEntryData {
   std::string name;  // stored name, "/" between folders; a trailing "/" is a folder
   std::string data;
   dates::LocalTime time = dates::FromParts(2003, 6, 1, 12, 0, 0);
   bool deflate = true;
 };
 
-struct ZipSpec {
-  std::vector<ZipEntrySpec> entries;
+struct ZipContents {
+  std::vector<ZipEntryData> entries;
   std::string comment;
   std::string stub;  // bytes before the archive
 };
 
 // The archive's bytes.
-std::string BuildZip(const ZipSpec& spec);
+std::string BuildZip(const ZipContents& contents);
 
 // DOS date and time fields of a wall-clock time (two-second resolution).
 void ToDosDateTime(dates::LocalTime t, uint16_t& date, uint16_t& time);
