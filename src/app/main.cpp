@@ -14,6 +14,7 @@
 #include "platform/MainThread.h"
 #include "platform/Registry.h"
 #include "platform/Text.h"
+#include "settings/GameEnvironment.h"
 #include "settings/ShippedSettings.h"
 #include "ui/TForm1.h"
 #include "ui/qt/MainWindow.h"
@@ -49,7 +50,7 @@ int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
   dates::PinTimeZone();
   QApplication app(argc, argv);
-  QApplication::setApplicationName("Corvane v1.4.1");
+  QApplication::setApplicationName(kProgramTitle);
   std::setlocale(LC_NUMERIC, "C");
   dates::SetUserFormats(dates::FormatsFromLocale());
   mainthread::MarkMainThread();

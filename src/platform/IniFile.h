@@ -39,7 +39,6 @@ class IniFile {
   // Removes the key's line; false when there was no such key.
   bool DeleteKey(const std::string& section, const std::string& key);
 
-  bool Modified() const { return modified_; }
   // Writes the file when something changed. Throws files::FileError with
   // "Unable to write to <path>" when it cannot be written.
   void UpdateFile();

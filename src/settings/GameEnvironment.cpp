@@ -19,10 +19,10 @@ std::string GameRegistryKey(int32_t game) {
 }
 
 std::string StartupCaption(int32_t game) {
-  return game == 0 ? "Corvane v1.4.1 - Unreal Tournament" : "Corvane v1.4.1 - Unreal Tournament 2003";
+  return std::string(kProgramTitle) + (game == 0 ? " - Unreal Tournament" : " - Unreal Tournament 2003");
 }
 
-std::string DialogCaption(const std::string& entryText) { return "Corvane v1.4.1 - " + entryText; }
+std::string DialogCaption(const std::string& entryText) { return std::string(kProgramTitle) + " - " + entryText; }
 
 std::string GameNotFoundMessage(int32_t game, LocateMessage which) {
   if (which == LocateMessage::Dialog)

@@ -10,11 +10,9 @@
 #include "platform/LocalDates.h"
 #include "platform/Text.h"
 #include "settings/GameEnvironment.h"
+#include "settings/ShippedSettings.h"
 #include "ui/TForm1.h"
 
-#ifndef CORVANE_SOURCE_DIR
-#define CORVANE_SOURCE_DIR "."
-#endif
 
 namespace fs = std::filesystem;
 
@@ -73,7 +71,7 @@ AppFixture::~AppFixture() {
 }
 
 std::string ShippedSettingsText() {
-  return files::ReadWholeFile(std::string(CORVANE_SOURCE_DIR) + "/resources/Settings.ini");
+  return ShippedSettingsIni();
 }
 
 void AppFixture::WriteShippedSettings() { WriteSettings(ShippedSettingsText()); }
