@@ -47,14 +47,21 @@ void MakeArchiveFolder(const std::string& folder, int count) {
     std::vector<zipfixture::RawEntry> entries;
     int files = 1 + static_cast<int>(rng() % 6);
     for (int f = 0; f < files; ++f)
-      entries.push_back({"Maps/Map" + std::to_string(i) + "-" + std::to_string(f) + ".ut2",
-                         RandomBytes(rng, 2000 + rng() % 30000)});
+      entries.push_back(
+          {"Maps/Map" + std::to_string(i) + "-" + std::to_string(f) + ".ut2", RandomBytes(rng, 2000 + rng() % 30000)});
     zipfixture::RawOptions options;
     std::string name = "archive" + std::to_string(i);
     switch (i % 10) {
-      case 0: options.prefix = stub; name += ".exe"; break;               // self-extracting
-      case 1: case 2: options.comment = RandomBytes(rng, 20 + rng() % 400); name += ".zip"; break;
-      default: name += ".zip"; break;                                      // plain
+      case 0:
+        options.prefix = stub;
+        name += ".exe";
+        break;  // self-extracting
+      case 1:
+      case 2:
+        options.comment = RandomBytes(rng, 20 + rng() % 400);
+        name += ".zip";
+        break;
+      default: name += ".zip"; break;  // plain
     }
     WriteFile(folder + name, zipfixture::MakeRawZip(entries, options));
   }

@@ -84,13 +84,12 @@ int main() {
   Timings small = Best(10000, runs);
   Timings large = Best(20000, runs);
   std::printf("best of %d runs\n", runs);
-  std::printf("%-7s %-8s %-14s %-14s %-18s %s\n", "keys", "listed", "refresh (ms)", "convert (ms)",
-              "bare renames (ms)", "convert status");
+  std::printf("%-7s %-8s %-14s %-14s %-18s %s\n", "keys", "listed", "refresh (ms)", "convert (ms)", "bare renames (ms)",
+              "convert status");
   for (auto [keys, t] : {std::pair{10000, small}, std::pair{20000, large}})
     std::printf("%-7d %-8d %-14.1f %-14.1f %-18.1f %s\n", keys, t.listed, t.refreshMs, t.convertMs, t.renameMs,
                 t.convertStatus.c_str());
   std::printf("ratio 20,000 / 10,000: refresh %.2f, convert %.2f, bare renames %.2f\n",
-              large.refreshMs / small.refreshMs, large.convertMs / small.convertMs,
-              large.renameMs / small.renameMs);
+              large.refreshMs / small.refreshMs, large.convertMs / small.convertMs, large.renameMs / small.renameMs);
   return 0;
 }

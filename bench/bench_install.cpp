@@ -107,9 +107,7 @@ void MakeArchives(const std::string& folder) {
   }
 }
 
-double Seconds(Clock::time_point since) {
-  return std::chrono::duration<double>(Clock::now() - since).count();
-}
+double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
 void RunShell(const std::string& command) {
   if (std::system(command.c_str()) != 0) {
@@ -133,8 +131,8 @@ double TimeCorvane(const std::string& archives) {
   double seconds = Seconds(start);
   std::vector<std::string> log;
   installlog::LoadInstallLog(form.InstallLogPath(), log);
-  if (log.size() != static_cast<size_t>(kArchives) || !app.Dialogs.Messages.empty() ||
-      !app.Dialogs.Errors.empty() || form.StatusBar1.Panels[0] != "Installing Finnished.") {
+  if (log.size() != static_cast<size_t>(kArchives) || !app.Dialogs.Messages.empty() || !app.Dialogs.Errors.empty() ||
+      form.StatusBar1.Panels[0] != "Installing Finnished.") {
     std::fprintf(stderr, "the install run did not install every archive\n");
     std::exit(1);
   }
@@ -159,8 +157,8 @@ void BenchLogView() {
   app.Registry.InstallUT2003(app.Game.Path());
   std::vector<std::string> log;
   for (int r = 0; r < 5000; ++r) {
-    std::string record = "DM-Record" + std::to_string(r) + ".ut2\t01/02/2003 10:20:30\tarchive" +
-                         std::to_string(r) + ".zip\t02/03/2003 11:22:34\t";
+    std::string record = "DM-Record" + std::to_string(r) + ".ut2\t01/02/2003 10:20:30\tarchive" + std::to_string(r) +
+                         ".zip\t02/03/2003 11:22:34\t";
     for (int f = 1; f < 10; ++f)
       record += "Record" + std::to_string(r) + "File" + std::to_string(f) + ".utx\t01/02/2003 10:20:32\t";
     log.push_back(record);
@@ -182,9 +180,10 @@ void BenchLogView() {
     }
   }
   std::sort(times.begin(), times.end());
-  std::printf("Install Log tab, 5,000 records x 10 files: refresh to filled tree %.3f s (median of 3, best %.3f s); "
-              "%d progress repaints per build\n",
-              times[1], times[0], repaints);
+  std::printf(
+      "Install Log tab, 5,000 records x 10 files: refresh to filled tree %.3f s (median of 3, best %.3f s); "
+      "%d progress repaints per build\n",
+      times[1], times[0], repaints);
 }
 
 }  // namespace
@@ -206,8 +205,7 @@ int main(int argc, char** argv) {
   MakeArchives(archives);
   uintmax_t archiveBytes = 0;
   for (const auto& e : fs::directory_iterator(archives)) archiveBytes += e.file_size();
-  std::printf("%d archives, %.1f MB (made or checked in %.1f s)\n", kArchives, archiveBytes / 1048576.0,
-              Seconds(made));
+  std::printf("%d archives, %.1f MB (made or checked in %.1f s)\n", kArchives, archiveBytes / 1048576.0, Seconds(made));
 
   // Warm the page cache once, then alternate the two so neither is favoured.
   TimeUnzip(archives);

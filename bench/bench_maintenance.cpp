@@ -65,7 +65,6 @@ int main() {
   start = Clock::now();
   form.RenameMaps1Click();
   app.WaitForWorkers();
-  std::printf("renaming run: 2000 maps, 4000 steps: %.1f ms (%s)\n", MsSince(start),
-              form.StatusBar1.Panels[0].c_str());
+  std::printf("renaming run: 2000 maps, 4000 steps: %.1f ms (%s)\n", MsSince(start), form.StatusBar1.Panels[0].c_str());
   return 0;
 }

@@ -58,9 +58,9 @@ int main() {
   const char* prefixes[] = {"DM-", "CTF-", "BR-", "DOM-", "AS-"};
   const std::string maps = app.Game / "Maps/";
   for (int i = 0; i < kFiles; ++i) {
-    std::string name = i % 2 == 0 ? std::string(prefixes[i / 2 % 5]) + "Map" + std::to_string(i) + ".ut2"
-                                  : (i % 4 == 1 ? "Other" + std::to_string(i) + ".ut2"
-                                                : "CTF-Texture" + std::to_string(i) + ".utx");
+    std::string name =
+        i % 2 == 0 ? std::string(prefixes[i / 2 % 5]) + "Map" + std::to_string(i) + ".ut2"
+                   : (i % 4 == 1 ? "Other" + std::to_string(i) + ".ut2" : "CTF-Texture" + std::to_string(i) + ".utx");
     WriteFileWithTime(maps + name, std::string(static_cast<size_t>(i % 100), 'x'), 1050000000 + i * 37);
   }
 

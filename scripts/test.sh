@@ -3,6 +3,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-scripts/build.sh -DCORVANE_BUILD_TESTS=ON
+scripts/build.sh -DCORVANE_BUILD_TESTS=ON -DCORVANE_WERROR="${CORVANE_WERROR:-OFF}"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "${CORVANE_BUILD_DIR:-build}" --output-on-failure -j2

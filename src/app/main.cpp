@@ -68,19 +68,23 @@ int main(int argc, char** argv) {
       }
       return argv[++i];
     };
-    if (arg == "--home") home = text::IncludeTrailingDelimiter(value());
-    else if (arg == "--wine-prefix") prefix = value();
-    else if (arg == "--registry") registryFile = value();
-    else if (arg == "--screenshot") screenshot = value();
-    else if (arg == "--tab") startTab = std::atoi(value().c_str());
+    if (arg == "--home")
+      home = text::IncludeTrailingDelimiter(value());
+    else if (arg == "--wine-prefix")
+      prefix = value();
+    else if (arg == "--registry")
+      registryFile = value();
+    else if (arg == "--screenshot")
+      screenshot = value();
+    else if (arg == "--tab")
+      startTab = std::atoi(value().c_str());
     else if (arg == "--demo") {
       std::string dir = (i + 1 < argc && argv[i + 1][0] != '-') ? argv[++i] : DefaultDemoFolder();
       if (!demo::IsDemoGame(dir)) demo::MakeDemoGame(dir, ShippedSettingsIni());
       demo::DemoLayout layout = demo::DemoLayoutIn(dir);
       home = layout.home;
       prefix = layout.winePrefix;
-    }
-    else if (arg == "--help" || arg == "-h") {
+    } else if (arg == "--help" || arg == "-h") {
       Usage();
       return 0;
     } else {

@@ -8,7 +8,7 @@ namespace archives {
 std::string CompressionRatio(uint64_t compressed, uint64_t uncompressed) {
   if (uncompressed == 0) return "0%";
   // 128 bits: Zip64 sizes times 100 do not fit in 64.
-  using Wide = unsigned __int128;
+  __extension__ typedef unsigned __int128 Wide;
   const Wide scaled = Wide{compressed} * 100;
   const Wide quotient = scaled / uncompressed;
   const Wide remainder = scaled % uncompressed;

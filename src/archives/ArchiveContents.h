@@ -4,7 +4,9 @@
 #include <string>
 
 class StringGrid;
-namespace zip { class ZipBuilder; }
+namespace zip {
+class ZipBuilder;
+}
 
 namespace archives {
 

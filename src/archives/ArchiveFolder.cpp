@@ -13,10 +13,9 @@ std::vector<std::string> ListArchives(const std::string& zipFolder, bool validat
   ListFolder(lines, zipFolder, true);
   FilterByExtensions(lines, ".zip", ".exe");
   if (validate) {
-    lines.erase(std::remove_if(lines.begin(), lines.end(),
-                               [&](const std::string& line) {
-                                 return component.IsZipSFX(zipFolder + LineFileName(line)) != 1;
-                               }),
+    lines.erase(std::remove_if(
+                    lines.begin(), lines.end(),
+                    [&](const std::string& line) { return component.IsZipSFX(zipFolder + LineFileName(line)) != 1; }),
                 lines.end());
   }
   return lines;

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
-namespace zip { class ZipBuilder; }
+namespace zip {
+class ZipBuilder;
+}
 
 namespace archives {
 

@@ -18,12 +18,10 @@ bool IsValidCacheName(const std::string& name) {
   return name.front() != ' ' && name.front() != '\t' && name.back() != ' ' && name.back() != '\t';
 }
 
-bool IsValidRealName(const std::string& name) {
-  return text::IsBareFileName(name) && !HasLineBreak(name);
-}
+bool IsValidRealName(const std::string& name) { return text::IsBareFileName(name) && !HasLineBreak(name); }
 
-EditResult SaveCacheEntry(const std::string& cacheFolder, const std::string& oldName,
-                          const std::string& newName, const std::string& realName) {
+EditResult SaveCacheEntry(const std::string& cacheFolder, const std::string& oldName, const std::string& newName,
+                          const std::string& realName) {
   CacheIndex index(cacheFolder);
   if (!index.HasKey(oldName)) return EditResult::NotInIndex;
 
@@ -39,8 +37,7 @@ EditResult SaveCacheEntry(const std::string& cacheFolder, const std::string& old
   // Another entry's name is taken even when only its key is left: writing
   // the key would overwrite that entry's real name.
   const bool sameEntry = text::SameText(newName, oldName);
-  if (!sameEntry && (folder.HasCacheFile(newName) || index.HasKey(newName)))
-    return EditResult::RenameFailed;
+  if (!sameEntry && (folder.HasCacheFile(newName) || index.HasKey(newName))) return EditResult::RenameFailed;
 
   const std::string newFile = sameEntry && newName == oldName ? *oldFile : cacheFolder + newName + suffix;
   if (newFile != *oldFile && !files::RenameFile(*oldFile, newFile)) return EditResult::RenameFailed;

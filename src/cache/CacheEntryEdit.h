@@ -24,7 +24,7 @@ enum class EditResult {
 // `newName` = `realName` at the end of section "Cache". An unchanged name
 // keeps its file. When the index cannot be written the file gets its old
 // name back and files::FileError is thrown.
-EditResult SaveCacheEntry(const std::string& cacheFolder, const std::string& oldName,
-                          const std::string& newName, const std::string& realName);
+EditResult SaveCacheEntry(const std::string& cacheFolder, const std::string& oldName, const std::string& newName,
+                          const std::string& realName);
 
 }  // namespace cache

@@ -80,8 +80,7 @@ const std::string& DesignatedFolders::Of(const std::string& fileName) {
   std::string extension = text::ExtractFileExt(fileName);
   std::string key = text::AsciiLower(extension);
   auto it = byExtension_.find(key);
-  if (it == byExtension_.end())
-    it = byExtension_.emplace(key, DesignatedFolder(settingsPath_, extension)).first;
+  if (it == byExtension_.end()) it = byExtension_.emplace(key, DesignatedFolder(settingsPath_, extension)).first;
   return it->second;
 }
 

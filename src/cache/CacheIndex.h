@@ -42,9 +42,7 @@ class CacheIndex {
   std::optional<std::string> RealName(const std::string& key) const;
 
   void RemoveKey(const std::string& key) { ini_.DeleteKey(kSectionName, key); }
-  void WriteKey(const std::string& key, const std::string& realName) {
-    ini_.WriteString(kSectionName, key, realName);
-  }
+  void WriteKey(const std::string& key, const std::string& realName) { ini_.WriteString(kSectionName, key, realName); }
 
   // Writes the changes; throws files::FileError when the file cannot be
   // written (the changes stay pending).

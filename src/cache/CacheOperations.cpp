@@ -26,8 +26,8 @@ bool Transfer(const std::string& source, const std::string& destination, bool mo
 
 }  // namespace
 
-int ConvertCacheFiles(const std::vector<std::string>& workList, const CachePlaces& places,
-                      bool cacheRemove, bool cacheOverwrite) {
+int ConvertCacheFiles(const std::vector<std::string>& workList, const CachePlaces& places, bool cacheRemove,
+                      bool cacheOverwrite) {
   CacheIndex index(places.cacheFolder);
   CacheFolderFiles folder(places.cacheFolder);
   DesignatedFolders designated(places.settingsPath);
@@ -75,11 +75,12 @@ int RemoveConvertedCacheFiles(const std::vector<std::string>& workList, const Ca
   return removed;
 }
 
-std::optional<int> RemovePartialDownloads(std::vector<std::string>& fileNames,
-                                          const std::string& cacheFolder) {
+std::optional<int> RemovePartialDownloads(std::vector<std::string>& fileNames, const std::string& cacheFolder) {
   for (auto it = fileNames.begin(); it != fileNames.end();) {
-    if (text::SameText(*it, kIndexName)) it = fileNames.erase(it);
-    else ++it;
+    if (text::SameText(*it, kIndexName))
+      it = fileNames.erase(it);
+    else
+      ++it;
   }
   CacheIndex index(cacheFolder);
   if (!index.Found()) return std::nullopt;

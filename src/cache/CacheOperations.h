@@ -28,8 +28,8 @@ struct CachePlaces {
 // atomically (a failed transfer leaves the old file). Missing folders are not
 // created. A key no longer in the index, or whose real name is not a bare
 // file name, fails. With cacheRemove, a converted key leaves the index.
-int ConvertCacheFiles(const std::vector<std::string>& workList, const CachePlaces& places,
-                      bool cacheRemove, bool cacheOverwrite);
+int ConvertCacheFiles(const std::vector<std::string>& workList, const CachePlaces& places, bool cacheRemove,
+                      bool cacheOverwrite);
 
 // Deletes each entry's cache file and, when that worked, its key.
 int DeleteCacheFiles(const std::vector<std::string>& workList, const std::string& cacheFolder);
@@ -43,8 +43,7 @@ int RemoveConvertedCacheFiles(const std::vector<std::string>& workList, const Ca
 // first dash, is a key. "Cache.ini" (any case) is dropped from the list
 // first. Without a readable index nothing is deleted and the result is
 // nullopt: with no key known, every download would look partial.
-std::optional<int> RemovePartialDownloads(std::vector<std::string>& fileNames,
-                                          const std::string& cacheFolder);
+std::optional<int> RemovePartialDownloads(std::vector<std::string>& fileNames, const std::string& cacheFolder);
 
 // The name without the part from its last "." on.
 std::string StripExtension(const std::string& name);

@@ -14,9 +14,9 @@ struct CacheViewRow {
 
 struct CacheViewContents {
   enum class State {
-    NoIndex,     // no "Cache.ini" in the Cache folder
-    NoEntries,   // no section "Cache", or one without keys
-    Listed,      // rows hold the entries that have a cache file (maybe none)
+    NoIndex,    // no "Cache.ini" in the Cache folder
+    NoEntries,  // no section "Cache", or one without keys
+    Listed,     // rows hold the entries that have a cache file (maybe none)
   } state = State::NoIndex;
   int keyCount = 0;  // keys in the index before the refresh
   std::vector<CacheViewRow> rows;

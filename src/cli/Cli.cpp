@@ -81,9 +81,12 @@ int Main(int argc, char** argv) {
         options.home = text::IncludeTrailingDelimiter(value());
       } else if (a == "--game") {
         std::string g = text::AsciiLower(value());
-        if (g == "ut" || g == "0") options.game = 0;
-        else if (g == "ut2003" || g == "1") options.game = 1;
-        else throw UsageError("--game takes ut or ut2003, not " + g);
+        if (g == "ut" || g == "0")
+          options.game = 0;
+        else if (g == "ut2003" || g == "1")
+          options.game = 1;
+        else
+          throw UsageError("--game takes ut or ut2003, not " + g);
       } else if (a == "--maps") {
         options.maps = value();
       } else if (a == "--cache") {

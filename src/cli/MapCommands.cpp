@@ -62,11 +62,16 @@ int SaveList(Session& s, const Args& args) {
   int tab = kTabAll;
   if (args.size() > 1) {
     const std::string view = args[1];
-    if (text::SameText(view, "all")) tab = kTabAll;
-    else if (text::SameText(view, "list")) tab = kTabListView;
-    else if (text::SameText(view, "cache")) tab = kTabCache;
-    else if (text::SameText(view, "archives")) tab = kTabArchives;
-    else tab = s.TypeTab(view);
+    if (text::SameText(view, "all"))
+      tab = kTabAll;
+    else if (text::SameText(view, "list"))
+      tab = kTabListView;
+    else if (text::SameText(view, "cache"))
+      tab = kTabCache;
+    else if (text::SameText(view, "archives"))
+      tab = kTabArchives;
+    else
+      tab = s.TypeTab(view);
   }
   s.ShowTab(tab);
   s.Dialogs().Files.push_back(args[0]);

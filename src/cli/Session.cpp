@@ -103,9 +103,10 @@ int Session::Outcome() {
   static const std::regex counted(R"(^(\d+) out of (\d+) )");
   std::smatch m;
   if (std::regex_search(status, m, counted) && std::stoll(m[1]) < std::stoll(m[2])) return 1;
-  static const char* const failures[] = {"not Deleted", "not Uninstalled", "not Renamed", "Canceled.",
-                                         "not Found.", "Select ", "No ", "Nothing Entered.",
-                                         "unsusported archive format.", "Unable ", "refused"};
+  static const char* const failures[] = {"not Deleted", "not Uninstalled",  "not Renamed",
+                                         "Canceled.",   "not Found.",       "Select ",
+                                         "No ",         "Nothing Entered.", "unsusported archive format.",
+                                         "Unable ",     "refused"};
   for (const char* f : failures)
     if (status.find(f) != std::string::npos) return 1;
   return 0;

@@ -16,9 +16,8 @@ namespace cli {
 
 int Locate(Session& s, const Args&) {
   TForm1& form = s.Form();
-  std::cout << "GameRoot\t" << form.GameEnv.GameRoot << "\nMapsFolder\t" << form.GameEnv.MapsFolder
-            << "\nCacheFolder\t" << form.GameEnv.CacheFolder << "\nZipFolder\t" << form.Settings.ZipFolder
-            << "\n";
+  std::cout << "GameRoot\t" << form.GameEnv.GameRoot << "\nMapsFolder\t" << form.GameEnv.MapsFolder << "\nCacheFolder\t"
+            << form.GameEnv.CacheFolder << "\nZipFolder\t" << form.Settings.ZipFolder << "\n";
   return form.GameEnv.GameRoot.empty() ? 1 : 0;
 }
 
@@ -55,8 +54,8 @@ int Settings(Session& s, const Args& args) {
     std::cout << "CacheRemove=" << p.CacheRemove << "\nListViewStartupLoad=" << p.ListViewStartupLoad
               << "\nSmartInstall=" << p.SmartInstall << "\nInstallOlder=" << p.InstallOlder
               << "\nCacheOverwrite=" << p.CacheOverwrite << "\nValidateArchives=" << p.ValidateArchives
-              << "\nSearchSubFolders=" << p.SearchSubFolders << "\nGame=" << p.Game
-              << "\nZipFolder=" << p.ZipFolder << "\nListViewFile=" << p.ListViewFile << "\n";
+              << "\nSearchSubFolders=" << p.SearchSubFolders << "\nGame=" << p.Game << "\nZipFolder=" << p.ZipFolder
+              << "\nListViewFile=" << p.ListViewFile << "\n";
     return 0;
   }
   // Each change goes through the dialog, as a click would.

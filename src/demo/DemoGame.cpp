@@ -58,8 +58,8 @@ DemoLayout MakeDemoGame(const std::string& root, const std::string& shippedSetti
   DemoLayout l = DemoLayoutIn(root);
   const auto day = [](int d, int h) { return dates::FromParts(2003, 3, d, h, 15, 10); };
 
-  for (const char* sub : {"Maps", "Cache", "Textures", "Sounds", "Music", "System", "StaticMeshes",
-                          "Animations", "KarmaData", "Saves", "Prefabs", "Help"})
+  for (const char* sub : {"Maps", "Cache", "Textures", "Sounds", "Music", "System", "StaticMeshes", "Animations",
+                          "KarmaData", "Saves", "Prefabs", "Help"})
     files::ForceDirectories(l.gameFolder + sub);
   files::ForceDirectories(l.archives);
   files::ForceDirectories(l.home);
@@ -78,9 +78,8 @@ DemoLayout MakeDemoGame(const std::string& root, const std::string& shippedSetti
 
   // Maps of several types, two not yet in the standard form, a map of the
   // other game and a file that is no map.
-  const char* maps[] = {"DM-Antalus.ut2", "DM-Asbestos.ut2", "CTF-Citadel.ut2", "CTF-Maul.ut2",
-                        "BR-Anubis.ut2",  "DOM-Core.ut2",    "AS-Convoy.ut2",   "dmdeck 17.ut2",
-                        "ctf_face.ut2",   "DM-Deck16.unr"};
+  const char* maps[] = {"DM-Antalus.ut2", "DM-Asbestos.ut2", "CTF-Citadel.ut2", "CTF-Maul.ut2", "BR-Anubis.ut2",
+                        "DOM-Core.ut2",   "AS-Convoy.ut2",   "dmdeck 17.ut2",   "ctf_face.ut2", "DM-Deck16.unr"};
   uint32_t seed = 1;
   for (const char* m : maps) {
     const size_t size = 40000 + seed * 3000;

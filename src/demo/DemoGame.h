@@ -10,11 +10,11 @@
 namespace demo {
 
 struct DemoLayout {
-  std::string root;          // the folder given, with a trailing delimiter
-  std::string home;          // root + "home/": Settings.ini, install logs
-  std::string winePrefix;    // root + "wine/": system.reg, drive_c
-  std::string gameFolder;    // the game's folder inside the prefix
-  std::string archives;      // root + "Archives/"
+  std::string root;        // the folder given, with a trailing delimiter
+  std::string home;        // root + "home/": Settings.ini, install logs
+  std::string winePrefix;  // root + "wine/": system.reg, drive_c
+  std::string gameFolder;  // the game's folder inside the prefix
+  std::string archives;    // root + "Archives/"
 };
 
 DemoLayout DemoLayoutIn(const std::string& root);

@@ -62,8 +62,8 @@ void InstallZipThread::Execute() {
         ArchiveCount = static_cast<int32_t>(ArchiveList.size());
         KeepInstalling = Form1.KeepInstalling;
         CurrentArchive = ArchiveList[static_cast<size_t>(CurrentIndex)];
-        Form1.StatusBar1.Panels[0] = "Installing " + ArchiveName() + " (" + std::to_string(CurrentIndex + 1) +
-                                     " of " + std::to_string(ArchiveTotal) + ")";
+        Form1.StatusBar1.Panels[0] = "Installing " + ArchiveName() + " (" + std::to_string(CurrentIndex + 1) + " of " +
+                                     std::to_string(ArchiveTotal) + ")";
         Form1.Repaint();
       });
       if (KeepInstalling == 0) break;
@@ -144,8 +144,7 @@ void InstallZipThread::HandleEntry(int index, bool isLastEntry) {
 
   try {
     if (!TargetPath.empty() && staleStaged_.count(name) == 0) {
-      installer::Placement placement =
-          installer::DecidePlacement(SmartInstall, InstallOlder, ExistingDate, entryDate);
+      installer::Placement placement = installer::DecidePlacement(SmartInstall, InstallOlder, ExistingDate, entryDate);
       if (placement != installer::Placement::Keep)
         installer::PlaceFile(StagedPath, TargetPath, placement == installer::Placement::Replace);
     }

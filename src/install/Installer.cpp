@@ -22,8 +22,8 @@ bool IsMapFile(const std::string& name) {
   return text::SameText(ext, ".ut2") || text::SameText(ext, ".unr");
 }
 
-void AddRecordPiece(std::string& record, bool& primaryPlaced, const std::string& name,
-                    const std::string& dateText, bool isLastEntry) {
+void AddRecordPiece(std::string& record, bool& primaryPlaced, const std::string& name, const std::string& dateText,
+                    bool isLastEntry) {
   const std::string piece = name + '\t' + dateText + '\t';
   if (!primaryPlaced && IsMapFile(name)) {
     record.insert(0, piece);

@@ -20,8 +20,8 @@ bool IsMapFile(const std::string& name);
 
 // Adds "name TAB date TAB" to the record: the first map at the front; the
 // last entry at the front when no map was met; every other entry at the end.
-void AddRecordPiece(std::string& record, bool& primaryPlaced, const std::string& name,
-                    const std::string& dateText, bool isLastEntry);
+void AddRecordPiece(std::string& record, bool& primaryPlaced, const std::string& name, const std::string& dateText,
+                    bool isLastEntry);
 
 enum class Placement {
   PlaceIfAbsent,  // move the staged file in; an existing file stays

@@ -2,9 +2,7 @@
 
 #include "lists/StringGrid.h"
 
-int VisibleRows(const StringGrid& grid) {
-  return (grid.Height - 9) / (grid.DefaultRowHeight + 1);
-}
+int VisibleRows(const StringGrid& grid) { return (grid.Height - 9) / (grid.DefaultRowHeight + 1); }
 
 int FitRowsToHeight(StringGrid& grid) {
   const int visible = VisibleRows(grid);
@@ -62,6 +60,5 @@ void ReadGridColumn(const StringGrid& grid, int count, int column, std::vector<s
 }
 
 void GridToLines(std::vector<std::string>& lines, int endRow, const StringGrid& grid) {
-  for (int r = 1; r < endRow; ++r)
-    lines.push_back(grid.Cell(1, r) + "\t" + grid.Cell(2, r) + "\t" + grid.Cell(3, r));
+  for (int r = 1; r < endRow; ++r) lines.push_back(grid.Cell(1, r) + "\t" + grid.Cell(2, r) + "\t" + grid.Cell(3, r));
 }

@@ -4,8 +4,7 @@
 #include "lists/TabLines.h"
 #include "platform/TextLines.h"
 
-void KeepGameMaps(std::vector<std::string>& lines, const std::string& settingsPath,
-                  const std::string& mapExtension) {
+void KeepGameMaps(std::vector<std::string>& lines, const std::string& settingsPath, const std::string& mapExtension) {
   KeepFileTypeMaps(lines, settingsPath);
   FilterByExtensions(lines, mapExtension, "");
 }

@@ -7,14 +7,12 @@ class StringGrid;
 
 // Keeps the lines of the current game's maps: a known type prefix and the
 // game's map extension.
-void KeepGameMaps(std::vector<std::string>& lines, const std::string& settingsPath,
-                  const std::string& mapExtension);
+void KeepGameMaps(std::vector<std::string>& lines, const std::string& settingsPath, const std::string& mapExtension);
 
 // The TAB lines of the maps in the Maps folder, in folder order; with a
 // type prefix only those whose name begins with it (any letter case).
 std::vector<std::string> MapFolderLines(const std::string& mapsFolder, const std::string& settingsPath,
-                                        const std::string& mapExtension,
-                                        const std::string& typePrefix = {});
+                                        const std::string& mapExtension, const std::string& typePrefix = {});
 
 // A map list file's lines (CR LF, lone CR or lone LF; a NUL ends the text),
 // kept to the current game's maps. Throws files::FileError when unreadable.

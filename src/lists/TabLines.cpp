@@ -11,9 +11,7 @@ namespace {
 
 // A name with a TAB or a line break cannot stand in a TAB line or a list
 // file: it would split into the wrong fields and later name another file.
-bool FitsInTabLine(const std::string& name) {
-  return name.find_first_of("\t\r\n") == std::string::npos;
-}
+bool FitsInTabLine(const std::string& name) { return name.find_first_of("\t\r\n") == std::string::npos; }
 
 size_t NameEnd(const std::string& line) {
   if (line.size() < 2) return line.size();
@@ -23,8 +21,7 @@ size_t NameEnd(const std::string& line) {
 
 template <class Keep>
 void KeepIf(std::vector<std::string>& list, Keep keep) {
-  list.erase(std::remove_if(list.begin(), list.end(), [&](const std::string& l) { return !keep(l); }),
-             list.end());
+  list.erase(std::remove_if(list.begin(), list.end(), [&](const std::string& l) { return !keep(l); }), list.end());
 }
 
 }  // namespace
@@ -57,8 +54,7 @@ void KeepFileTypeMaps(std::vector<std::string>& list, const std::string& setting
   KeepLinesWithPrefix(list, ReadFileTypes(settingsPath));
 }
 
-void FilterByExtensions(std::vector<std::string>& list, const std::string& first,
-                        const std::string& second) {
+void FilterByExtensions(std::vector<std::string>& list, const std::string& first, const std::string& second) {
   KeepIf(list, [&](const std::string& line) {
     const std::string ext = text::ExtractFileExt(line.substr(0, NameEnd(line)));
     return text::SameText(ext, first) || (!second.empty() && text::SameText(ext, second));

@@ -24,8 +24,7 @@ void KeepFileTypeMaps(std::vector<std::string>& list, const std::string& setting
 
 // Keeps the lines whose file name has the first extension, or the second
 // when that is not empty (dot included, any letter case).
-void FilterByExtensions(std::vector<std::string>& list, const std::string& first,
-                        const std::string& second);
+void FilterByExtensions(std::vector<std::string>& list, const std::string& first, const std::string& second);
 
 // The text before the first TAB (a TAB as the last character does not
 // count); the whole line when it holds none.

@@ -14,9 +14,7 @@ std::vector<std::string> Load(const std::string& logPath) {
 }
 
 // Equal in the locale's case-insensitive sense.
-bool SameLocaleText(const std::string& a, const std::string& b) {
-  return text::LocaleUpper(a) == text::LocaleUpper(b);
-}
+bool SameLocaleText(const std::string& a, const std::string& b) { return text::LocaleUpper(a) == text::LocaleUpper(b); }
 
 }  // namespace
 
@@ -83,8 +81,7 @@ void RecordFileList(const std::string& record, std::vector<std::string>& list, b
   const size_t before = list.size();
   for (size_t i = 0; i < fields.size(); i += 2) list.push_back(fields[i]);
   // The archive is the second name this record contributed.
-  if (!keepArchive && list.size() - before > 1 &&
-      SameLocaleText(text::ExtractFileExt(list[before + 1]), ".zip"))
+  if (!keepArchive && list.size() - before > 1 && SameLocaleText(text::ExtractFileExt(list[before + 1]), ".zip"))
     list.erase(list.begin() + static_cast<std::ptrdiff_t>(before + 1));
 }
 
@@ -97,8 +94,7 @@ int CountRecordsContaining(const std::string& logPath, const std::string& text) 
   return count;
 }
 
-std::string RecordedFileDate(const std::string& logPath, const std::string& archiveName,
-                             const std::string& fileName) {
+std::string RecordedFileDate(const std::string& logPath, const std::string& archiveName, const std::string& fileName) {
   return RecordedFileDateIn(FindArchiveRecord(logPath, archiveName), fileName);
 }
 

@@ -30,8 +30,7 @@ void RecordFileList(const std::string& record, std::vector<std::string>& list, b
 // Lines that contain the text anywhere, locale case ignored; 0 for "".
 int CountRecordsContaining(const std::string& logPath, const std::string& text);
 // The DateText recorded for a file in the (oldest) record of the archive.
-std::string RecordedFileDate(const std::string& logPath, const std::string& archiveName,
-                             const std::string& fileName);
+std::string RecordedFileDate(const std::string& logPath, const std::string& archiveName, const std::string& fileName);
 // The field after the first field of the record equal to the file name
 // (locale case ignored), or empty.
 std::string RecordedFileDateIn(const std::string& record, const std::string& fileName);

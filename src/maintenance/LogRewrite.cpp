@@ -9,8 +9,7 @@
 
 namespace maintenance {
 
-bool ApplyRenames(std::vector<std::string>& lines, const std::vector<MapRename>& renames,
-                  Occurrences which) {
+bool ApplyRenames(std::vector<std::string>& lines, const std::vector<MapRename>& renames, Occurrences which) {
   // Upper-cased old name -> its rename; the first rename of a name wins.
   std::unordered_map<std::string, size_t> byOldName;
   for (size_t i = 0; i < renames.size(); ++i)

@@ -17,8 +17,7 @@ enum class Occurrences { FirstInLine, EveryInLine };
 // by the user's locale) names the map: a longer file name that merely
 // contains it names another file and stays as it is. Returns whether any
 // line changed.
-bool ApplyRenames(std::vector<std::string>& lines, const std::vector<MapRename>& renames,
-                  Occurrences which);
+bool ApplyRenames(std::vector<std::string>& lines, const std::vector<MapRename>& renames, Occurrences which);
 
 // Reads the log as it is now, applies the renames and writes it back
 // atomically when a line changed. A missing log is an empty one and stays

@@ -45,8 +45,7 @@ std::string FindMapRecord(const std::string& logPath, const std::string& mapName
   return {};
 }
 
-int CountOtherRecordsNaming(const std::string& logPath, const std::string& name,
-                            const std::string& ownRecord) {
+int CountOtherRecordsNaming(const std::string& logPath, const std::string& name, const std::string& ownRecord) {
   const std::string wanted = text::LocaleUpper(name);
   const std::string own = text::LocaleUpper(ownRecord);
   bool ownSkipped = ownRecord.empty();
@@ -90,15 +89,13 @@ std::vector<std::string> FilesToUninstall(const std::string& logPath, const std:
   // A file that another record names too stays for that record (the count
   // includes this record itself).
   files.erase(std::remove_if(files.begin(), files.end(),
-                             [&](const std::string& f) {
-                               return installlog::CountRecordsContaining(logPath, f) > 1;
-                             }),
+                             [&](const std::string& f) { return installlog::CountRecordsContaining(logPath, f) > 1; }),
               files.end());
   return files;
 }
 
-int UninstallRecord(const std::string& gameRoot, const std::string& settingsPath,
-                    const std::string& logPath, const std::string& record) {
+int UninstallRecord(const std::string& gameRoot, const std::string& settingsPath, const std::string& logPath,
+                    const std::string& record) {
   int failed = 0;
   for (const auto& file : FilesToUninstall(logPath, record)) {
     const std::string path = InstalledFilePath(gameRoot, settingsPath, file);

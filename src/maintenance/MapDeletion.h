@@ -15,8 +15,7 @@ std::string FindMapRecord(const std::string& logPath, const std::string& mapName
 
 // The records other than `ownRecord` (one line equal to it is left out)
 // that have a field equal to the name, locale case ignored.
-int CountOtherRecordsNaming(const std::string& logPath, const std::string& name,
-                            const std::string& ownRecord);
+int CountOtherRecordsNaming(const std::string& logPath, const std::string& name, const std::string& ownRecord);
 
 // Deletes a file; true when no file is left at the path (a missing file
 // counts as deleted).
@@ -39,7 +38,7 @@ std::vector<std::string> FilesToUninstall(const std::string& logPath, const std:
 // gone, removes the record from the log. Returns the number of files that
 // could not be deleted (the record is kept then, so that a later uninstall
 // can finish the job). Without a game folder no file can be deleted.
-int UninstallRecord(const std::string& gameRoot, const std::string& settingsPath,
-                    const std::string& logPath, const std::string& record);
+int UninstallRecord(const std::string& gameRoot, const std::string& settingsPath, const std::string& logPath,
+                    const std::string& record);
 
 }  // namespace maintenance

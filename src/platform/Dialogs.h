@@ -15,8 +15,8 @@ struct FileDialogOptions {
   std::string defaultExt;  // added when the user types a name without one
   std::string fileName;
   bool pathMustExist = true;
-  bool fileMustExist = false;     // open dialogs
-  bool overwritePrompt = false;   // save dialogs
+  bool fileMustExist = false;    // open dialogs
+  bool overwritePrompt = false;  // save dialogs
   bool hideReadOnly = true;
 };
 
@@ -28,14 +28,12 @@ class Dialogs {
   // A Yes/No question; true only for Yes.
   virtual bool AskYesNo(const std::string& text, const std::string& caption, MessageIcon icon) = 0;
   // An input box; Cancel returns the initial text.
-  virtual std::string InputBox(const std::string& caption, const std::string& prompt,
-                               const std::string& initial) = 0;
+  virtual std::string InputBox(const std::string& caption, const std::string& prompt, const std::string& initial) = 0;
   virtual std::optional<std::string> OpenFile(const FileDialogOptions& options) = 0;
   virtual std::optional<std::string> SaveFile(const FileDialogOptions& options) = 0;
   // The folder browser; `text` stands above the tree, `initial` is selected
   // when it exists.
-  virtual std::optional<std::string> BrowseFolder(const std::string& text,
-                                                  const std::string& initial) = 0;
+  virtual std::optional<std::string> BrowseFolder(const std::string& text, const std::string& initial) = 0;
   // Shows a window modally; returns when it is closed (FormBase::Close).
   virtual void ShowModal(FormBase& form) = 0;
   // The application's error box, for errors that escape an action.

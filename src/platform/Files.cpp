@@ -1,11 +1,11 @@
 #include "platform/Files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
-#include <dirent.h>
 
 #include <atomic>
 #include <cerrno>
@@ -26,15 +26,16 @@ bool Faulted(FileOp op, const std::string& path) {
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
-  struct stat sa {}, sb {};
+  struct stat sa {
+  }, sb{};
   if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
   return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 std::string TempNameBeside(const std::string& path) {
   static std::atomic<unsigned> counter{0};
-  return text::ExtractFilePath(path) + ".corvane-tmp-" + std::to_string(::getpid()) + "-" +
-         std::to_string(counter++) + "-" + text::ExtractFileName(path);
+  return text::ExtractFilePath(path) + ".corvane-tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) +
+         "-" + text::ExtractFileName(path);
 }
 
 bool WriteAll(int fd, const char* data, size_t size) {
@@ -69,9 +70,15 @@ bool CopyContents(const std::string& from, const std::string& to) {
   for (;;) {
     ssize_t n = ::read(in, buf.data(), buf.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) { ok = false; break; }
+    if (n < 0) {
+      ok = false;
+      break;
+    }
     if (n == 0) break;
-    if (!WriteAll(out, buf.data(), static_cast<size_t>(n))) { ok = false; break; }
+    if (!WriteAll(out, buf.data(), static_cast<size_t>(n))) {
+      ok = false;
+      break;
+    }
   }
   struct timespec times[2] = {st.st_atim, st.st_mtim};
   if (ok && ::futimens(out, times) != 0) ok = false;
@@ -174,8 +181,7 @@ bool ForceDirectories(const std::string& folder) {
   std::string path = folder;
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   std::string parent = text::ExtractFilePath(path);
-  if (!parent.empty() && parent != path && !DirectoryExists(parent) && !ForceDirectories(parent))
-    return false;
+  if (!parent.empty() && parent != path && !DirectoryExists(parent) && !ForceDirectories(parent)) return false;
   return ::mkdir(path.c_str(), 0755) == 0 || DirectoryExists(path);
 }
 
@@ -245,12 +251,10 @@ std::string ReadWholeFile(const std::string& path) {
   return data;
 }
 
-void WriteFileAtomic(const std::string& path, const std::string& data,
-                     const std::string& failureMessage) {
+void WriteFileAtomic(const std::string& path, const std::string& data, const std::string& failureMessage) {
   auto fail = [&](int err) {
-    throw FileError(!failureMessage.empty()
-                        ? failureMessage
-                        : "Cannot write file \"" + path + "\". " + std::strerror(err));
+    throw FileError(!failureMessage.empty() ? failureMessage
+                                            : "Cannot write file \"" + path + "\". " + std::strerror(err));
   };
   if (Faulted(FileOp::Write, path)) fail(EACCES);
   if (DirectoryExists(path)) fail(EISDIR);

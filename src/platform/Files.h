@@ -68,8 +68,7 @@ std::string ReadWholeFile(const std::string& path);
 // Writes a whole file through a temporary file in the same folder and a
 // rename over the target; throws FileError (the given message, or the
 // system's) when that fails, leaving any earlier file as it was.
-void WriteFileAtomic(const std::string& path, const std::string& data,
-                     const std::string& failureMessage = {});
+void WriteFileAtomic(const std::string& path, const std::string& data, const std::string& failureMessage = {});
 // Appends to a file, creating it; returns false on failure.
 bool AppendToFile(const std::string& path, const std::string& data);
 

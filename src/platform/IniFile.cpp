@@ -51,10 +51,14 @@ bool ParseInteger(const std::string& textIn, int32_t& value) {
   for (; i < t.size(); ++i) {
     char c = t[i];
     int d;
-    if (c >= '0' && c <= '9') d = c - '0';
-    else if (base == 16 && c >= 'a' && c <= 'f') d = c - 'a' + 10;
-    else if (base == 16 && c >= 'A' && c <= 'F') d = c - 'A' + 10;
-    else return false;
+    if (c >= '0' && c <= '9')
+      d = c - '0';
+    else if (base == 16 && c >= 'a' && c <= 'f')
+      d = c - 'a' + 10;
+    else if (base == 16 && c >= 'A' && c <= 'F')
+      d = c - 'A' + 10;
+    else
+      return false;
     v = v * base + d;
     if (v > 0xFFFFFFFFLL) return false;
   }
@@ -138,8 +142,7 @@ IniFile::Entry* IniFile::FindKey(const std::string& section, const std::string& 
   return const_cast<Entry*>(static_cast<const IniFile*>(this)->FindKey(section, key));
 }
 
-std::string IniFile::ReadString(const std::string& section, const std::string& key,
-                                const std::string& def) const {
+std::string IniFile::ReadString(const std::string& section, const std::string& key, const std::string& def) const {
   const Entry* e = FindKey(section, key);
   if (!e || !e->hasValue) return def;
   return e->value.size() > kMaxValueLength ? e->value.substr(0, kMaxValueLength) : e->value;
@@ -175,8 +178,7 @@ std::vector<std::string> IniFile::ReadSection(const std::string& section) const 
   return keys;
 }
 
-void IniFile::WriteString(const std::string& section, const std::string& key,
-                          const std::string& value) {
+void IniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
   modified_ = true;
   if (Entry* e = FindKey(section, key)) {
     e->value = value;

@@ -24,8 +24,7 @@ class IniFile {
   const std::string& Path() const { return path_; }
   bool FileExisted() const { return existed_; }
 
-  std::string ReadString(const std::string& section, const std::string& key,
-                         const std::string& def) const;
+  std::string ReadString(const std::string& section, const std::string& key, const std::string& def) const;
   int32_t ReadInteger(const std::string& section, const std::string& key, int32_t def) const;
   bool ReadBool(const std::string& section, const std::string& key, bool def) const;
   bool ValueExists(const std::string& section, const std::string& key) const;

@@ -64,11 +64,20 @@ bool Normalise(std::string pattern, bool isTime, std::string& out) {
       case 'e': expanded += "%d"; break;
       case 'k': expanded += "%H"; break;
       case 'l': expanded += "%I"; break;
-      case 'd': case 'm': case 'Y': case 'H': case 'I': case 'M': case 'S': case 'p': case '%':
+      case 'd':
+      case 'm':
+      case 'Y':
+      case 'H':
+      case 'I':
+      case 'M':
+      case 'S':
+      case 'p':
+      case '%':
         expanded.push_back('%');
         expanded.push_back(c);
         break;
-      case 'n': case 't': expanded.push_back(' '); break;
+      case 'n':
+      case 't': expanded.push_back(' '); break;
       default: return false;
     }
   }
@@ -122,8 +131,8 @@ std::string Render(const std::string& pattern, LocalTime t, const Formats& f) {
 }
 
 // Matches the text against the pattern from pos; fills the fields it meets.
-bool Match(const std::string& pattern, const std::string& s, size_t& pos, const Formats& f,
-           int& year, int& month, int& day, int& hour, int& minute, int& second, int& pm) {
+bool Match(const std::string& pattern, const std::string& s, size_t& pos, const Formats& f, int& year, int& month,
+           int& day, int& hour, int& minute, int& second, int& pm) {
   for (size_t i = 0; i < pattern.size(); ++i) {
     if (pattern[i] != '%' || i + 1 >= pattern.size()) {
       if (pos >= s.size() || s[pos] != pattern[i]) return false;
@@ -182,12 +191,11 @@ void PinTimeZone() {
 }
 
 Formats FormatsFromLocale() {
-  return FormatsFromPatterns(nl_langinfo(D_FMT), nl_langinfo(T_FMT), nl_langinfo(AM_STR),
-                             nl_langinfo(PM_STR));
+  return FormatsFromPatterns(nl_langinfo(D_FMT), nl_langinfo(T_FMT), nl_langinfo(AM_STR), nl_langinfo(PM_STR));
 }
 
-Formats FormatsFromPatterns(const std::string& datePattern, const std::string& timePattern,
-                            const std::string& am, const std::string& pm) {
+Formats FormatsFromPatterns(const std::string& datePattern, const std::string& timePattern, const std::string& am,
+                            const std::string& pm) {
   Formats f;
   if (!Normalise(datePattern, false, f.date)) f.date = "%Y-%m-%d";
   if (!Normalise(timePattern, true, f.time)) f.time = "%H:%M:%S";
@@ -295,8 +303,8 @@ std::optional<LocalTime> ParseDateText(const std::string& s) {
     if (pos != s.size()) return std::nullopt;
   }
   if (pm == 1) hour += 12;
-  if (year < 0 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) ||
-      hour > 23 || minute > 59 || second > 59)
+  if (year < 0 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) || hour > 23 || minute > 59 ||
+      second > 59)
     return std::nullopt;
   return FromParts(year, month, day, hour, minute, second);
 }

@@ -25,8 +25,8 @@ Formats FormatsFromLocale();
 // The same from given strftime patterns: %y becomes %Y, seconds are added
 // after the minutes, and a pattern we cannot read back (month names, say)
 // falls back to ISO order.
-Formats FormatsFromPatterns(const std::string& datePattern, const std::string& timePattern,
-                            const std::string& am, const std::string& pm);
+Formats FormatsFromPatterns(const std::string& datePattern, const std::string& timePattern, const std::string& am,
+                            const std::string& pm);
 const Formats& UserFormats();
 void SetUserFormats(const Formats& formats);  // tests and the start-up
 

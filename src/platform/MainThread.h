@@ -41,8 +41,7 @@ class TaskQueue : public Dispatcher {
   bool Pump(std::chrono::milliseconds wait = std::chrono::milliseconds(0));
   // Pumps until the predicate holds or the timeout passes; returns the
   // predicate's last value.
-  bool PumpUntil(const std::function<bool()>& done,
-                 std::chrono::milliseconds timeout = std::chrono::seconds(30));
+  bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(30));
   // Pumps until every worker has ended.
   bool WaitForWorkers(std::chrono::milliseconds timeout = std::chrono::seconds(30));
 

@@ -66,8 +66,7 @@ WineRegistry::WineRegistry(std::string prefix) : prefix_(std::move(prefix)) {
   Load(text::IncludeTrailingDelimiter(prefix_) + "system.reg");
 }
 
-WineRegistry::WineRegistry(std::string prefix, const std::string& registryFile)
-    : prefix_(std::move(prefix)) {
+WineRegistry::WineRegistry(std::string prefix, const std::string& registryFile) : prefix_(std::move(prefix)) {
   Load(registryFile);
 }
 
@@ -89,8 +88,7 @@ void WineRegistry::Load(const std::string& file) {
   for (size_t i = 0; i < lines.size(); ++i) {
     std::string line = lines[i];
     // A value may run on over lines that end with a backslash.
-    while (!line.empty() && line.back() == '\\' && i + 1 < lines.size() &&
-           line.find('=') != std::string::npos) {
+    while (!line.empty() && line.back() == '\\' && i + 1 < lines.size() && line.find('=') != std::string::npos) {
       line.pop_back();
       std::string next = lines[++i];
       size_t b = next.find_first_not_of(" \t");
@@ -154,8 +152,7 @@ Lookup WineRegistry::ReadString(const std::string& keyIn, const std::string& val
 }
 
 std::string WineRegistry::MapPath(const std::string& windowsPath) const {
-  if (windowsPath.size() < 2 || windowsPath[1] != ':' ||
-      !std::isalpha(static_cast<unsigned char>(windowsPath[0])))
+  if (windowsPath.size() < 2 || windowsPath[1] != ':' || !std::isalpha(static_cast<unsigned char>(windowsPath[0])))
     return windowsPath;
   std::string prefix = text::IncludeTrailingDelimiter(prefix_);
   char drive = static_cast<char>(std::tolower(static_cast<unsigned char>(windowsPath[0])));

@@ -74,9 +74,7 @@ bool LocaleContainsText(const std::string& haystack, const std::string& needle) 
   return LocaleUpper(haystack).find(LocaleUpper(needle)) != std::string::npos;
 }
 
-int LocaleCompare(const std::string& a, const std::string& b) {
-  return std::strcoll(a.c_str(), b.c_str());
-}
+int LocaleCompare(const std::string& a, const std::string& b) { return std::strcoll(a.c_str(), b.c_str()); }
 
 std::string ExtractFileExt(const std::string& name) {
   size_t dot = name.rfind('.');

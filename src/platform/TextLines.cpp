@@ -38,9 +38,7 @@ std::string JoinLines(const std::vector<std::string>& lines) {
   return out;
 }
 
-std::vector<std::string> LoadFromFile(const std::string& path) {
-  return SplitLines(files::ReadWholeFile(path));
-}
+std::vector<std::string> LoadFromFile(const std::string& path) { return SplitLines(files::ReadWholeFile(path)); }
 
 void SaveToFile(const std::string& path, const std::vector<std::string>& lines) {
   files::WriteFileAtomic(path, JoinLines(lines));

@@ -15,8 +15,7 @@ std::vector<std::pair<std::string, std::string>> ReadFileTypeDescriptions(const 
   return types;
 }
 
-void WriteFileType(const std::string& settingsPath, const std::string& type,
-                   const std::string& description) {
+void WriteFileType(const std::string& settingsPath, const std::string& type, const std::string& description) {
   ini::IniFile f(settingsPath);
   f.WriteString(kSection, type, description);
   f.UpdateFile();

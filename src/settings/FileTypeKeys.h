@@ -12,8 +12,7 @@ std::vector<std::pair<std::string, std::string>> ReadFileTypeDescriptions(const 
 // keeps its place, a new one goes to the end of the section. Throws
 // files::FileError ("Unable to write to <path>") when the file cannot be
 // written.
-void WriteFileType(const std::string& settingsPath, const std::string& type,
-                   const std::string& description);
+void WriteFileType(const std::string& settingsPath, const std::string& type, const std::string& description);
 
 // Deletes the type's key; false when there was none. A file that cannot be
 // written leaves the key where it was, without a word.

@@ -9,9 +9,7 @@ const char* const kGameEntries[2] = {"UnrealTournament", "UnrealTournament 2003"
 
 std::string MapExtension(int32_t game) { return game == 0 ? ".unr" : ".ut2"; }
 
-std::string InstallLogName(int32_t game) {
-  return game == 0 ? "UTInstall.log" : "UT2K3Install.log";
-}
+std::string InstallLogName(int32_t game) { return game == 0 ? "UTInstall.log" : "UT2K3Install.log"; }
 
 std::string GameRegistryKey(int32_t game) {
   return game == 0 ? "SOFTWARE\\Unreal Technology\\Installed Apps\\UnrealTournament"
@@ -34,8 +32,8 @@ std::string GameNotFoundMessage(int32_t game, LocateMessage which) {
                      "            Change Game in Program Settings.";
 }
 
-bool LocateGame(const registry::Registry& reg, Dialogs& dialogs, int32_t game,
-                LocateMessage which, GameEnvironment& env) {
+bool LocateGame(const registry::Registry& reg, Dialogs& dialogs, int32_t game, LocateMessage which,
+                GameEnvironment& env) {
   registry::Lookup found = reg.ReadString(GameRegistryKey(game), "Folder");
   if (!found.keyExists) {
     dialogs.ShowMessage(GameNotFoundMessage(game, which));

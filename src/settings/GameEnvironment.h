@@ -4,7 +4,9 @@
 #include <string>
 
 class Dialogs;
-namespace registry { class Registry; }
+namespace registry {
+class Registry;
+}
 
 struct GameEnvironment {
   std::string GameRoot;     // installation folder, with a trailing delimiter
@@ -30,5 +32,5 @@ std::string GameNotFoundMessage(int32_t game, LocateMessage which);
 // Looks the game up in the registry. When its key exists, sets the three
 // folders from its "Folder" value; otherwise shows the message and leaves
 // them as they were. Returns whether the key was found.
-bool LocateGame(const registry::Registry& reg, Dialogs& dialogs, int32_t game,
-                LocateMessage which, GameEnvironment& env);
+bool LocateGame(const registry::Registry& reg, Dialogs& dialogs, int32_t game, LocateMessage which,
+                GameEnvironment& env);

@@ -37,8 +37,7 @@ void SaveProgramSettings(const ProgramSettings& s, const std::string& settingsPa
   f.UpdateFile();
 }
 
-void WriteProgramKey(const std::string& settingsPath, const std::string& key,
-                     const std::string& value) {
+void WriteProgramKey(const std::string& settingsPath, const std::string& key, const std::string& value) {
   ini::IniFile f(settingsPath);
   f.WriteString(kSection, key, value);
   f.UpdateFile();

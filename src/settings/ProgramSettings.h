@@ -29,5 +29,4 @@ void LoadProgramSettings(ProgramSettings& settings, const std::string& settingsP
 void SaveProgramSettings(const ProgramSettings& settings, const std::string& settingsPath);
 
 // Writes one key of section [Program] (ZipFolder, ListViewFile).
-void WriteProgramKey(const std::string& settingsPath, const std::string& key,
-                     const std::string& value);
+void WriteProgramKey(const std::string& settingsPath, const std::string& key, const std::string& value);

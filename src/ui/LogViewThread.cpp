@@ -15,8 +15,7 @@ void LogViewThread::Start(TForm1& form, std::vector<std::string> lines) {
   mainthread::StartWorker([thread] { thread->Execute(); });
 }
 
-LogViewThread::LogViewThread(TForm1& form, std::vector<std::string> lines)
-    : LogLines(std::move(lines)), Form1(form) {}
+LogViewThread::LogViewThread(TForm1& form, std::vector<std::string> lines) : LogLines(std::move(lines)), Form1(form) {}
 
 void LogViewThread::Execute() {
   bool claimed = false;

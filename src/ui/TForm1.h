@@ -16,7 +16,9 @@
 #include "ui/Controls.h"
 
 class Dialogs;
-namespace registry { class Registry; }
+namespace registry {
+class Registry;
+}
 class TForm2;
 class TForm3;
 class TForm4;
@@ -26,8 +28,7 @@ class TForm7;
 class TForm11;
 
 // Tab indexes of the fixed tabs.
-enum TabIndex { kTabAll = 0, kTabListView = 1, kTabCache = 2, kTabArchives = 3, kTabInstallLog = 4,
-                kFirstTypeTab = 5 };
+enum TabIndex { kTabAll = 0, kTabListView = 1, kTabCache = 2, kTabArchives = 3, kTabInstallLog = 4, kFirstTypeTab = 5 };
 
 class TForm1 : public FormBase {
  public:

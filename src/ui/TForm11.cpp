@@ -24,8 +24,8 @@ void TForm11::ProgressStep() {
   const std::string before = Label1;
   if (ProgressBar1.Position < ProgressBar1.Max) {
     ++ProgressBar1.Position;
-    Label1 = std::to_string(Percentage(static_cast<unsigned>(ProgressBar1.Position),
-                                       static_cast<unsigned>(ProgressBar1.Max))) +
+    Label1 = std::to_string(
+                 Percentage(static_cast<unsigned>(ProgressBar1.Position), static_cast<unsigned>(ProgressBar1.Max))) +
              "%";
   }
   if (ProgressBar1.Position == ProgressBar1.Max) Close();

@@ -48,9 +48,8 @@ void SetExpanded(std::vector<TreeNode>& nodes, bool expanded) {
 void SortLevel(std::vector<TreeNode>& nodes, std::vector<int>* selected, size_t depth) {
   std::vector<size_t> order(nodes.size());
   std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-    return text::LocaleCompare(nodes[a].Text, nodes[b].Text) < 0;
-  });
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return text::LocaleCompare(nodes[a].Text, nodes[b].Text) < 0; });
   std::vector<TreeNode> sorted;
   sorted.reserve(nodes.size());
   for (size_t i : order) sorted.push_back(std::move(nodes[i]));

@@ -18,8 +18,7 @@ namespace {
 
 // Finds the listed rows whose name contains the text the user types and
 // shows them in the Search Results window.
-void SearchGrid(TForm1& form, const std::string& caption, const std::string& prompt,
-                const std::string& word) {
+void SearchGrid(TForm1& form, const std::string& caption, const std::string& prompt, const std::string& word) {
   const std::string q = form.Dlg.InputBox(caption, prompt, "");
   if (q.empty()) {
     form.StatusBar1.Panels[0] = "Nothing Entered.";
@@ -81,9 +80,7 @@ void TForm1::ManuallyRenameMap1Click() {
 
 // --- finding
 
-void TForm1::FindMap1Click() {
-  SearchGrid(*this, "Find Map", "Map Name : eg SkyLine", " Map Names Containg ");
-}
+void TForm1::FindMap1Click() { SearchGrid(*this, "Find Map", "Map Name : eg SkyLine", " Map Names Containg "); }
 
 void TForm1::FindZip1Click() {
   SearchGrid(*this, "Find Archive", "Archive Name : eg SkyLine", " Archive Names Containg ");
@@ -157,8 +154,8 @@ void TForm1::UninstallMap1Click() {
   }
   PageControl1Change();
   if (failed > 0)
-    StatusBar1.Panels[0] = n + " was not Uninstalled: " + std::to_string(failed) +
-                           (failed == 1 ? " file" : " files") + " could not be deleted.";
+    StatusBar1.Panels[0] = n + " was not Uninstalled: " + std::to_string(failed) + (failed == 1 ? " file" : " files") +
+                           " could not be deleted.";
   else
     StatusBar1.Panels[0] = n + " Uninstalled.";
 }

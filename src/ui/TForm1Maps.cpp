@@ -26,8 +26,8 @@ void ShowMapLines(TForm1& form, const std::vector<std::string>& lines) {
 void TForm1::RefreshMapView() {
   const bool typeTab = PageControl1.ActiveIndex >= kFirstTypeTab;
   const std::string caption = PageControl1.ActiveCaption();
-  ShowMapLines(*this, MapFolderLines(GameEnv.MapsFolder, SettingsPath(), MapExtension(Settings.Game),
-                                     typeTab ? caption : ""));
+  ShowMapLines(*this,
+               MapFolderLines(GameEnv.MapsFolder, SettingsPath(), MapExtension(Settings.Game), typeTab ? caption : ""));
   StatusBar1.Panels[0] = caption + " Maps.";
 }
 

@@ -57,8 +57,7 @@ void TForm2::ReloadFileTypes1Click() {
 void TForm2::AddFileType1Click() {
   const std::string type = Form1.Dlg.InputBox("New File Type", "File Type : eg CTF", "");
   if (type.empty()) return;
-  const std::string description =
-      Form1.Dlg.InputBox("New File Type", "File Description : eg Capture The Flag", "");
+  const std::string description = Form1.Dlg.InputBox("New File Type", "File Description : eg Capture The Flag", "");
   if (description.empty()) return;
   WriteFileType(Form1.SettingsPath(), type, description);
   ShowChangedTypes();

@@ -16,8 +16,8 @@ void TForm4::Button1Click() {
   // Both names become file names (the cache file, the converted file), so a
   // typed path is refused here rather than followed later.
   const std::string* refused = !cache::IsValidCacheName(Edit1)  ? &Edit1
-                              : !cache::IsValidRealName(Edit2) ? &Edit2
-                                                               : nullptr;
+                               : !cache::IsValidRealName(Edit2) ? &Edit2
+                                                                : nullptr;
   if (refused) {
     Form1.StatusBar1.Panels[0] = "Not a valid File Name: " + *refused;
     return;

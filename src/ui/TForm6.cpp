@@ -21,8 +21,8 @@ const std::vector<Form6CheckBox>& Form6CheckBoxes() {
        &TForm6::CheckBox4Click},
       {2, "Remove files from cache folder after converting.", "Remove files from cache after converting.",
        &TForm6::CheckBox1, &TForm6::CheckBox1Click},
-      {2, "Overwrite files when converting.", "Overwrite files with cache files when converting.",
-       &TForm6::CheckBox5, &TForm6::CheckBox5Click},
+      {2, "Overwrite files when converting.", "Overwrite files with cache files when converting.", &TForm6::CheckBox5,
+       &TForm6::CheckBox5Click},
       {3, "Validate Archives while Loading (Slower)", "Only Load Files Corvane can install.", &TForm6::CheckBox6,
        &TForm6::CheckBox6Click},
   };

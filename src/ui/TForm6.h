@@ -11,7 +11,7 @@ class TForm6;
 
 // Where each check box stands and what it says.
 struct Form6CheckBox {
-  int tab;               // index into Form6Tabs()
+  int tab;  // index into Form6Tabs()
   const char* caption;
   const char* hint;
   bool TForm6::*box;

@@ -36,8 +36,7 @@ void TForm7::DeleteZip1Click() {
     Close();
     return;
   }
-  if (!Form1.Dlg.AskYesNo("Are you sure you want to delete the selected file?", "Warning", MessageIcon::Error))
-    return;
+  if (!Form1.Dlg.AskYesNo("Are you sure you want to delete the selected file?", "Warning", MessageIcon::Error)) return;
   const bool deleted = archives::DeleteArchives(Form1.ArchiveFolderPath(), {Label2}) == 1;
   Form1.PageControl1Change();
   ResetGrid(StringGrid1, 1, 0, 1, 200, 10);

@@ -15,7 +15,7 @@ class TForm7 : public FormBase {
   explicit TForm7(TForm1& form1);
   TForm1& Form1;
 
-  std::string Label2;  // the shown archive's file name; empty when none
+  std::string Label2;             // the shown archive's file name; empty when none
   StringGrid StringGrid1{5, 11};  // its Height is fed back by the window
 
   // PopupMenu1

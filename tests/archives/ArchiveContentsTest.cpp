@@ -45,9 +45,16 @@ TEST(CompressionRatio, WholePercentRoundedHalfUp) {
     uint64_t compressed, uncompressed;
     const char* expected;
   } cases[] = {
-      {1, 3, "66%"},   {2, 3, "33%"},  {1, 4, "75%"},     {105, 100, "-5%"},
-      {0, 0, "0%"},    {7, 0, "0%"},   {500, 500, "0%"},
-      {50000000, 100000000, "50%"},    {1, 1, "0%"},      {0, 1, "100%"},
+      {1, 3, "66%"},
+      {2, 3, "33%"},
+      {1, 4, "75%"},
+      {105, 100, "-5%"},
+      {0, 0, "0%"},
+      {7, 0, "0%"},
+      {500, 500, "0%"},
+      {50000000, 100000000, "50%"},
+      {1, 1, "0%"},
+      {0, 1, "100%"},
       {5000000000ull, 10000000000ull, "50%"},  // Zip64 sizes
   };
   for (const Case& c : cases)
@@ -125,7 +132,7 @@ TEST(ZipInfoWindow, DeleteZipEmptiesTheWindowThenInstallAndDeleteCloseIt) {
     w.DeleteZip1Click();
     EXPECT_FALSE(Exists(a.zips / "pack.zip"));
     EXPECT_EQ(a.form->StatusBar1.Panels[0], "File Deleted.");
-    EXPECT_EQ(painted, "File Deleted.");  // shown behind the open window at once
+    EXPECT_EQ(painted, "File Deleted.");                           // shown behind the open window at once
     EXPECT_EQ(a.form->StatusBar1.Panels[1], "0 Archives Found.");  // the main view was refreshed
     EXPECT_EQ(w.Label2, "");
     EXPECT_EQ(w.StringGrid1.RowCount(), 11);

@@ -160,9 +160,8 @@ TEST(ArchivesView, DeleteAllArchivesCountsWhatWasDeleted) {
   EXPECT_EQ(a.Listed().size(), 5u);
 
   const std::string stuck = a.zips / "3.zip";
-  files::SetFaultHook([&](files::FileOp op, const std::string& path) {
-    return op == files::FileOp::Delete && path == stuck;
-  });
+  files::SetFaultHook(
+      [&](files::FileOp op, const std::string& path) { return op == files::FileOp::Delete && path == stuck; });
   a.app.Dialogs.Answers = {true};
   form.DeleteallZips1Click();
   files::SetFaultHook({});

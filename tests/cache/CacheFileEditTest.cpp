@@ -205,9 +205,8 @@ TEST(CacheFileEdit, AFolderEditLastsUntilTheNextRefreshAndDoesNotSteerConversion
 TEST(CacheFileEdit, AnIndexThatCannotBeWrittenUndoesTheRename) {
   EditApp app;
   const std::string index = app.IndexPath();
-  files::SetFaultHook([&](files::FileOp op, const std::string& path) {
-    return op == files::FileOp::Write && path == index;
-  });
+  files::SetFaultHook(
+      [&](files::FileOp op, const std::string& path) { return op == files::FileOp::Write && path == index; });
   EditRun run = EditRow(app, 1, [](TForm4& f) {
     f.Edit1 = "N";
     f.Button1Click();

@@ -93,9 +93,8 @@ TEST(CacheOperations, AFailedOverwriteKeepsTheOldFile) {
     TForm1& form = app.OpenCacheTab();
     form.Settings.CacheRemove = remove;
     form.Settings.CacheOverwrite = true;
-    files::SetFaultHook([&](files::FileOp op, const std::string& path) {
-      return path == destination && op != files::FileOp::Write;
-    });
+    files::SetFaultHook(
+        [&](files::FileOp op, const std::string& path) { return path == destination && op != files::FileOp::Write; });
     app.SelectRow(1);
     form.ConvertFile1Click();
     files::SetFaultHook(nullptr);
@@ -129,14 +128,15 @@ TEST(CacheOperations, AKeyThatLeftTheIndexIsSkipped) {
 
 TEST(CacheOperations, RealNamesThatAreNotPlainFileNamesAreNeverConverted) {
   CacheApp app;
-  app.WriteIndex("[Cache]\r\n"
-                 "A=../../Outside.u\r\n"
-                 "B=Maps/Inner.ut2\r\n"
-                 "C=..\\Back.u\r\n"
-                 "D=..\r\n"
-                 "E=\r\n"
-                 "F\r\n"
-                 "G=Good.u\r\n");
+  app.WriteIndex(
+      "[Cache]\r\n"
+      "A=../../Outside.u\r\n"
+      "B=Maps/Inner.ut2\r\n"
+      "C=..\\Back.u\r\n"
+      "D=..\r\n"
+      "E=\r\n"
+      "F\r\n"
+      "G=Good.u\r\n");
   for (const char* f : {"A.uxx", "B.uxx", "C.uxx", "D.uxx", "E.uxx", "F.uxx", "G.uxx"}) app.WriteCacheFile(f);
   TForm1& form = app.OpenCacheTab();
   form.Settings.CacheOverwrite = true;
@@ -164,14 +164,18 @@ TEST(CacheOperations, DeleteAsksFirst) {
     Names left;
   };
   const Case cases[] = {
-      {&TForm1::DeleteFile1Click, false, "Are you sure you want to delete this file ?", "Delete Canceled.",
+      {&TForm1::DeleteFile1Click, false, "Are you sure you want to delete this file ?", "Delete Canceled.", {"A", "B"}},
+      {&TForm1::DeleteFile1Click, true, "Are you sure you want to delete this file ?", "1 out of 1 Deleted.", {"A"}},
+      {&TForm1::DeleteallFiles1Click,
+       false,
+       "Are you sure you want to delete all the files ?",
+       "Delete Canceled.",
        {"A", "B"}},
-      {&TForm1::DeleteFile1Click, true, "Are you sure you want to delete this file ?", "1 out of 1 Deleted.",
-       {"A"}},
-      {&TForm1::DeleteallFiles1Click, false, "Are you sure you want to delete all the files ?",
-       "Delete Canceled.", {"A", "B"}},
-      {&TForm1::DeleteallFiles1Click, true, "Are you sure you want to delete all the files ?",
-       "2 out of 2 Deleted.", {}},
+      {&TForm1::DeleteallFiles1Click,
+       true,
+       "Are you sure you want to delete all the files ?",
+       "2 out of 2 Deleted.",
+       {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.status);
@@ -201,9 +205,8 @@ TEST(CacheOperations, AFailedDeletionKeepsItsKey) {
   app.WriteCacheFile("B.uxx");
   TForm1& form = app.OpenCacheTab();
   const std::string locked = app.CacheDir() + "A.uxx";
-  files::SetFaultHook([&](files::FileOp op, const std::string& path) {
-    return op == files::FileOp::Delete && path == locked;
-  });
+  files::SetFaultHook(
+      [&](files::FileOp op, const std::string& path) { return op == files::FileOp::Delete && path == locked; });
   app.Dialogs.Answers.push_back(true);
   form.DeleteallFiles1Click();
   files::SetFaultHook(nullptr);
@@ -254,8 +257,7 @@ TEST(CacheOperations, RemoveFilesAlreadyConvertedRemovesOnlyThoseInstalled) {
 TEST(CacheOperations, RemovePartialDownloadsKeepsTheFilesOfIndexedKeys) {
   CacheApp app;
   app.WriteIndex("[Cache]\r\nK=DM-K.ut2\r\na.b=x.u\r\n");
-  for (const char* f : {"K.uxx", "k-1.uxx", "J.tmp", "a.b.uxx", "a-2.uxx", "K-9.tmp", "-x.uxx"})
-    app.WriteCacheFile(f);
+  for (const char* f : {"K.uxx", "k-1.uxx", "J.tmp", "a.b.uxx", "a-2.uxx", "K-9.tmp", "-x.uxx"}) app.WriteCacheFile(f);
   WriteFile(app.CacheDir() + "Sub/Z.tmp", "folder content");
   TForm1& form = app.OpenCacheTab();
   form.RemovePartialDownloads1Click();

@@ -97,16 +97,17 @@ TEST(CacheView, CacheFileOfPrefersThePlainForm) {
 TEST(CacheView, SurvivesMalformedIndexes) {
   const std::string hexKey = "0123456789ABCDEF0123456789ABCDEF";
   CacheApp app;
-  std::string index = "\xEF\xBB\xBF[Cache]\r"s  // byte-order mark, CR-only line ends
-                      "NoEquals\r"
-                      "  Spaced  =  DM-Space.ut2  \r"
-                      "Dup=First.utx\r"
-                      "Dup=Second.utx\r"
-                      "Moved=\n"  // LF-only from here; the game's own empty value
-                      + hexKey + "=Pack.usx\n" + hexKey + "1=Gen.ukx\n" +
-                      "../Escape=bad.u\n"
-                      "\x01\xFF\xFE=\x80garbage\n"
-                      "After=nul\0Tail=x\n"s;
+  std::string index =
+      "\xEF\xBB\xBF[Cache]\r"s  // byte-order mark, CR-only line ends
+      "NoEquals\r"
+      "  Spaced  =  DM-Space.ut2  \r"
+      "Dup=First.utx\r"
+      "Dup=Second.utx\r"
+      "Moved=\n"  // LF-only from here; the game's own empty value
+      + hexKey + "=Pack.usx\n" + hexKey + "1=Gen.ukx\n" +
+      "../Escape=bad.u\n"
+      "\x01\xFF\xFE=\x80garbage\n"
+      "After=nul\0Tail=x\n"s;
   app.WriteIndex(index);
   for (const char* f : {"NoEquals.uxx", "Spaced.uxx", "Dup.uxx", "Moved.uxx"}) app.WriteCacheFile(f);
   app.WriteCacheFile(hexKey + ".uxx");

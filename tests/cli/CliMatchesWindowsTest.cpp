@@ -64,8 +64,7 @@ class DemoWindow {
 std::vector<std::string> Tree(const std::string& root) {
   std::vector<std::string> out;
   for (const auto& e : std::filesystem::recursive_directory_iterator(root))
-    if (e.is_regular_file())
-      out.push_back(e.path().string().substr(root.size()) + " " + std::to_string(e.file_size()));
+    if (e.is_regular_file()) out.push_back(e.path().string().substr(root.size()) + " " + std::to_string(e.file_size()));
   std::sort(out.begin(), out.end());
   return out;
 }

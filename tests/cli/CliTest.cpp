@@ -5,9 +5,10 @@
 TEST(Cli, HelpNamesEveryCommandAndUsageErrorsExitWithTwo) {
   CliResult help = RunCli({"--help"});
   EXPECT_EQ(help.status, 0);
-  for (const char* c : {"maps", "list", "archives", "cache", "log", "zip-info", "test-archive", "delete-map",
-                        "uninstall", "rename", "rename-to", "find-map", "save-list", "install", "delete-archive",
-                        "find-archive", "settings", "types", "locate", "make-demo"})
+  for (const char* c :
+       {"maps",           "list",         "archives", "cache",     "log",      "zip-info",  "test-archive",
+        "delete-map",     "uninstall",    "rename",   "rename-to", "find-map", "save-list", "install",
+        "delete-archive", "find-archive", "settings", "types",     "locate",   "make-demo"})
     EXPECT_NE(help.out.find(std::string("\n  ") + c), std::string::npos) << c;
   EXPECT_EQ(RunCli({"maps", "--help"}).status, 0);
 

@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QLabel>
-#include <QApplication>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QScrollBar>
-#include <QMenuBar>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTableView>
@@ -45,8 +45,8 @@ TEST(MainWindow, RendersTabsMenusGridAndStatus) {
   ASSERT_NE(tabs, nullptr);
   QStringList captions;
   for (int i = 0; i < tabs->count(); ++i) captions << tabs->tabText(i);
-  EXPECT_EQ(captions, (QStringList{"All", "List View", "Cache", "Archives", "Install Log", "DM", "CTF", "BR",
-                                   "DOM", "AS"}));
+  EXPECT_EQ(captions,
+            (QStringList{"All", "List View", "Cache", "Archives", "Install Log", "DM", "CTF", "BR", "DOM", "AS"}));
   EXPECT_EQ(window.windowTitle(), "Corvane v1.4.1 - Unreal Tournament 2003");
 
   QStringList menus;
@@ -78,7 +78,8 @@ TEST(MainWindow, LaidOutAsDesignedAtTheFirstSizeAndAnchoredToTheEdges) {
   auto* tree = window.findChild<QTreeWidget*>();
   ASSERT_TRUE(grid && tabArea && tree);
   EXPECT_EQ(window.size(), QSize(627, 496));
-  const QPoint offCentre = window.frameGeometry().center() - QGuiApplication::primaryScreen()->availableGeometry().center();
+  const QPoint offCentre =
+      window.frameGeometry().center() - QGuiApplication::primaryScreen()->availableGeometry().center();
   EXPECT_LE(offCentre.manhattanLength(), 1);  // centred on the desktop
   EXPECT_EQ(tabArea->geometry(), QRect(8, 8, 604, 409));
   EXPECT_EQ(grid->geometry(), QRect(16, 40, 585, 369));
@@ -131,8 +132,8 @@ TEST(AboutView, FixedSizeCloseBoxOnlyAndThePictureCloses) {
     if (label->size() == QSize(216, 246)) picture = label;
   ASSERT_NE(picture, nullptr);
   EXPECT_FALSE(picture->pixmap().isNull());
-  QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), picture->mapToGlobal(QPointF(5, 5)),
-                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), picture->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(picture, &press);
   EXPECT_TRUE(closed);
 }

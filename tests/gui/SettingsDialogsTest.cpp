@@ -90,8 +90,7 @@ TEST(ProgramSettingsView, RendersTheTabsAndSavesEachClick) {
   for (QCheckBox* box : view->findChildren<QCheckBox*>())
     if (box->text() == "Override Smart Install updating.") override = box;
   ASSERT_NE(override, nullptr);
-  EXPECT_EQ(override->toolTip(),
-            "Overrideing Smart Install will allow you to install older files over newer ones.");
+  EXPECT_EQ(override->toolTip(), "Overrideing Smart Install will allow you to install older files over newer ones.");
   EXPECT_FALSE(override->isChecked());
   EXPECT_EQ(ReadFile(app.Home / "Settings.ini"), before);  // showing writes nothing
 

@@ -106,7 +106,9 @@ TEST_F(InstallRunTest, OneMapAndTwoTexturesLandInTheirFoldersAndAreLoggedOnce) {
 }
 
 TEST_F(InstallRunTest, RecordOrderForMapPlacesAndFolderOnlyArchives) {
-  Zip("third.zip", {{"A.utx", "a", kEntryTime}, {"B.uax", "b", kEntryTime}, {"DM-Third.ut2", "m", kEntryTime},
+  Zip("third.zip", {{"A.utx", "a", kEntryTime},
+                    {"B.uax", "b", kEntryTime},
+                    {"DM-Third.ut2", "m", kEntryTime},
                     {"C.u", "c", kEntryTime}});
   Zip("nomap.zip", {{"A2.utx", "a", kEntryTime}, {"B2.uax", "b", kEntryTime}, {"Readme.txt", "r", kEntryTime}});
   Zip("folders.zip", {{"Maps/", "", kEntryTime}, {"Textures/", "", kEntryTime}});
@@ -136,7 +138,8 @@ TEST_F(InstallRunTest, SmartInstallAndInstallOlderDecideOverExistingFiles) {
       {true, true, true, true},
       {false, true, true, true},
   };
-  Zip("pack.zip", {{"Later.utx", "archive", kEntryTime}, {"Earlier.utx", "archive", kEntryTime},
+  Zip("pack.zip", {{"Later.utx", "archive", kEntryTime},
+                   {"Earlier.utx", "archive", kEntryTime},
                    {"New.utx", "archive", kEntryTime}});
   for (const Case& c : cases) {
     WriteFileWithTime(app.Game / "Textures/Later.utx", "game", Unix(kEntryTime) + 60);
@@ -213,8 +216,7 @@ TEST_F(InstallRunTest, NothingToInstall) {
 TEST_F(InstallRunTest, BadArchivesAreReportedAndTheRunGoesOn) {
   WriteFile(Archives / "text.zip", "just some text, not an archive");
   // A damaged entry: its compressed bytes are overwritten in the archive.
-  Zip("damaged.zip", {{"Broken.utx", std::string(20000, 'x') + "tail", kEntryTime},
-                      {"Fine.uax", "fine", kEntryTime}});
+  Zip("damaged.zip", {{"Broken.utx", std::string(20000, 'x') + "tail", kEntryTime}, {"Fine.uax", "fine", kEntryTime}});
   std::string bytes = ReadFile(Archives / "damaged.zip");
   for (size_t i = 60; i < 90; ++i) bytes[i] = static_cast<char>(bytes[i] ^ 0x5a);
   WriteFile(Archives / "damaged.zip", bytes);
@@ -229,9 +231,10 @@ TEST_F(InstallRunTest, BadArchivesAreReportedAndTheRunGoesOn) {
   Install({"text.zip", "damaged.zip", "good.zip"});
 
   ASSERT_GE(app.Dialogs.Messages.size(), 2u);
-  EXPECT_EQ(app.Dialogs.Messages[0],
-            "text.zip encountered some errors.\nZip Erro Code: 2\nZip Error Message: text.zip is an unsusported archive "
-            "format.");
+  EXPECT_EQ(
+      app.Dialogs.Messages[0],
+      "text.zip encountered some errors.\nZip Erro Code: 2\nZip Error Message: text.zip is an unsusported archive "
+      "format.");
   EXPECT_EQ(panelsAtMessages[0], "text.zip is an unsusported archive format.");
   EXPECT_EQ(app.Dialogs.Messages[1].rfind("damaged.zip encountered some errors.\nZip Erro Code: ", 0), 0u);
   EXPECT_EQ(ReadFile(app.Game / "Textures/Broken.utx"), "game copy");
@@ -265,9 +268,8 @@ TEST_F(InstallRunTest, AReplacementThatFailsKeepsTheGamesFile) {
   Zip("pack.zip", {{"Tex.utx", "archive", kEntryTime}});
   WriteFileWithTime(app.Game / "Textures/Tex.utx", "game", Unix(kEntryTime) - 60);
   const std::string target = app.Game / "Textures/Tex.utx";
-  files::SetFaultHook([&](files::FileOp op, const std::string& path) {
-    return op == files::FileOp::Rename && path == target;
-  });
+  files::SetFaultHook(
+      [&](files::FileOp op, const std::string& path) { return op == files::FileOp::Rename && path == target; });
   Install({"pack.zip"});
   EXPECT_EQ(ReadFile(target), "game");
   EXPECT_TRUE(files::ListDirectory(app.Home / "Zips").empty());
@@ -278,9 +280,8 @@ TEST_F(InstallRunTest, AnUnwritableLogIsShownAndTheRunStillFinishes) {
   Zip("a.zip", {{"DM-A.ut2", "a", kEntryTime}});
   Zip("b.zip", {{"DM-B.ut2", "b", kEntryTime}});
   const std::string logPath = app.Home / "UT2K3Install.log";
-  files::SetFaultHook([&](files::FileOp op, const std::string& path) {
-    return op == files::FileOp::Write && path == logPath;
-  });
+  files::SetFaultHook(
+      [&](files::FileOp op, const std::string& path) { return op == files::FileOp::Write && path == logPath; });
   Install({"a.zip", "b.zip"});
   EXPECT_EQ(app.Dialogs.Errors.size(), 2u);  // one per archive
   EXPECT_TRUE(Exists(app.Game / "Maps/DM-B.ut2"));
@@ -296,8 +297,7 @@ TEST_F(InstallRunTest, PlacedFilesMatchUnzipBytesAndDates) {
   std::string map;
   for (int i = 0; i < 200000; ++i) map += static_cast<char>((i * 7919) % 251);
   Zip("real.zip", {{"Maps/DM-Real.ut2", map, dates::FromParts(2004, 7, 8, 9, 10, 12)},
-                   {"Textures/Real.utx", std::string(5000, 'r'), dates::FromParts(2001, 12, 31, 23, 59, 58),
-                    true},
+                   {"Textures/Real.utx", std::string(5000, 'r'), dates::FromParts(2001, 12, 31, 23, 59, 58), true},
                    {"Help/ReadMe.txt", "read me\r\n", dates::FromParts(2003, 3, 3)}});
   Install({"real.zip"});
   TempDir unzipped;
@@ -310,6 +310,5 @@ TEST_F(InstallRunTest, PlacedFilesMatchUnzipBytesAndDates) {
     EXPECT_EQ(ReadFile(placed), ReadFile(unzipped.Path() + name)) << name;
     EXPECT_EQ(files::StatFile(placed)->mtimeSec, files::StatFile(unzipped.Path() + name)->mtimeSec) << name;
   }
-  EXPECT_EQ(files::StatFile(app.Game / "Maps/DM-Real.ut2")->mtimeSec,
-            Unix(dates::FromParts(2004, 7, 8, 9, 10, 12)));
+  EXPECT_EQ(files::StatFile(app.Game / "Maps/DM-Real.ut2")->mtimeSec, Unix(dates::FromParts(2004, 7, 8, 9, 10, 12)));
 }

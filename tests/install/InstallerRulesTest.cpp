@@ -68,10 +68,10 @@ TEST(InstallerRules, SmartInstallTable) {
     Placement expected;
   };
   const Case cases[] = {
-      {false, false, "", Placement::PlaceIfAbsent},   {false, false, older, Placement::PlaceIfAbsent},
-      {false, true, newer, Placement::Replace},       {true, false, "", Placement::PlaceIfAbsent},
-      {true, true, "", Placement::Replace},           {true, false, older, Placement::Replace},
-      {true, false, same, Placement::Keep},           {true, false, newer, Placement::Keep},
+      {false, false, "", Placement::PlaceIfAbsent}, {false, false, older, Placement::PlaceIfAbsent},
+      {false, true, newer, Placement::Replace},     {true, false, "", Placement::PlaceIfAbsent},
+      {true, true, "", Placement::Replace},         {true, false, older, Placement::Replace},
+      {true, false, same, Placement::Keep},         {true, false, newer, Placement::Keep},
       {true, true, newer, Placement::Replace},
   };
   for (const Case& c : cases)
@@ -95,9 +95,8 @@ TEST(InstallerRules, PlaceFileNeverLosesTheFileInTheGame) {
   EXPECT_EQ(ReadFile(target), "old");
 
   // A replacement whose move fails leaves the old file.
-  files::SetFaultHook([&](files::FileOp op, const std::string& path) {
-    return op == files::FileOp::Rename && path == target;
-  });
+  files::SetFaultHook(
+      [&](files::FileOp op, const std::string& path) { return op == files::FileOp::Rename && path == target; });
   EXPECT_FALSE(PlaceFile(staged, target, true));
   files::SetFaultHook(nullptr);
   EXPECT_EQ(ReadFile(target), "old");
@@ -117,6 +116,7 @@ TEST(InstallerRules, Texts) {
   const std::string entry = ZipLogEntry("a.zip", -3, "Bad thing");
   EXPECT_EQ(entry.back(), '\0');
   EXPECT_EQ(entry.substr(10), std::string(" ZipFile:a.zip ErrorCode:-3 Message:Bad thing") + '\0');
-  EXPECT_EQ(ZipErrorBoxText("a.zip", 2, "msg"), "a.zip encountered some errors.\nZip Erro Code: 2\nZip Error Message: msg");
+  EXPECT_EQ(ZipErrorBoxText("a.zip", 2, "msg"),
+            "a.zip encountered some errors.\nZip Erro Code: 2\nZip Error Message: msg");
   EXPECT_EQ(UnsupportedArchiveText("t.zip"), "t.zip is an unsusported archive format.");
 }

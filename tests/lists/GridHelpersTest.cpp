@@ -11,9 +11,9 @@ std::vector<std::string> Row(const StringGrid& g, int r) {
 
 TEST(FillGrid, SplitsEveryLineShape) {
   StringGrid g(4, 10);
-  FillGrid({"a.ut2\t12\t01/01/2003", "noTab", "one\ttab", "\t\tlead\tsize\tdate\twith\ttabs",
-            "name\t\tsize\tdate", "\t"},
-           g);
+  FillGrid(
+      {"a.ut2\t12\t01/01/2003", "noTab", "one\ttab", "\t\tlead\tsize\tdate\twith\ttabs", "name\t\tsize\tdate", "\t"},
+      g);
   using V = std::vector<std::string>;
   EXPECT_EQ(Row(g, 1), (V{"1", "a.ut2", "12", "01/01/2003"}));
   EXPECT_EQ(Row(g, 2), (V{"2", "", "", ""}));  // only the number

@@ -34,8 +34,8 @@ TEST_F(TabLinesTest, ListFolderListsFilesOnlyWithNameSizeAndLocalDate) {
 
   Lines detailed;
   ListFolder(detailed, dir / "Maps", true);  // no trailing delimiter: one is added
-  EXPECT_EQ(Sorted(detailed), (Lines{".hidden.ut2\t0\t05/18/2003", "CTF-Face.ut2\t5\t05/17/2003 14:03:09",
-                                     "noext\t2\t05/18/2003"}));
+  EXPECT_EQ(Sorted(detailed),
+            (Lines{".hidden.ut2\t0\t05/18/2003", "CTF-Face.ut2\t5\t05/17/2003 14:03:09", "noext\t2\t05/18/2003"}));
 
   Lines names{"kept"};
   ListFolder(names, dir / "Maps/", false);
@@ -86,8 +86,13 @@ TEST_F(TabLinesTest, FilterByExtensionsLooksAtTheFileNameOnly) {
 TEST_F(TabLinesTest, FileNameIsTheTextBeforeTheFirstTab) {
   struct Case {
     std::string line, name;
-  } cases[] = {{"a.ut2\t12\t01/01/2003", "a.ut2"}, {"a.ut2", "a.ut2"}, {"a.ut2\t", "a.ut2\t"},
-               {"\tx", ""},  {"\t", "\t"},   {"a\t\t", "a"}, {"", ""}};
+  } cases[] = {{"a.ut2\t12\t01/01/2003", "a.ut2"},
+               {"a.ut2", "a.ut2"},
+               {"a.ut2\t", "a.ut2\t"},
+               {"\tx", ""},
+               {"\t", "\t"},
+               {"a\t\t", "a"},
+               {"", ""}};
   Lines lines;
   for (const auto& c : cases) {
     EXPECT_EQ(LineFileName(c.line), c.name) << c.line;

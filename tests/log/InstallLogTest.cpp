@@ -75,7 +75,7 @@ TEST_F(InstallLogTest, CountRecordsContainingSearchesWholeLinesIgnoringCase) {
   SaveInstallLog(log, {kRecordA, kRecordB, "Stuff.ut2\t\tx.zip\t\tMyAlpha.utx\t\t"});
   EXPECT_EQ(CountRecordsContaining(log, "alpha.utx"), 2);  // also inside a longer name
   EXPECT_EQ(CountRecordsContaining(log, "BETA"), 1);
-  EXPECT_EQ(CountRecordsContaining(log, "2003"), 2);        // date fields count too
+  EXPECT_EQ(CountRecordsContaining(log, "2003"), 2);  // date fields count too
   EXPECT_EQ(CountRecordsContaining(log, ""), 0);
 }
 
@@ -120,9 +120,8 @@ TEST_F(InstallLogTest, HandEditedLogsStillWorkOnTheirWellFormedLines) {
 TEST_F(InstallLogTest, AFailedWriteLeavesThePreviousLogWhole) {
   SaveInstallLog(log, {kRecordA, kRecordB});
   const std::string before = ReadFile(log);
-  files::SetFaultHook([&](files::FileOp op, const std::string& path) {
-    return op == files::FileOp::Write && path == log;
-  });
+  files::SetFaultHook(
+      [&](files::FileOp op, const std::string& path) { return op == files::FileOp::Write && path == log; });
   EXPECT_THROW(AppendLogRecord(log, "X.ut2\t\tx.zip\t\t"), files::FileError);
   EXPECT_THROW(RemoveLogRecord(log, kRecordA), files::FileError);
   EXPECT_EQ(ReadFile(log), before);

@@ -58,7 +58,8 @@ TEST(DeleteMap, MapOfNoRecordIsAskedForOnce) {
   MaintenanceFixture t;
   t.ListMaps({"DM-Foo.ut2"});
   // This log names the map only inside a longer name.
-  const std::vector<std::string> log = {Record({"DM-Foo.ut2.bak", "bak.zip"}), Record({"X.ut2", "x.zip", "MyDM-Foo.ut2"})};
+  const std::vector<std::string> log = {Record({"DM-Foo.ut2.bak", "bak.zip"}),
+                                        Record({"X.ut2", "x.zip", "MyDM-Foo.ut2"})};
   t.WriteLog(log);
   t.app.Dialogs.Answers = {true};
   t.Form().DeleteMap1Click();
@@ -208,7 +209,8 @@ TEST(UninstallMap, WithoutAGameFolderNothingIsDeletedAndTheRecordStays) {
   t.Form().UninstallMap1Click();
   std::filesystem::current_path(before);
 
-  for (const char* f : {"Maps/DM-Foo.ut2", "Textures/Foo.utx", "Sounds/FooSounds.uax"}) EXPECT_TRUE(Exists(work / f)) << f;
+  for (const char* f : {"Maps/DM-Foo.ut2", "Textures/Foo.utx", "Sounds/FooSounds.uax"})
+    EXPECT_TRUE(Exists(work / f)) << f;
   EXPECT_EQ(t.Log(), std::vector<std::string>{kFooRecord});
   EXPECT_EQ(t.Status(), "DM-Foo.ut2 was not Uninstalled: 4 files could not be deleted.");
 }

@@ -75,8 +75,7 @@ TEST(ApplyRenames, FirstOrEveryWholeFieldIgnoringCase) {
       "other.ut2\td\tbar.zip\td\txdmfoo.ut2\td\tdmfoo.ut2.bak\td\t",
   };
   std::vector<std::string> first = log;
-  EXPECT_TRUE(maintenance::ApplyRenames(first, {{"dmfoo.ut2", "DM-Foo.ut2"}},
-                                        maintenance::Occurrences::FirstInLine));
+  EXPECT_TRUE(maintenance::ApplyRenames(first, {{"dmfoo.ut2", "DM-Foo.ut2"}}, maintenance::Occurrences::FirstInLine));
   EXPECT_EQ(first[0], "DM-Foo.ut2\td\tfoo.zip\td\tDMFOO.ut2\td\t");
   EXPECT_EQ(first[1], log[1]);  // names the map only inside longer names
 

@@ -48,8 +48,8 @@ TEST(RenameFiles, TwoMapsOfTwoStepsEachWithProgressAndLogRewrite) {
   t.Form().RenameMaps1Click();
   t.app.WaitForWorkers();
 
-  EXPECT_EQ(t.Progress(), (std::vector<std::string>{"Renaming Map 1 of 3", "Renaming Map 1 of 3",
-                                                    "Renaming Map 2 of 3", "Renaming Map 2 of 3"}));
+  EXPECT_EQ(t.Progress(), (std::vector<std::string>{"Renaming Map 1 of 3", "Renaming Map 1 of 3", "Renaming Map 2 of 3",
+                                                    "Renaming Map 2 of 3"}));
   EXPECT_EQ(ReadFile(t.Maps("DM-Foo.ut2")), "dmfoo.ut2");
   EXPECT_EQ(ReadFile(t.Maps("CTF-Bar.ut2")), "ctf bar.ut2");
   EXPECT_TRUE(Exists(t.Maps("Plain Name.ut2")));  // no prefix: spaces kept, file untouched

@@ -33,7 +33,7 @@ TEST(Search, FindsNamesInAnyLetterCaseAndAcrossTheExtension) {
       {"ut2", {"DM-Foo.ut2", "ctf-Bar.UT2", "DM-FooBar.ut2"}},
       {"FOO", {"DM-Foo.ut2", "DM-FooBar.ut2"}},
       {"o.UT", {"DM-Foo.ut2"}},
-      {"10", {}},  // only in the size column
+      {"10", {}},    // only in the size column
       {"2003", {}},  // only in the date column
   };
   for (const auto& c : cases) {
@@ -133,8 +133,7 @@ TEST(Search, SaveWritesTheHitsAsAMapList) {
   EXPECT_EQ(o.defaultExt, "mps");
   EXPECT_TRUE(o.pathMustExist);
   EXPECT_FALSE(o.overwritePrompt);
-  EXPECT_EQ(ReadFile(list),
-            "DM-Foo.ut2\t10\t01/02/2003 10:11:12\r\nDM-Baz.ut2\t10\t01/02/2003 10:11:12\r\n");
+  EXPECT_EQ(ReadFile(list), "DM-Foo.ut2\t10\t01/02/2003 10:11:12\r\nDM-Baz.ut2\t10\t01/02/2003 10:11:12\r\n");
   EXPECT_EQ(t.Form().StatusBar1.Panels[1], "2 Maps Saved to File.");
 
   // No hit: an empty list replaces the file. Cancel: nothing written.

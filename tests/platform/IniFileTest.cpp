@@ -71,7 +71,7 @@ TEST(IniFile, WritesInPlaceAppendsAndCreates) {
   std::string path = dir / "a.ini";
   WriteFile(path, "; comment kept\r\n[A]\r\nx=1\r\ny=2\r\n\r\n[B]\r\nz=3\r\n");
   IniFile f(path);
-  f.WriteString("a", "X", "10");  // in place, spelling of the key kept
+  f.WriteString("a", "X", "10");   // in place, spelling of the key kept
   f.WriteString("A", "new", "n");  // end of its section, before the blank line
   f.WriteString("C", "k", "v");    // new section at the end
   f.DeleteKey("B", "z");

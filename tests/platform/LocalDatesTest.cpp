@@ -28,7 +28,9 @@ TEST(LocalDates, LocaleFormatsAreForcedToFourDigitYearsAndSeconds) {
   std::vector<Formats> all{FormatsFromLocale()};
   for (const auto& c : cases) {
     Formats f = FormatsFromPatterns(c.date, c.time, "AM", "PM");
-    if (c.expectDate) EXPECT_EQ(f.date, c.expectDate) << c.date;
+    if (c.expectDate) {
+      EXPECT_EQ(f.date, c.expectDate) << c.date;
+    }
     EXPECT_EQ(f.time, c.expectTime) << c.time;
     all.push_back(f);
   }

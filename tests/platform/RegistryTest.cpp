@@ -70,6 +70,6 @@ TEST(WineRegistry, MapsDrivePathsIntoThePrefix) {
   std::filesystem::create_directories(prefix / "dosdevices");
   std::filesystem::create_symlink("/", prefix / "dosdevices/z:");
   EXPECT_EQ(driveC.MapPath("Z:\\opt\\ut2003"), prefix / "dosdevices/z:/opt/ut2003");
-  EXPECT_EQ(driveC.MapPath("Q:\\x"), "Q:\\x");       // an unknown drive: as it is
+  EXPECT_EQ(driveC.MapPath("Q:\\x"), "Q:\\x");  // an unknown drive: as it is
   EXPECT_EQ(driveC.MapPath("/opt/ut2003"), "/opt/ut2003");
 }

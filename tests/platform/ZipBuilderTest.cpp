@@ -137,9 +137,9 @@ TEST(ZipListing, ListsEntriesInDirectoryOrderWithoutFolders) {
 
 TEST(ZipListing, NamesWithoutTheUtf8FlagAreCp437) {
   TempDir dir;
-  WriteFile(dir / "a.zip", MakeZip({{"Caf\x82.txt", "x", 0, false, true},      // CP437 e-acute
-                                    {"\x9bMap.ut2", "x", 0, false, true},       // CP437 cent sign
-                                    {"Über.txt", "x"}}));                       // flagged UTF-8
+  WriteFile(dir / "a.zip", MakeZip({{"Caf\x82.txt", "x", 0, false, true},  // CP437 e-acute
+                                    {"\x9bMap.ut2", "x", 0, false, true},  // CP437 cent sign
+                                    {"Über.txt", "x"}}));                  // flagged UTF-8
   Component component;
   component.zip.SetZipFileName(dir / "a.zip");
   ASSERT_EQ(component.zip.Count(), 3);
@@ -260,7 +260,8 @@ TEST(ZipExtract, BadEntriesAreReportedAndLeaveNoPartialFile) {
   } cases[] = {
       {"bad CRC", MakeRawZip({{"bad.ut2", "data", 0, 0, 0x2F44, 0, 0, 20, true}}), zip::kMsgEntryBadCrc},
       {"damaged data", deflated, zip::kMsgEntryDamaged},
-      {"size does not match", MakeRawZip({{"bad.ut2", "data", 0, 0, 0x2F44, 0, 0, 20, false, 9}}), zip::kMsgEntryDamaged},
+      {"size does not match", MakeRawZip({{"bad.ut2", "data", 0, 0, 0x2F44, 0, 0, 20, false, 9}}),
+       zip::kMsgEntryDamaged},
       {"encrypted", MakeRawZip({{"bad.ut2", "data", 0, 1}}), zip::kMsgEntryEncrypted},
       {"unsupported method", MakeRawZip({{"bad.ut2", "data", 97}}), zip::kMsgEntryUnsupportedMethod},
       {"write failure", MakeRawZip({{"bad.ut2", "data"}}), zip::kMsgEntryWriteFailed, true},

@@ -56,8 +56,7 @@ void ScriptedDialogs::ShowModal(FormBase& form) {
   auto script = OnShow.find(form.Name);
   if (script != OnShow.end()) {
     script->second(form);
-  } else if (std::find(SelfClosingForms.begin(), SelfClosingForms.end(), form.Name) !=
-             SelfClosingForms.end()) {
+  } else if (std::find(SelfClosingForms.begin(), SelfClosingForms.end(), form.Name) != SelfClosingForms.end()) {
     if (queue_) queue_->PumpUntil([&] { return !form.Visible; });
   }
   form.Visible = false;

@@ -13,7 +13,6 @@
 #include "settings/ShippedSettings.h"
 #include "ui/TForm1.h"
 
-
 namespace fs = std::filesystem;
 
 TempDir::TempDir() {
@@ -70,17 +69,15 @@ AppFixture::~AppFixture() {
   files::SetFaultHook(nullptr);
 }
 
-std::string ShippedSettingsText() {
-  return ShippedSettingsIni();
-}
+std::string ShippedSettingsText() { return ShippedSettingsIni(); }
 
 void AppFixture::WriteShippedSettings() { WriteSettings(ShippedSettingsText()); }
 
 void AppFixture::WriteSettings(const std::string& content) { WriteFile(Home / "Settings.ini", content); }
 
 void AppFixture::MakeGameFolders() {
-  for (const char* sub : {"Maps", "Cache", "Textures", "Sounds", "Music", "System", "StaticMeshes",
-                          "Animations", "KarmaData", "Saves", "Prefabs", "Help"})
+  for (const char* sub : {"Maps", "Cache", "Textures", "Sounds", "Music", "System", "StaticMeshes", "Animations",
+                          "KarmaData", "Saves", "Prefabs", "Help"})
     fs::create_directories(Game / sub);
 }
 

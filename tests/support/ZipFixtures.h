@@ -9,7 +9,7 @@ namespace zipfixture {
 
 // One file or folder of an archive written through libzip.
 struct Item {
-  std::string name;        // a name ending in "/" adds a folder entry
+  std::string name;  // a name ending in "/" adds a folder entry
   std::string data;
   int64_t mtime = 0;       // seconds since the epoch; 0 leaves libzip's default
   bool store = false;      // stored instead of deflated
@@ -22,19 +22,19 @@ std::string MakeZip(const std::vector<Item>& items, const std::string& comment =
 struct RawEntry {
   std::string name;
   std::string data;
-  uint16_t method = 0;             // 0 stored; any other number is declared as is
-  uint16_t flags = 0;              // general purpose bits (bit 0: encrypted)
-  uint16_t dosDate = 0x2F44;       // 2003-10-04
-  uint16_t dosTime = 0x6DB6;       // 13:45:44
+  uint16_t method = 0;        // 0 stored; any other number is declared as is
+  uint16_t flags = 0;         // general purpose bits (bit 0: encrypted)
+  uint16_t dosDate = 0x2F44;  // 2003-10-04
+  uint16_t dosTime = 0x6DB6;  // 13:45:44
   uint32_t externalAttributes = 0;
-  uint16_t madeBy = 20;            // high byte 3 = Unix
+  uint16_t madeBy = 20;  // high byte 3 = Unix
   bool wrongCrc = false;
-  int64_t declaredSize = -1;       // uncompressed size to declare; -1: the data's
+  int64_t declaredSize = -1;  // uncompressed size to declare; -1: the data's
 };
 struct RawOptions {
-  std::string prefix;   // a program stub before the archive; offsets count from the file's start
+  std::string prefix;  // a program stub before the archive; offsets count from the file's start
   std::string comment;
-  bool zip64 = false;   // Zip64 sizes, offsets and end records
+  bool zip64 = false;  // Zip64 sizes, offsets and end records
 };
 std::string MakeRawZip(const std::vector<RawEntry>& entries, const RawOptions& options = {});
 

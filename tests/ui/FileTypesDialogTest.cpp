@@ -81,7 +81,7 @@ TEST_F(FileTypesDialog, ChangesWhileTypeTabsExistLeaveAllActiveAndRefreshed) {
   TForm2& d = Start();
   TForm1& f = app.Form();
   f.SelectTab(kFirstTypeTab + 1);  // CTF
-  Answer("ctf", "Flags");           // exists in other case: keeps its place
+  Answer("ctf", "Flags");          // exists in other case: keeps its place
   d.AddFileType1Click();
   EXPECT_EQ(TypeTabs(), (Lines{"DM", "CTF"}));
   EXPECT_EQ(GridRows(d), (Lines{"1|DM|DeathMatch", "2|CTF|Flags"}));

@@ -123,9 +123,8 @@ TEST_F(LogViewTest, HandEditedLinesAndAnEmptyFirstLineStillEndTheBuild) {
 TEST_F(LogViewTest, AFailingTreeFileIsReportedAndTheBuildStillEnds) {
   installlog::SaveInstallLog(LogPath(), {kRecord1});
   const std::string treeFile = app.Home / "LogTreeView.log";
-  files::SetFaultHook([&](files::FileOp op, const std::string& path) {
-    return op == files::FileOp::Write && path == treeFile;
-  });
+  files::SetFaultHook(
+      [&](files::FileOp op, const std::string& path) { return op == files::FileOp::Write && path == treeFile; });
   TForm1& form = StartOnLogTab();
   ASSERT_EQ(app.Dialogs.Errors.size(), 1u);
   EXPECT_EQ(form.TreeView1.NodeCount(), 4);

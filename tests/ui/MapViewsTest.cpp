@@ -21,9 +21,9 @@ class MapViews : public ::testing::Test {
     app.MakeGameFolders();
     app.Registry.InstallUT2003(app.Game.Path());
     const int64_t t = dates::ToUnixTime(dates::FromParts(2003, 5, 17, 14, 3, 9));
-    WriteFileWithTime(maps("ctf-face.ut2"), "12345", t);          // prefix in other case
+    WriteFileWithTime(maps("ctf-face.ut2"), "12345", t);  // prefix in other case
     WriteFileWithTime(maps("DM-Rankin.ut2"), "1", t);
-    WriteFileWithTime(maps(".CTF-Hidden.ut2"), "", t);             // no prefix: the dot comes first
+    WriteFileWithTime(maps(".CTF-Hidden.ut2"), "", t);  // no prefix: the dot comes first
     WriteFileWithTime(maps("BR-Hidden.UT2"), "123", dates::ToUnixTime(dates::FromParts(2004, 1, 2)));
     WriteFile(maps("CTF-Notes.txt"), "other extension");
     WriteFile(maps("CTF-Old.unr"), "the other game's map");
@@ -171,8 +171,11 @@ TEST_F(MapViews, ListFilesAreReadByTheTextLineRules) {
       {"crlf", "DM-A.ut2\t1\td1\r\nCTF-B.ut2\t2\td2\r\n", {"DM-A.ut2|1|d1", "CTF-B.ut2|2|d2"}},
       {"lf", "DM-A.ut2\t1\td1\nCTF-B.ut2\t2\td2\n", {"DM-A.ut2|1|d1", "CTF-B.ut2|2|d2"}},
       {"cr", "DM-A.ut2\t1\td1\rCTF-B.ut2\t2\td2", {"DM-A.ut2|1|d1", "CTF-B.ut2|2|d2"}},
-      {"nul", std::string("DM-A.ut2\t1\td1\r\nCTF-B.ut2\t2") + '\0' + "\td2\r\nDM-C.ut2\t3\td3\r\n", {"DM-A.ut2|1|d1", "CTF-B.ut2||"}},
-      {"tabs", "DM-NoTab.ut2\r\nDM-One.ut2\t5\r\nDM-Extra.ut2\t5\td\tmore\r\n\r\n",
+      {"nul",
+       std::string("DM-A.ut2\t1\td1\r\nCTF-B.ut2\t2") + '\0' + "\td2\r\nDM-C.ut2\t3\td3\r\n",
+       {"DM-A.ut2|1|d1", "CTF-B.ut2||"}},
+      {"tabs",
+       "DM-NoTab.ut2\r\nDM-One.ut2\t5\r\nDM-Extra.ut2\t5\td\tmore\r\n\r\n",
        {"||", "DM-One.ut2||", "DM-Extra.ut2|5|d\tmore"}},
       {"others", "Plain.ut2\t1\td\r\nDM-Old.unr\t1\td\r\nnot a map list\r\n", {}},
       {"binary", std::string("\x01\xff\xfe\tDM\x80\x81\x82", 10), {}},
@@ -267,8 +270,7 @@ TEST_F(MapViews, FolderItemsChangeTheirFolder) {
   WriteFile(app.Home / "Other/AS-Elsewhere.ut2", "");
   app.Dialogs.FolderChoices.push_back(app.Home / "Other");
   f.MapsFolder1Click();
-  EXPECT_EQ(app.Dialogs.FolderBrowsers.at(0),
-            (std::pair<std::string, std::string>{"Maps Folder", app.Game / "Maps/"}));
+  EXPECT_EQ(app.Dialogs.FolderBrowsers.at(0), (std::pair<std::string, std::string>{"Maps Folder", app.Game / "Maps/"}));
   EXPECT_EQ(f.GameEnv.MapsFolder, app.Home / "Other/");
   EXPECT_EQ(Rows(f).size(), 1u);
   EXPECT_EQ(f.StatusBar1.Panels[0], "Maps Reloaded.");
@@ -284,8 +286,7 @@ TEST_F(MapViews, FolderItemsChangeTheirFolder) {
   f.ZipedMapsFoder1Click();
   EXPECT_EQ(app.Dialogs.FolderBrowsers.at(2).first, "Archives Folder");
   EXPECT_EQ(f.Settings.ZipFolder, app.Home / "Zips/");
-  EXPECT_NE(ReadFile(app.Home / "Settings.ini").find("ZipFolder=" + (app.Home / "Zips/") + "\r\n"),
-            std::string::npos);
+  EXPECT_NE(ReadFile(app.Home / "Settings.ini").find("ZipFolder=" + (app.Home / "Zips/") + "\r\n"), std::string::npos);
   // Maps and Cache folders are not stored.
   EXPECT_EQ(ReadFile(app.Home / "Settings.ini").find("Other"), std::string::npos);
 }
@@ -294,9 +295,8 @@ TEST_F(MapViews, AListThatCannotBeWrittenIsReported) {
   TForm1& f = app.Start();
   const std::string list = app.Home / "locked.mps";
   WriteFile(list, "old content\r\n");
-  files::SetFaultHook([&](files::FileOp op, const std::string& path) {
-    return op == files::FileOp::Write && path == list;
-  });
+  files::SetFaultHook(
+      [&](files::FileOp op, const std::string& path) { return op == files::FileOp::Write && path == list; });
   app.Dialogs.SaveChoices.push_back(list);
   f.StatusBar1.Panels[1] = "before";
   f.Run(&TForm1::SaveList1Click);

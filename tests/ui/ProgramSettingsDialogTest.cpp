@@ -77,7 +77,8 @@ TEST_F(ProgramSettingsDialog, OverridingSmartInstallWarnsOnlyWhenTicked) {
   d.CheckBox4 = true;
   d.CheckBox4Click();
   ASSERT_EQ(app.Dialogs.Messages.size(), 1u);
-  EXPECT_EQ(app.Dialogs.Messages[0], "Note: This will allow overwriting of newer files!\nEven with Smart Install Enabled.");
+  EXPECT_EQ(app.Dialogs.Messages[0],
+            "Note: This will allow overwriting of newer files!\nEven with Smart Install Enabled.");
   EXPECT_NE(ProgramSection().find("InstallOlder=1\r\n"), std::string::npos);
   d.CheckBox4 = false;
   d.CheckBox4Click();

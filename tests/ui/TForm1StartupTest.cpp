@@ -12,8 +12,7 @@ TEST(Startup, WithoutSettingsOrGame) {
   EXPECT_EQ(app.Dialogs.Messages[0],
             "Can't Find Unreal Tournament 2003 on your system.\n            Change Game in Program Settings.");
   EXPECT_EQ(form.Caption, "Corvane v1.4.1 - Unreal Tournament 2003");
-  EXPECT_EQ(form.PageControl1.Tabs,
-            (std::vector<std::string>{"All", "List View", "Cache", "Archives", "Install Log"}));
+  EXPECT_EQ(form.PageControl1.Tabs, (std::vector<std::string>{"All", "List View", "Cache", "Archives", "Install Log"}));
   EXPECT_EQ(form.PageControl1.ActiveIndex, 0);
   EXPECT_EQ(form.GameEnv.MapsFolder, "");
   EXPECT_FALSE(Exists(app.Home / "Settings.ini"));
@@ -26,8 +25,8 @@ TEST(Startup, WithShippedSettingsAndAnInstalledGame) {
   TForm1& form = app.Start();
   EXPECT_TRUE(app.Dialogs.Messages.empty());
   EXPECT_EQ(form.Caption, "Corvane v1.4.1 - Unreal Tournament 2003");
-  EXPECT_EQ(form.PageControl1.Tabs, (std::vector<std::string>{"All", "List View", "Cache", "Archives",
-                                                              "Install Log", "DM", "CTF", "BR", "DOM", "AS"}));
+  EXPECT_EQ(form.PageControl1.Tabs, (std::vector<std::string>{"All", "List View", "Cache", "Archives", "Install Log",
+                                                              "DM", "CTF", "BR", "DOM", "AS"}));
   EXPECT_EQ(form.GameEnv.MapsFolder, app.Game / "Maps/");
   EXPECT_EQ(form.GameEnv.CacheFolder, app.Game / "Cache/");
   EXPECT_EQ(form.StringGrid1.Cell(1, 0), " Map Name");
@@ -59,9 +58,9 @@ TEST(FormResize, ColumnsAndStatusPanelFollowTheWidth) {
   struct Case {
     int width, col1, col2, col3, panel0;
   } cases[] = {
-      {627, 237, 200, 110, 450},   // the minimum: E is 0
-      {927, 337, 300, 210, 600},   // 300 wider: +100 a column, +150 the panel
-      {500, 337, 300, 210, 600},   // narrower than the minimum: widths stay
+      {627, 237, 200, 110, 450},  // the minimum: E is 0
+      {927, 337, 300, 210, 600},  // 300 wider: +100 a column, +150 the panel
+      {500, 337, 300, 210, 600},  // narrower than the minimum: widths stay
   };
   for (const auto& c : cases) {
     form.Width = c.width;

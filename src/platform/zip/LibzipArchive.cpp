@@ -58,8 +58,7 @@ bool Archive::Stat(uint64_t index, EntryInfo& info) const {
   zip_stat_init(&st);
   // STRICT: a name without the UTF-8 flag is CP437, as the format says,
   // and comes back converted to UTF-8.
-  if (zip_stat_index(Za(archive_), index, ZIP_FL_ENC_STRICT, &st) != 0 || !(st.valid & ZIP_STAT_NAME))
-    return false;
+  if (zip_stat_index(Za(archive_), index, ZIP_FL_ENC_STRICT, &st) != 0 || !(st.valid & ZIP_STAT_NAME)) return false;
   info.name = st.name;
   info.size = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
   info.compressedSize = (st.valid & ZIP_STAT_COMP_SIZE) ? st.comp_size : 0;

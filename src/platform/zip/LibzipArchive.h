@@ -16,10 +16,10 @@ struct Error {
 };
 
 struct EntryInfo {
-  std::string name;         // UTF-8; names without the UTF-8 flag read as CP437
-  uint64_t size = 0;        // uncompressed
+  std::string name;   // UTF-8; names without the UTF-8 flag read as CP437
+  uint64_t size = 0;  // uncompressed
   uint64_t compressedSize = 0;
-  int64_t mtime = 0;        // the DOS date-time read by the local zone
+  int64_t mtime = 0;  // the DOS date-time read by the local zone
   bool encrypted = false;
   bool methodSupported = true;
 };

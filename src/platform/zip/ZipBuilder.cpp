@@ -18,9 +18,7 @@ namespace {
 
 constexpr size_t kExtractBufferSize = 1 << 20;
 
-bool IsFolderName(const std::string& name) {
-  return !name.empty() && (name.back() == '/' || name.back() == '\\');
-}
+bool IsFolderName(const std::string& name) { return !name.empty() && (name.back() == '/' || name.back() == '\\'); }
 
 // libzip hands out the DOS date-time already turned into a time_t by the
 // local zone; turning it back by the same zone gives the stored fields.
@@ -159,8 +157,7 @@ void ZipBuilder::SetZipFileName(const std::string& path) {
 }
 
 int ZipBuilder::Extract() {
-  if (Unattended)
-    Message(kMsgUnattendedWarning, "Warning - Unattended Extract: possible not all files extracted");
+  if (Unattended) Message(kMsgUnattendedWarning, "Warning - Unattended Extract: possible not all files extracted");
   if (entries_.empty()) return 0;
   auto archive = OpenArchive(zipFileName_, OnMessage);
   if (!archive) return 0;
@@ -234,8 +231,8 @@ int ZipBuilder::Extract() {
       fail({kMsgEntryDamaged, "Damaged entry (size does not match)"});
       continue;
     }
-    if (writeFailed || !staged.Close() ||
-        !files::SetFileTime(staged.Path(), dates::ToUnixTime(entry.DateTime())) || !staged.MoveTo(target)) {
+    if (writeFailed || !staged.Close() || !files::SetFileTime(staged.Path(), dates::ToUnixTime(entry.DateTime())) ||
+        !staged.MoveTo(target)) {
       fail(writeFailure);
       continue;
     }

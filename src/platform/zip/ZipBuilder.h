@@ -15,15 +15,15 @@ namespace zip {
 // Message codes. 0 and 10502 are informational; every other code is a real
 // error that callers show to the user.
 enum : int {
-  kMsgInputFileMissing = 0,         // "Input file does not exist" (archive test, listing)
-  kMsgUnattendedWarning = 10502,    // "Warning - Unattended Extract: possible not all files extracted"
-  kMsgArchiveUnreadable = 10101,    // the central directory cannot be read
-  kMsgBadEntryName = 10201,         // an entry's bare name is empty, "." or ".."; skipped
-  kMsgEntryDamaged = 10202,         // damaged data or a size that does not match; nothing written
-  kMsgEntryBadCrc = 10203,          // checksum mismatch; nothing written
-  kMsgEntryEncrypted = 10204,       // encrypted entry (no password support); skipped
+  kMsgInputFileMissing = 0,            // "Input file does not exist" (archive test, listing)
+  kMsgUnattendedWarning = 10502,       // "Warning - Unattended Extract: possible not all files extracted"
+  kMsgArchiveUnreadable = 10101,       // the central directory cannot be read
+  kMsgBadEntryName = 10201,            // an entry's bare name is empty, "." or ".."; skipped
+  kMsgEntryDamaged = 10202,            // damaged data or a size that does not match; nothing written
+  kMsgEntryBadCrc = 10203,             // checksum mismatch; nothing written
+  kMsgEntryEncrypted = 10204,          // encrypted entry (no password support); skipped
   kMsgEntryUnsupportedMethod = 10205,  // compression method we cannot read; skipped
-  kMsgEntryWriteFailed = 10206,     // the extracted file cannot be written or dated
+  kMsgEntryWriteFailed = 10206,        // the extracted file cannot be written or dated
 };
 
 // The part of a stored name after its last "/", "\" or ":". This is the

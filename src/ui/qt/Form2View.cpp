@@ -27,10 +27,9 @@ class Form2View : public QDialog {
     grid_->setObjectName("StringGrid1");
     grid_->setGeometry(TForm2::GridLeft, TForm2::GridTop, TForm2::GridWidth, TForm2::GridHeight);
     grid_->horizontalHeader()->setFixedHeight(g.DefaultRowHeight + 1);
-    connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-              if (!rendering_ && current.isValid()) form_.StringGrid1.Row = current.row() + 1;
-            });
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
+      if (!rendering_ && current.isValid()) form_.StringGrid1.Row = current.row() + 1;
+    });
 
     menu_ = new QMenu(this);
     for (const auto& item : Form2PopupMenu()) {

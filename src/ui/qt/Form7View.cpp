@@ -50,7 +50,7 @@ class Form7View : public QDialog {
     Render();
   }
 
- ~Form7View() override { form_.OnRepaint = nullptr; }
+  ~Form7View() override { form_.OnRepaint = nullptr; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override {

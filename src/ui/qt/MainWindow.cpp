@@ -1,7 +1,6 @@
 #include "ui/qt/MainWindow.h"
 
 #include <QAction>
-#include <algorithm>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontDatabase>
@@ -16,6 +15,7 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QTreeWidget>
+#include <algorithm>
 
 #include "ui/Menus.h"
 #include "ui/TForm1.h"

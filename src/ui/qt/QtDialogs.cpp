@@ -44,8 +44,7 @@ bool QtDialogs::AskYesNo(const std::string& text, const std::string& caption, Me
   return box.exec() == QMessageBox::Yes;
 }
 
-std::string QtDialogs::InputBox(const std::string& caption, const std::string& prompt,
-                                const std::string& initial) {
+std::string QtDialogs::InputBox(const std::string& caption, const std::string& prompt, const std::string& initial) {
   bool ok = false;
   QString answer = QInputDialog::getText(parent_, Q(caption), Q(prompt), QLineEdit::Normal, Q(initial), &ok);
   return ok ? answer.toStdString() : initial;

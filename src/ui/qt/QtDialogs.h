@@ -14,8 +14,7 @@ class QtDialogs : public Dialogs {
 
   void ShowMessage(const std::string& text) override;
   bool AskYesNo(const std::string& text, const std::string& caption, MessageIcon icon) override;
-  std::string InputBox(const std::string& caption, const std::string& prompt,
-                       const std::string& initial) override;
+  std::string InputBox(const std::string& caption, const std::string& prompt, const std::string& initial) override;
   std::optional<std::string> OpenFile(const FileDialogOptions& options) override;
   std::optional<std::string> SaveFile(const FileDialogOptions& options) override;
   std::optional<std::string> BrowseFolder(const std::string& text, const std::string& initial) override;
