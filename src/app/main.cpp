@@ -1,7 +1,5 @@
 // corvane: the windows.
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QThread>
 #include <QTimer>
 #include <clocale>
 #include <cstring>
@@ -118,16 +116,10 @@ int main(int argc, char** argv) {
     });
   }
   int rc = app.exec();
-  // A worker still running (an install finishing its archive, a renaming
-  // run) hands its last steps to this thread: let them run, so no file is
-  // left half-placed and no step runs against a window already gone.
-  form1.KeepInstalling = 0;
-  QElapsedTimer waited;
-  waited.start();
-  while (mainthread::ActiveWorkers() > 0 && waited.elapsed() < 120000) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    QThread::msleep(10);
-  }
+  // Work still running (an install finishing its archive, a renaming run)
+  // stops at its next safe point and hands its last steps to this thread
+  // while the windows still stand, so no file is left half-placed.
+  form1.FinishWork();
   mainthread::SetDispatcher(nullptr);
   return rc;
 }

@@ -3,7 +3,6 @@
 #include "cli/Commands.h"
 
 #include <iostream>
-#include <regex>
 
 #include "lists/GridHelpers.h"
 #include "platform/Text.h"
@@ -97,20 +96,7 @@ void Session::PrintStatus() {
   std::cerr << form.StatusBar1.Panels[0] << "\n" << form.StatusBar1.Panels[1] << "\n";
 }
 
-int Session::Outcome() {
-  if (dialogs_.ErrorsShown > 0 || dialogs_.MessagesShown > 0 || dialogs_.QuestionsDeclined > 0) return 1;
-  const std::string& status = Form().StatusBar1.Panels[0];
-  static const std::regex counted(R"(^(\d+) out of (\d+) )");
-  std::smatch m;
-  if (std::regex_search(status, m, counted) && std::stoll(m[1]) < std::stoll(m[2])) return 1;
-  static const char* const failures[] = {"not Deleted", "not Uninstalled",  "not Renamed",
-                                         "Canceled.",   "not Found.",       "Select ",
-                                         "No ",         "Nothing Entered.", "unsusported archive format.",
-                                         "Unable ",     "refused"};
-  for (const char* f : failures)
-    if (status.find(f) != std::string::npos) return 1;
-  return 0;
-}
+int Session::Outcome() { return Form().LastOutcome.Succeeded() ? 0 : 1; }
 
 void NeedArgs(const Args& args, size_t least, const char* usage) {
   if (args.size() < least) throw UsageError(std::string("usage: ") + usage);

@@ -55,7 +55,8 @@ class Session {
   // status texts on standard error.
   void PrintGrid();
   void PrintStatus();
-  // 0 when the last operation did all it was asked, else 1.
+  // 0 when the last operation did all it was asked and met no problem,
+  // else 1: from its outcome, never from the texts it showed.
   int Outcome();
 
  private:

@@ -95,6 +95,7 @@ int Types(Session& s, const Args& args) {
     PrintRows(dialog.StringGrid1, 2);
     return 0;
   }
+  form.LastOutcome.Clear();
   if (args[0] == "add") {
     NeedArgs(args, 3, "types add TYPE DESCRIPTION");
     s.Dialogs().Inputs = {args[1], args[2]};

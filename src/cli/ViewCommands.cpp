@@ -24,7 +24,7 @@ int ListView(Session& s, const Args& args) {
   s.Form().Run(&TForm1::OpenList1Click);
   s.PrintGrid();
   s.PrintStatus();
-  return s.Form().StatusBar1.Panels[1] == "File not Found." ? 1 : s.Outcome();
+  return s.Outcome();
 }
 
 int ArchivesView(Session& s, const Args& args) {
@@ -39,7 +39,7 @@ int CacheView(Session& s, const Args&) {
   s.ShowTab(kTabCache);
   s.PrintGrid();
   s.PrintStatus();
-  return s.Form().StatusBar1.Panels[0] == "Cache.ini not Found." ? 1 : 0;
+  return s.Outcome();
 }
 
 namespace {

@@ -1,100 +1,65 @@
 #include "install/InstallZipThread.h"
 
 #include <exception>
-#include <memory>
 
 #include "install/Installer.h"
 #include "log/InstallLog.h"
-#include "platform/Dialogs.h"
 #include "platform/Files.h"
-#include "platform/MainThread.h"
+#include "platform/Outcome.h"
 #include "platform/Text.h"
-#include "ui/TForm1.h"
 
-using mainthread::Synchronize;
-
-void InstallZipThread::Start(TForm1& form, std::vector<std::string> archivePaths) {
-  auto thread = std::make_shared<InstallZipThread>(form, std::move(archivePaths));
-  mainthread::StartWorker([thread] { thread->Execute(); });
-}
-
-InstallZipThread::InstallZipThread(TForm1& form, std::vector<std::string> archivePaths)
-    : ArchiveList(std::move(archivePaths)), Form1(form) {}
+InstallZipThread::InstallZipThread(InstallHost& host, std::vector<std::string> archivePaths)
+    : ArchiveList(std::move(archivePaths)), host_(host) {}
 
 std::string InstallZipThread::ArchiveName() const { return text::ExtractFileName(CurrentArchive); }
 
 void InstallZipThread::Execute() {
-  bool refused = false;
-  Synchronize([&] {
-    if (Form1.InstallerState == 0)
-      Form1.InstallerState = 1;
-    else
-      refused = true;
-  });
-  bool stagingReady = true;
-  Synchronize([&] {
-    ArchiveTotal = static_cast<int32_t>(ArchiveList.size());
-    SmartInstall = Form1.Settings.SmartInstall;
-    InstallOlder = Form1.Settings.InstallOlder;
-    if (ArchiveList.empty()) {
-      ArchiveCount = 0;
-    } else {
-      CurrentArchive = ArchiveList.front();
-      StagingFolder = Form1.ProgramFolder + "Zips/";
-      ArchiveCount = ArchiveTotal;
-      stagingReady = files::ForceDirectories(StagingFolder);
-    }
-  });
-  if (refused) return;
+  ArchiveTotal = static_cast<int32_t>(ArchiveList.size());
+  result_.Ask(ArchiveTotal);
+  Step([&] { setup_ = host_.InstallSetup(); });
+  StagingFolder = setup_.programFolder + "Zips/";
 
   try {
-    if (!stagingReady) {
+    int32_t count = ArchiveTotal;
+    if (count > 0 && !files::ForceDirectories(StagingFolder)) {
       ReportFailure("Unable to create folder " + StagingFolder);
-      ArchiveCount = 0;
+      count = 0;
     }
     ZipComponent.Unattended = true;
     ZipComponent.ExtrBaseDir = StagingFolder;
     ZipComponent.ExtrOptions = zip::ZipBuilder::ExtrOverWrite;
     ZipComponent.OnMessage = [this](int code, const std::string& text) { ZipMessage(code, text); };
 
-    for (CurrentIndex = 0; CurrentIndex < ArchiveCount; ++CurrentIndex) {
-      Synchronize([&] {
-        ArchiveCount = static_cast<int32_t>(ArchiveList.size());
-        KeepInstalling = Form1.KeepInstalling;
-        CurrentArchive = ArchiveList[static_cast<size_t>(CurrentIndex)];
-        Form1.StatusBar1.Panels[0] = "Installing " + ArchiveName() + " (" + std::to_string(CurrentIndex + 1) + " of " +
-                                     std::to_string(ArchiveTotal) + ")";
-        Form1.Repaint();
-      });
-      if (KeepInstalling == 0) break;
+    for (CurrentIndex = 0; CurrentIndex < count; ++CurrentIndex) {
+      CurrentArchive = ArchiveList[static_cast<size_t>(CurrentIndex)];
+      SetProgress(CurrentIndex, count);
+      bool keepInstalling = false;
+      Step([&] { keepInstalling = host_.InstallingArchive(ArchiveName(), CurrentIndex + 1, ArchiveTotal); });
+      // The archive under way is the safe point: a stop takes effect before
+      // the next one.
+      if (!keepInstalling || StopRequested()) break;
+      archiveFailed_ = false;
       try {
-        if (ZipComponent.IsZipSFX(CurrentArchive) == 1)
-          InstallArchive();
-        else
+        if (ZipComponent.IsZipSFX(CurrentArchive) != 1)
           ReportUnsupported();
+        else if (InstallArchive() && !archiveFailed_)
+          result_.Did();
       } catch (const std::exception& e) {
         ReportFailure(e.what());
       }
     }
+    SetProgress(CurrentIndex, count);
   } catch (const std::exception& e) {
     ReportFailure(e.what());
-  } catch (...) {
-    ReportFailure("The install run failed.");
   }
 
   // The finish always runs, so that the next run is not refused forever.
-  Synchronize([&] {
-    Form1.InstallerState = 0;
-    Form1.KeepInstalling = 0;
-    Form1.StatusBar1.Panels[0] = "Installing Finnished.";
-  });
+  Step([&] { host_.InstallRunEnded(result_); });
 }
 
-void InstallZipThread::InstallArchive() {
+bool InstallZipThread::InstallArchive() {
   PrimaryPlaced = false;
-  Synchronize([&] { ExistingDate = installlog::FileDateText(CurrentArchive); });
-  RecordText = ArchiveName() + '\t' + ExistingDate + '\t';
-  ExistingDate.clear();
+  RecordText = ArchiveName() + '\t' + installlog::FileDateText(CurrentArchive) + '\t';
 
   ZipComponent.SetZipFileName(CurrentArchive);
   // A file left in the staging folder by an earlier run must not stand in
@@ -112,13 +77,22 @@ void InstallZipThread::InstallArchive() {
   ZipComponent.Extract();
 
   for (int i = 0; i < ZipComponent.Count(); ++i) HandleEntry(i, i == lastInstallable);
-  ExistingDate.clear();
 
-  Synchronize([&] {
-    const std::string logPath = Form1.InstallLogPath();
-    if (installlog::FindFileRecord(logPath, RecordText).empty()) installlog::AppendLogRecord(logPath, RecordText);
+  // The install log is the main thread's: renaming runs rewrite it there.
+  bool logged = false;
+  std::string failure;
+  Step([&] {
+    try {
+      if (installlog::FindFileRecord(setup_.logPath, RecordText).empty())
+        installlog::AppendLogRecord(setup_.logPath, RecordText);
+      logged = true;
+    } catch (const std::exception& e) {
+      failure = e.what();
+    }
   });
+  if (!failure.empty()) ReportFailure(failure);
   PrimaryPlaced = false;
+  return logged;
 }
 
 void InstallZipThread::HandleEntry(int index, bool isLastEntry) {
@@ -129,47 +103,45 @@ void InstallZipThread::HandleEntry(int index, bool isLastEntry) {
   if (!installer::IsInstallableName(name)) return;
   const dates::LocalTime entryDate = entry.DateTime();
 
-  StagedPath = StagingFolder + name;
-  Synchronize([&] {
-    // Without a located game there is no folder to install into.
-    const std::string& root = Form1.GameEnv.GameRoot;
-    TargetPath = root.empty() ? std::string() : root + Form1.DesignatedFolderOf(name) + "/" + name;
-  });
-  if (!TargetPath.empty() && files::FileExists(TargetPath))
-    Synchronize([&] { ExistingDate = installlog::FileDateText(TargetPath); });
-  else
-    ExistingDate.clear();
+  const std::string stagedPath = StagingFolder + name;
+  // Without a located game there is no folder to install into.
+  const std::string targetPath = setup_.gameRoot.empty()
+                                     ? std::string()
+                                     : setup_.gameRoot + setup_.folders.Of(text::ExtractFileExt(name)) + "/" + name;
+  const std::string existingDate =
+      !targetPath.empty() && files::FileExists(targetPath) ? installlog::FileDateText(targetPath) : std::string();
 
   installer::AddRecordPiece(RecordText, PrimaryPlaced, name, dates::DateText(entryDate), isLastEntry);
 
   try {
-    if (!TargetPath.empty() && staleStaged_.count(name) == 0) {
-      installer::Placement placement = installer::DecidePlacement(SmartInstall, InstallOlder, ExistingDate, entryDate);
+    if (!targetPath.empty() && staleStaged_.count(name) == 0) {
+      installer::Placement placement =
+          installer::DecidePlacement(setup_.smartInstall, setup_.installOlder, existingDate, entryDate);
       if (placement != installer::Placement::Keep)
-        installer::PlaceFile(StagedPath, TargetPath, placement == installer::Placement::Replace);
+        installer::PlaceFile(stagedPath, targetPath, placement == installer::Placement::Replace);
     }
   } catch (const std::exception& e) {
     ReportFailure(e.what());
   }
-  if (files::FileExists(StagedPath)) files::DeleteFile(StagedPath);
+  if (files::FileExists(stagedPath)) files::DeleteFile(stagedPath);
 }
 
 void InstallZipThread::ReportUnsupported() {
-  Synchronize([&] {
-    const std::string message = installer::UnsupportedArchiveText(ArchiveName());
-    Form1.StatusBar1.Panels[0] = message;
-    ZipErrorCode = 2;
-    ZipErrorMessage = message;
-    Form1.Dlg.ShowMessage(installer::ZipErrorBoxText(ArchiveName(), ZipErrorCode, ZipErrorMessage));
+  const std::string message = installer::UnsupportedArchiveText(ArchiveName());
+  result_.Fail(message);
+  Step([&] {
+    host_.ShowInstallStatus(message);
+    host_.ShowInstallMessage(installer::ZipErrorBoxText(ArchiveName(), 2, message));
   });
 }
 
 void InstallZipThread::ZipMessage(int code, const std::string& text) {
-  ZipErrorCode = code;
-  ZipErrorMessage = text;
-  if (code != 0 && code != 1 && code != zip::kMsgUnattendedWarning)
-    Synchronize([&] { Form1.Dlg.ShowMessage(installer::ZipErrorBoxText(ArchiveName(), code, text)); });
-  const std::string zipLog = Form1.ProgramFolder + "ZipLog.log";
+  if (code != 0 && code != 1 && code != zip::kMsgUnattendedWarning) {
+    archiveFailed_ = true;
+    result_.Fail(installer::ZipErrorBoxText(ArchiveName(), code, text));
+    Step([&] { host_.ShowInstallMessage(installer::ZipErrorBoxText(ArchiveName(), code, text)); });
+  }
+  const std::string zipLog = setup_.programFolder + "ZipLog.log";
   if (!files::AppendToFile(zipLog, installer::ZipLogEntry(ArchiveName(), code, text)) && !zipLogFailureShown_) {
     zipLogFailureShown_ = true;
     ReportFailure("Unable to write to " + zipLog);
@@ -177,5 +149,7 @@ void InstallZipThread::ZipMessage(int code, const std::string& text) {
 }
 
 void InstallZipThread::ReportFailure(const std::string& message) {
-  Synchronize([&] { Form1.Dlg.ShowError(message); });
+  archiveFailed_ = true;
+  result_.Fail(message);
+  Step([&] { host_.ShowInstallError(message); });
 }

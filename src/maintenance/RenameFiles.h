@@ -1,48 +1,39 @@
 #pragma once
 // The worker that brings maps into the standard form of their game type.
-// Everything that touches the main window runs in its four main-thread
-// steps; the worker renames the files in the Maps folder itself.
+// It renames the files in the Maps folder itself; showing progress and
+// rewriting the install log at the end are main-thread steps.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "maintenance/LogRewrite.h"
-
-class TForm1;
+#include "maintenance/RenameHost.h"
+#include "platform/Worker.h"
 
 namespace maintenance {
 
-class RenameFiles {
+class RenameFiles final : public Worker {
  public:
-  // Copies the names and starts the run on its own thread at once; the
-  // worker frees itself when its run ends.
-  static void Start(TForm1& form, const std::vector<std::string>& names);
+  // Works on its own copy of the names.
+  RenameFiles(RenameHost& host, std::vector<std::string> names);
+  ~RenameFiles() override { Join(); }
+
+ protected:
+  void Execute() override;
 
  private:
-  RenameFiles(TForm1& form, const std::vector<std::string>& names);
-  void Execute();
   // Renames one entry step by step; stops at a step whose rename fails.
-  void RenameEntry(std::string& entry, const std::vector<std::string>& prefixes);
+  // Returns whether every step went through.
+  bool RenameEntry(std::string& entry, const std::vector<std::string>& prefixes);
+  void EndRun();  // [main]
 
-  // Main-thread steps.
-  void StartRun();
-  void FetchLogPath();
-  void ShowProgress();
-  void EndRun();
-
-  TForm1& Form;
+  RenameHost& host_;
+  RenameRunSetup setup_;
   int32_t Total;
   int32_t Counter = 1;
-  std::string OldName;
-  std::string MapsFolder;
-  std::string LogPath;
   std::vector<std::string> Names;
-
-  std::string SettingsPath;
-  bool Terminated = false;
   // Maps whose file really got a new name, applied to the log at the end.
   std::vector<MapRename> Renamed;
-  std::string Failure;  // an error that stopped the run, reported at the end
 };
 
 }  // namespace maintenance

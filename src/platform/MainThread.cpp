@@ -24,17 +24,15 @@ void Synchronize(const std::function<void()>& step) {
   d->RunAndWait(step);
 }
 
-void StartWorker(std::function<void()> body) {
-  ++g_workers;
-  std::thread([body = std::move(body)]() {
-    try {
-      body();
-    } catch (...) {
-      // A worker reports its own failures; nothing may escape the thread.
-    }
-    --g_workers;
-  }).detach();
+void PumpSteps(std::chrono::milliseconds wait) {
+  Dispatcher* d = g_dispatcher;
+  if (d)
+    d->Pump(wait);
+  else
+    std::this_thread::sleep_for(wait);
 }
+
+void CountWorker(int delta) { g_workers += delta; }
 
 int ActiveWorkers() { return g_workers; }
 

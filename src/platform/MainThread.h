@@ -18,6 +18,9 @@ class Dispatcher {
   virtual ~Dispatcher() = default;
   // Runs the step on the main thread and returns when it has run.
   virtual void RunAndWait(const std::function<void()>& step) = 0;
+  // Runs the steps waiting now, waiting up to `wait` for one when none is.
+  // Returns true when at least one step ran.
+  virtual bool Pump(std::chrono::milliseconds wait) = 0;
 };
 
 // The main thread is the thread that calls this (at start-up).
@@ -28,17 +31,19 @@ void SetDispatcher(Dispatcher* dispatcher);
 // On the main thread the step runs at once.
 void Synchronize(const std::function<void()>& step);
 
-// Starts a detached worker; ActiveWorkers() counts those still running.
-void StartWorker(std::function<void()> body);
+// On the main thread: runs the steps workers hand over, waiting up to
+// `wait` for one (without a dispatcher it only waits).
+void PumpSteps(std::chrono::milliseconds wait);
+
+// The workers whose run has not ended (the Worker base counts them).
+void CountWorker(int delta);
 int ActiveWorkers();
 
 // A queue of steps that the main thread runs when it pumps.
 class TaskQueue : public Dispatcher {
  public:
   void RunAndWait(const std::function<void()>& step) override;
-  // Runs the steps waiting now; waits up to `wait` for one when none is.
-  // Returns true when at least one step ran.
-  bool Pump(std::chrono::milliseconds wait = std::chrono::milliseconds(0));
+  bool Pump(std::chrono::milliseconds wait = std::chrono::milliseconds(0)) override;
   // Pumps until the predicate holds or the timeout passes; returns the
   // predicate's last value.
   bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(30));

@@ -26,3 +26,17 @@ std::string DesignatedFolder(const std::string& settingsPath, const std::string&
   if (f.ValueExists("Folders", "Default")) return f.ReadString("Folders", "Default", "");
   return "Help";
 }
+
+DesignatedFolders::DesignatedFolders(const std::string& settingsPath) {
+  ini::IniFile f(settingsPath);
+  for (const auto& key : f.ReadSection("Folders")) byExtension_.emplace_back(key, f.ReadString("Folders", key, ""));
+  if (f.ValueExists("Folders", "Default")) fallback_ = f.ReadString("Folders", "Default", "");
+}
+
+std::string DesignatedFolders::Of(const std::string& extension) const {
+  if (!extension.empty()) {
+    for (const auto& [key, folder] : byExtension_)
+      if (text::SameText(key, extension)) return folder;
+  }
+  return fallback_;
+}

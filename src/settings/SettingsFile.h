@@ -2,6 +2,7 @@
 // Sections [FileTypes] and [Folders] of Settings.ini, read afresh on every
 // call.
 #include <string>
+#include <utility>
 #include <vector>
 
 // Settings.ini in the program folder (which ends with a delimiter).
@@ -15,3 +16,16 @@ std::vector<std::string> ReadFileTypes(const std::string& settingsPath);
 // The game sub-folder for an extension (dot included): its key in
 // [Folders] (any letter case), else the key "Default", else "Help".
 std::string DesignatedFolder(const std::string& settingsPath, const std::string& extension);
+
+// The [Folders] section read once, for a run that places many files: Of()
+// answers as DesignatedFolder() did when the file was read.
+class DesignatedFolders {
+ public:
+  DesignatedFolders() = default;
+  explicit DesignatedFolders(const std::string& settingsPath);
+  std::string Of(const std::string& extension) const;
+
+ private:
+  std::vector<std::pair<std::string, std::string>> byExtension_;  // file order
+  std::string fallback_ = "Help";
+};

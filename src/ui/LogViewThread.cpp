@@ -1,44 +1,43 @@
 #include "ui/LogViewThread.h"
 
+#include <algorithm>
 #include <exception>
 #include <memory>
+#include <stdexcept>
 
 #include "log/LogTree.h"
 #include "platform/Dialogs.h"
-#include "platform/MainThread.h"
 #include "platform/TextLines.h"
 #include "ui/TForm1.h"
 #include "ui/TForm11.h"
 
-void LogViewThread::Start(TForm1& form, std::vector<std::string> lines) {
-  auto thread = std::make_shared<LogViewThread>(form, std::move(lines));
-  mainthread::StartWorker([thread] { thread->Execute(); });
-}
-
 LogViewThread::LogViewThread(TForm1& form, std::vector<std::string> lines) : LogLines(std::move(lines)), Form1(form) {}
 
 void LogViewThread::Execute() {
-  bool claimed = false;
-  mainthread::Synchronize([&] {
-    if (Form1.LogViewState == 0) {
-      Form1.LogViewState = 1;
-      claimed = true;
-    }
-  });
-  if (!claimed) return;
-
   std::string failure;
   try {
     if (!LogLines.empty() && LogLines.front().empty()) LogLines.erase(LogLines.begin());
     std::vector<std::string> treeText;
     treeText.reserve(LogLines.size() * 4);
-    for (const std::string& line : LogLines) {
-      installlog::AppendTreeLines(line, treeText);
-      mainthread::Synchronize([&] { Form1.Form11->ProgressStep(); });
+    // The progress window moves by whole percents at most: a hand-off per
+    // hundredth of the lines is all it needs.
+    const size_t total = LogLines.size();
+    const size_t batch = std::max<size_t>(1, total / 100);
+    size_t pending = 0;
+    for (size_t i = 0; i < total; ++i) {
+      installlog::AppendTreeLines(LogLines[i], treeText);
+      if (++pending == batch || i + 1 == total) {
+        const size_t steps = pending;
+        Step([&] {
+          for (size_t k = 0; k < steps; ++k) Form1.Form11->ProgressStep();
+        });
+        pending = 0;
+        SetProgress(static_cast<int>(i + 1), static_cast<int>(total));
+      }
     }
-    mainthread::Synchronize([&] { Form1.Form11->Finish(); });
+    Step([&] { Form1.Form11->Finish(); });
     LogLines = std::move(treeText);
-    if (!LogLines.empty()) mainthread::Synchronize([&] { FillTree(); });
+    if (!LogLines.empty()) Step([&] { FillTree(); });
   } catch (const std::exception& e) {
     failure = e.what();
   } catch (...) {
@@ -46,10 +45,10 @@ void LogViewThread::Execute() {
   }
   // Whatever happened, the progress window goes away and the flag returns
   // to 0, or the tab could never be built again.
-  mainthread::Synchronize([&] {
+  Step([&] {
     if (!failure.empty()) {
       Form1.Form11->Finish();
-      Form1.Dlg.ShowError(failure);
+      Form1.ReportError(std::runtime_error(failure));
     }
     Form1.LogViewState = 0;
   });
@@ -71,7 +70,7 @@ void LogViewThread::FillTree() {
   ++tree.Revision;
   Form1.StatusBar1.Panels[1] = std::to_string(tree.NodeCount()) + " Log Entries.";
   Form1.Repaint();
-  if (!writeFailure.empty()) Form1.Dlg.ShowError(writeFailure);
+  if (!writeFailure.empty()) Form1.ReportError(std::runtime_error(writeFailure));
 }
 
 std::vector<TreeNode> TreeFromText(const std::vector<std::string>& treeText) {

@@ -1,24 +1,25 @@
 #pragma once
 // The worker that turns the install log into the tree of the Install Log
-// tab. It owns a copy of the log lines; every step that touches the window,
-// the progress window, the busy flag or LogTreeView.log runs on the main
-// thread through mainthread::Synchronize.
+// tab. It owns a copy of the log lines and builds the tree text itself;
+// advancing the progress window (a step per batch of lines), filling the
+// tree and writing LogTreeView.log run on the main thread.
 #include <string>
 #include <vector>
+
+#include "platform/Worker.h"
 
 class TForm1;
 struct TreeNode;
 
-class LogViewThread {
+class LogViewThread final : public Worker {
  public:
-  // Starts a build over a copy of the lines; it runs on its own and ends
-  // by itself.
-  static void Start(TForm1& form, std::vector<std::string> lines);
-
   LogViewThread(TForm1& form, std::vector<std::string> lines);
-  void Execute();
+  ~LogViewThread() override { Join(); }
 
   std::vector<std::string> LogLines;
+
+ protected:
+  void Execute() override;
 
  private:
   void FillTree();  // [main]

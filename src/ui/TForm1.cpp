@@ -2,12 +2,15 @@
 
 #include <exception>
 
+#include "install/InstallZipThread.h"
 #include "lists/GridHelpers.h"
+#include "maintenance/RenameFiles.h"
 #include "platform/Dialogs.h"
 #include "platform/NamedMutex.h"
 #include "platform/Text.h"
 #include "settings/SettingsFile.h"
 #include "ui/FileTypeTabs.h"
+#include "ui/LogViewThread.h"
 #include "ui/ProgramInfo.h"
 #include "ui/TForm11.h"
 #include "ui/TForm2.h"
@@ -48,7 +51,16 @@ TForm1::TForm1(std::string programFolder, const registry::Registry& registry, Di
   SetMapHeaders();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() { FinishWork(); }
+
+void TForm1::FinishWork() {
+  KeepInstalling = 0;
+  Worker* const work[] = {InstallRun.get(), RenameRun.get(), LogViewRun.get()};
+  for (Worker* w : work)
+    if (w) w->Stop();
+  for (Worker* w : work)
+    if (w) w->Join();
+}
 
 void TForm1::CreateSecondaryForms() {
   Form2 = std::make_unique<TForm2>(*this);
@@ -73,6 +85,7 @@ std::string TForm1::MapsFolderPath() const { return text::IncludeTrailingDelimit
 std::string TForm1::ArchiveFolderPath() const { return text::IncludeTrailingDelimiter(Settings.ZipFolder); }
 
 void TForm1::Run(void (TForm1::*handler)()) {
+  LastOutcome.Clear();
   Guard([&] { (this->*handler)(); });
 }
 
@@ -84,7 +97,10 @@ void TForm1::Guard(const std::function<void()>& action) {
   }
 }
 
-void TForm1::ReportError(const std::exception& e) { Dlg.ShowError(e.what()); }
+void TForm1::ReportError(const std::exception& e) {
+  LastOutcome.Fail(e.what());
+  Dlg.ShowError(e.what());
+}
 
 void TForm1::FormShow() { PageControl1Change(); }
 

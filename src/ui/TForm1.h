@@ -9,8 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "install/InstallHost.h"
 #include "lists/StringGrid.h"
+#include "maintenance/RenameHost.h"
 #include "platform/Forms.h"
+#include "platform/Outcome.h"
 #include "settings/GameEnvironment.h"
 #include "settings/ProgramSettings.h"
 #include "ui/Controls.h"
@@ -26,11 +29,16 @@ class TForm5;
 class TForm6;
 class TForm7;
 class TForm11;
+class InstallZipThread;
+class LogViewThread;
+namespace maintenance {
+class RenameFiles;
+}
 
 // Tab indexes of the fixed tabs.
 enum TabIndex { kTabAll = 0, kTabListView = 1, kTabCache = 2, kTabArchives = 3, kTabInstallLog = 4, kFirstTypeTab = 5 };
 
-class TForm1 : public FormBase {
+class TForm1 : public FormBase, public InstallHost, public maintenance::RenameHost {
  public:
   // Runs the main window's construction: mutex, defaults, type tabs,
   // settings, caption and game look-up, grid set-up.
@@ -78,11 +86,22 @@ class TForm1 : public FormBase {
   std::unique_ptr<TForm11> Form11;
 
   // Runs a handler as the windows do: an error that escapes it is shown in
-  // the application's error box and the program goes on.
+  // the application's error box and the program goes on. LastOutcome
+  // starts afresh and holds what the handler (and the work it started,
+  // once that has ended) asked, did and met.
   void Run(void (TForm1::*handler)());
   // The same for any action, a handler of another window included.
   void Guard(const std::function<void()>& action);
   void ReportError(const std::exception& e);
+  Outcome LastOutcome;
+
+  // --- work started by the window, owned and joined by it
+  std::unique_ptr<InstallZipThread> InstallRun;
+  std::unique_ptr<maintenance::RenameFiles> RenameRun;
+  std::unique_ptr<LogViewThread> LogViewRun;
+  // Asks running work to stop at its next safe point and waits until it has
+  // ended; the steps it hands over run meanwhile. Before the window goes.
+  void FinishWork();
 
   // --- window events
   void FormShow();
@@ -119,6 +138,12 @@ class TForm1 : public FormBase {
   void DeleteMap1Click();
   void ReloadMaps1Click();
   void ClearListView1Click();
+  // Starts a renaming run over the names; refused while one runs.
+  void StartRenameRun(std::vector<std::string> names);
+  // The renaming run's side of the window.
+  maintenance::RenameRunSetup RenameSetup() const override;
+  void ShowRenameProgress(int number, int total) override;
+  void RenameRunEnded(const Outcome& outcome) override;
 
   // --- cache menu (PopupMenu2)
   void ConvertFile1Click();
@@ -138,8 +163,16 @@ class TForm1 : public FormBase {
   void StopInstalling1Click();
   void ViewZip1Click();
   void FindZip1Click();
-  // Starts an install run over the given archive paths.
+  // Starts an install run over the given archive paths; refused while one
+  // runs (a stop asked for is undone all the same).
   void StartInstallRun(const std::vector<std::string>& archivePaths);
+  // The install run's side of the window.
+  InstallRunSetup InstallSetup() const override;
+  bool InstallingArchive(const std::string& archiveName, int number, int total) override;
+  void ShowInstallStatus(const std::string& text) override;
+  void ShowInstallMessage(const std::string& text) override;
+  void ShowInstallError(const std::string& text) override;
+  void InstallRunEnded(const Outcome& outcome) override;
 
   // --- tree menu (PopupMenu4) and the tree
   void Collapseall1Click();

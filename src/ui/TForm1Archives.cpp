@@ -36,28 +36,43 @@ void TForm1::RefreshArchivesView() {
 
 void TForm1::DeleteZip1Click() {
   const std::string name = SelectedName();
-  if (name.empty()) return;
-  if (!Dlg.AskYesNo("Are you sure you want to delete the selected file?", "Warning", MessageIcon::Error)) return;
+  if (name.empty()) {
+    LastOutcome.NothingToActOn("No archive is selected.");
+    return;
+  }
+  LastOutcome.Ask(1);
+  if (!Dlg.AskYesNo("Are you sure you want to delete the selected file?", "Warning", MessageIcon::Error)) {
+    LastOutcome.Decline("Deleting the archive was cancelled.");
+    return;
+  }
   const std::string path = ArchiveFolderPath() + name;
   archives::DeleteArchives(ArchiveFolderPath(), {name});
   if (files::FileExists(path)) {
     StatusBar1.Panels[0] = "File was not Deleted.";
+    LastOutcome.Fail(StatusBar1.Panels[0]);
     return;
   }
+  LastOutcome.Did();
   PageControl1Change();
   StatusBar1.Panels[0] = "File Deleted.";
 }
 
 void TForm1::DeleteallZips1Click() {
-  if (StringGrid1.Cell(1, 1).empty()) return;
+  if (StringGrid1.Cell(1, 1).empty()) {
+    LastOutcome.NothingToActOn("No archives are listed.");
+    return;
+  }
   if (!Dlg.AskYesNo("Are you sure you want to delete all the Archives?", "Warning", MessageIcon::Error)) {
     StatusBar1.Panels[0] = "Deleting Archives Canceled.";
+    LastOutcome.Decline(StatusBar1.Panels[0]);
     return;
   }
   const int listed = FirstEmptyRow(StringGrid1) - 1;
   std::vector<std::string> names;
   ReadGridColumn(StringGrid1, listed, 1, names);
   const int deleted = archives::DeleteArchives(ArchiveFolderPath(), names);
+  LastOutcome.Ask(listed);
+  LastOutcome.Did(deleted);
   PageControl1Change();
   StatusBar1.Panels[0] = std::to_string(deleted) + " out of " + std::to_string(listed) + " Archives Deleted.";
 }
@@ -66,12 +81,15 @@ void TForm1::ViewZip1Click() {
   const std::string name = SelectedName();
   if (name.empty()) {
     StatusBar1.Panels[0] = "Select Archive To View.";
+    LastOutcome.NothingToActOn(StatusBar1.Panels[0]);
     return;
   }
+  LastOutcome.Ask(1);
   const std::string path = ArchiveFolderPath() + name;
   zip::ZipBuilder component = ComponentFor(Dlg);
   if (component.IsZipSFX(path) != 1) {
     Dlg.ShowMessage(name + " is an Unsupported Archive Format.");
+    LastOutcome.Fail(name + " is an Unsupported Archive Format.");
     return;
   }
   component.SetZipFileName(path);
@@ -82,5 +100,6 @@ void TForm1::ViewZip1Click() {
   window.Label2 = name;
   archives::FillContentsGrid(grid, component);
   grid.Touch();
+  LastOutcome.Did();
   Dlg.ShowModal(window);
 }

@@ -10,8 +10,11 @@
 
 namespace {
 
-std::string CountText(int done, size_t tried, const char* closingWord) {
-  return std::to_string(done) + " out of " + std::to_string(tried) + closingWord;
+// "done out of tried": in the outcome, and in the status bar.
+void ShowCount(TForm1& form, int done, size_t tried, const char* closingWord) {
+  form.LastOutcome.Ask(static_cast<int>(tried));
+  form.LastOutcome.Did(done);
+  form.StatusBar1.Panels[0] = std::to_string(done) + " out of " + std::to_string(tried) + closingWord;
 }
 
 // The Cache folder followed by column 1 of data rows 1 .. count.
@@ -42,6 +45,7 @@ void TForm1::RefreshCacheView() {
   using State = cache::CacheViewContents::State;
   if (view.state == State::NoIndex) {
     StatusBar1.Panels[0] = "Cache.ini not Found.";
+    LastOutcome.NothingToActOn(StatusBar1.Panels[0]);
     StatusBar1.Panels[1] = "0 Files Found.";
     return;
   }
@@ -69,66 +73,73 @@ void TForm1::RefreshCacheView() {
 void TForm1::ConvertFile1Click() {
   if (SelectedName().empty()) {
     StatusBar1.Panels[0] = "Select File to Convert.";
+    LastOutcome.NothingToActOn(StatusBar1.Panels[0]);
     return;
   }
   std::vector<std::string> work{GameEnv.CacheFolder + SelectedName()};
   int converted = cache::ConvertCacheFiles(work, {GameEnv.CacheFolder, GameEnv.GameRoot, SettingsPath()},
                                            Settings.CacheRemove, Settings.CacheOverwrite);
   PageControl1Change();
-  StatusBar1.Panels[0] = CountText(converted, work.size(), " Converted.");
+  ShowCount(*this, converted, work.size(), " Converted.");
 }
 
 void TForm1::ConvertallFiles1Click() {
   if (StringGrid1.Cell(1, 1).empty()) {
     StatusBar1.Panels[0] = "No Files to Convert.";
+    LastOutcome.NothingToActOn(StatusBar1.Panels[0]);
     return;
   }
   std::vector<std::string> work = AllListed(StringGrid1, GameEnv.CacheFolder);
   int converted = cache::ConvertCacheFiles(work, {GameEnv.CacheFolder, GameEnv.GameRoot, SettingsPath()},
                                            Settings.CacheRemove, Settings.CacheOverwrite);
   PageControl1Change();
-  StatusBar1.Panels[0] = CountText(converted, work.size(), " Converted.");
+  ShowCount(*this, converted, work.size(), " Converted.");
 }
 
 void TForm1::DeleteFile1Click() {
   if (SelectedName().empty()) {
     StatusBar1.Panels[0] = "Select File to Delete.";
+    LastOutcome.NothingToActOn(StatusBar1.Panels[0]);
     return;
   }
   std::vector<std::string> work{GameEnv.CacheFolder + SelectedName()};
   if (!ConfirmDelete(Dlg, "Are you sure you want to delete this file ?")) {
     StatusBar1.Panels[0] = "Delete Canceled.";
+    LastOutcome.Decline(StatusBar1.Panels[0]);
     return;
   }
   int deleted = cache::DeleteCacheFiles(work, GameEnv.CacheFolder);
   PageControl1Change();
-  StatusBar1.Panels[0] = CountText(deleted, work.size(), " Deleted.");
+  ShowCount(*this, deleted, work.size(), " Deleted.");
 }
 
 void TForm1::DeleteallFiles1Click() {
   if (StringGrid1.Cell(1, 1).empty()) {
     StatusBar1.Panels[0] = "No Files to Delete.";
+    LastOutcome.NothingToActOn(StatusBar1.Panels[0]);
     return;
   }
   std::vector<std::string> work = AllListed(StringGrid1, GameEnv.CacheFolder);
   if (!ConfirmDelete(Dlg, "Are you sure you want to delete all the files ?")) {
     StatusBar1.Panels[0] = "Delete Canceled.";
+    LastOutcome.Decline(StatusBar1.Panels[0]);
     return;
   }
   int deleted = cache::DeleteCacheFiles(work, GameEnv.CacheFolder);
   PageControl1Change();
-  StatusBar1.Panels[0] = CountText(deleted, work.size(), " Deleted.");
+  ShowCount(*this, deleted, work.size(), " Deleted.");
 }
 
 void TForm1::RemoveFilesAlreadyConverted1Click() {
   if (FirstEmptyRow(StringGrid1) <= 1) {
     StatusBar1.Panels[0] = "No Files Listed.";
+    LastOutcome.NothingToActOn(StatusBar1.Panels[0]);
     return;
   }
   std::vector<std::string> work = AllListed(StringGrid1, GameEnv.CacheFolder);
   int removed = cache::RemoveConvertedCacheFiles(work, {GameEnv.CacheFolder, GameEnv.GameRoot, SettingsPath()});
   PageControl1Change();
-  StatusBar1.Panels[0] = CountText(removed, work.size(), " Removed.");
+  ShowCount(*this, removed, work.size(), " Removed.");
 }
 
 void TForm1::RemovePartialDownloads1Click() {
@@ -137,7 +148,12 @@ void TForm1::RemovePartialDownloads1Click() {
   if (!GameEnv.CacheFolder.empty()) ListFolder(names, GameEnv.CacheFolder, false);
   std::optional<int> removed = cache::RemovePartialDownloads(names, GameEnv.CacheFolder);
   PageControl1Change();
-  StatusBar1.Panels[0] = removed ? CountText(*removed, names.size(), " Removed.") : "Cache.ini not Found.";
+  if (removed) {
+    ShowCount(*this, *removed, names.size(), " Removed.");
+  } else {
+    StatusBar1.Panels[0] = "Cache.ini not Found.";
+    LastOutcome.Fail(StatusBar1.Panels[0]);
+  }
 }
 
 void TForm1::ReloadFiles2Click() {
@@ -147,7 +163,10 @@ void TForm1::ReloadFiles2Click() {
 
 void TForm1::EditInfo1Click() {
   const int row = StringGrid1.Row;
-  if (StringGrid1.Cell(1, row).empty()) return;
+  if (StringGrid1.Cell(1, row).empty()) {
+    LastOutcome.NothingToActOn("No file is selected.");
+    return;
+  }
   Form4->Edit1 = StringGrid1.Cell(1, row);
   Form4->Edit2 = StringGrid1.Cell(2, row);
   Form4->Edit3 = StringGrid1.Cell(3, row);

@@ -1,12 +1,14 @@
-// Starting and stopping install runs.
+// Starting and stopping install runs, and the run's side of the window.
 #include "install/InstallZipThread.h"
 #include "lists/GridHelpers.h"
+#include "platform/Dialogs.h"
 #include "ui/TForm1.h"
 
 void TForm1::InstallZip1Click() {
   const std::string name = SelectedName();
   if (name.empty()) {
     StatusBar1.Panels[0] = "Select Archive to Install.";
+    LastOutcome.NothingToActOn(StatusBar1.Panels[0]);
     return;
   }
   StartInstallRun({ArchiveFolderPath() + name});
@@ -15,6 +17,7 @@ void TForm1::InstallZip1Click() {
 void TForm1::InstallallZips1Click() {
   if (StringGrid1.Cell(1, 1).empty()) {
     StatusBar1.Panels[0] = "No Archives to Install.";
+    LastOutcome.NothingToActOn(StatusBar1.Panels[0]);
     return;
   }
   std::vector<std::string> names;
@@ -32,5 +35,45 @@ void TForm1::StopInstalling1Click() {
 
 void TForm1::StartInstallRun(const std::vector<std::string>& archivePaths) {
   KeepInstalling = 1;
-  InstallZipThread::Start(*this, archivePaths);
+  if (InstallerState != 0) {
+    LastOutcome.Refuse("An install run is going.");
+    return;
+  }
+  InstallerState = 1;
+  // The run before this one has handed over its last step: it only has to
+  // leave its thread.
+  InstallRun.reset();
+  InstallRun = std::make_unique<InstallZipThread>(*this, archivePaths);
+  InstallRun->Start();
+}
+
+InstallRunSetup TForm1::InstallSetup() const {
+  InstallRunSetup setup;
+  setup.programFolder = ProgramFolder;
+  setup.gameRoot = GameEnv.GameRoot;
+  setup.logPath = InstallLogPath();
+  setup.smartInstall = Settings.SmartInstall;
+  setup.installOlder = Settings.InstallOlder;
+  setup.folders = DesignatedFolders(SettingsPath());
+  return setup;
+}
+
+bool TForm1::InstallingArchive(const std::string& archiveName, int number, int total) {
+  StatusBar1.Panels[0] =
+      "Installing " + archiveName + " (" + std::to_string(number) + " of " + std::to_string(total) + ")";
+  Repaint();
+  return KeepInstalling != 0;
+}
+
+void TForm1::ShowInstallStatus(const std::string& text) { StatusBar1.Panels[0] = text; }
+
+void TForm1::ShowInstallMessage(const std::string& text) { Dlg.ShowMessage(text); }
+
+void TForm1::ShowInstallError(const std::string& text) { Dlg.ShowError(text); }
+
+void TForm1::InstallRunEnded(const Outcome& outcome) {
+  LastOutcome.Merge(outcome);
+  InstallerState = 0;
+  KeepInstalling = 0;
+  StatusBar1.Panels[0] = "Installing Finnished.";
 }

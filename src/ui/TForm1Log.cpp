@@ -19,9 +19,15 @@ void TForm1::BuildLogView() {
   if (!lines.empty()) {
     if (LogViewState == 1) {
       Dlg.ShowMessage("Already Generating Logs.");
+      LastOutcome.Refuse("Already Generating Logs.");
     } else {
       Form11->Prepare(static_cast<int>(lines.size()));
-      LogViewThread::Start(*this, std::move(lines));
+      LogViewState = 1;
+      // The build before this one has handed over its last step: it only
+      // has to leave its thread.
+      LogViewRun.reset();
+      LogViewRun = std::make_unique<LogViewThread>(*this, std::move(lines));
+      LogViewRun->Start();
       Dlg.ShowModal(*Form11);  // the build closes it
     }
   }

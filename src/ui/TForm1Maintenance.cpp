@@ -1,4 +1,5 @@
 // Renaming, finding, deleting and uninstalling maps.
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -22,12 +23,15 @@ void SearchGrid(TForm1& form, const std::string& caption, const std::string& pro
   const std::string q = form.Dlg.InputBox(caption, prompt, "");
   if (q.empty()) {
     form.StatusBar1.Panels[0] = "Nothing Entered.";
+    form.LastOutcome.Decline(form.StatusBar1.Panels[0]);
     return;
   }
+  form.LastOutcome.Ask(1);
   const std::vector<std::string> hits = maintenance::FindRowsContaining(form.StringGrid1, q);
   form.Form5->ShowResults(hits, q);
   form.StatusBar1.Panels[0] = "Found " + std::to_string(hits.size()) + word + q + ".";
   form.Repaint();
+  form.LastOutcome.Did();
   form.Dlg.ShowModal(*form.Form5);
 }
 
@@ -38,41 +42,85 @@ void SearchGrid(TForm1& form, const std::string& caption, const std::string& pro
 void TForm1::RenameMaps1Click() {
   if (StringGrid1.Cell(1, 1).empty()) {
     StatusBar1.Panels[0] = "No Maps to Rename.";
+    LastOutcome.NothingToActOn(StatusBar1.Panels[0]);
     return;
   }
   std::vector<std::string> names;
   ReadGridColumn(StringGrid1, FirstEmptyRow(StringGrid1) - 1, 1, names);
-  maintenance::RenameFiles::Start(*this, names);
+  StartRenameRun(std::move(names));
 }
 
 void TForm1::RenameMap1Click() {
   const std::string n = SelectedName();
   if (n.empty()) {
     StatusBar1.Panels[0] = "Select Map To Rename.";
+    LastOutcome.NothingToActOn(StatusBar1.Panels[0]);
     return;
   }
-  maintenance::RenameFiles::Start(*this, {n});
+  StartRenameRun({n});
+}
+
+void TForm1::StartRenameRun(std::vector<std::string> names) {
+  if (RenamerState != 0) {
+    LastOutcome.Refuse("A renaming run is going.");
+    return;
+  }
+  RenamerState = 1;
+  // The run before this one has handed over its last step: it only has to
+  // leave its thread.
+  RenameRun.reset();
+  RenameRun = std::make_unique<maintenance::RenameFiles>(*this, std::move(names));
+  RenameRun->Start();
+}
+
+maintenance::RenameRunSetup TForm1::RenameSetup() const { return {MapsFolderPath(), SettingsPath(), InstallLogPath()}; }
+
+void TForm1::ShowRenameProgress(int number, int total) {
+  StatusBar1.Panels[0] = "Renaming Map " + std::to_string(number) + " of " + std::to_string(total);
+  Repaint();
+}
+
+void TForm1::RenameRunEnded(const Outcome& outcome) {
+  LastOutcome.Merge(outcome);
+  RenamerState = 0;
+  std::string error;
+  for (const Outcome::Problem& p : outcome.Problems)
+    if (error.empty() && p.kind == Outcome::Kind::Failed) error = p.reason;
+  try {
+    PageControl1Change();
+  } catch (const std::exception& e) {
+    if (error.empty()) error = e.what();
+  }
+  StatusBar1.Panels[0] = "Map Renaming Finished.";
+  Repaint();
+  if (!error.empty()) ReportError(std::runtime_error(error));
 }
 
 void TForm1::ManuallyRenameMap1Click() {
   const std::string n = SelectedName();
   if (n.empty()) {
     StatusBar1.Panels[0] = "Select Map To Rename.";
+    LastOutcome.NothingToActOn(StatusBar1.Panels[0]);
     return;
   }
+  LastOutcome.Ask(1);
   const std::string m = Dlg.InputBox("Rename Map", "Current Name : " + n, n);
   if (m.empty() || m == n) {
     StatusBar1.Panels[0] = "Map was not Renamed.";
+    LastOutcome.Decline("No new name was entered.");
     return;
   }
   if (!text::IsBareFileName(m)) {
     StatusBar1.Panels[0] = "Map was not Renamed: \"" + m + "\" is not a plain file name.";
+    LastOutcome.Refuse(StatusBar1.Panels[0]);
     return;
   }
   if (!maintenance::RenameThroughTemp(MapsFolderPath(), n, m)) {
     StatusBar1.Panels[0] = "Map was not Renamed.";
+    LastOutcome.Fail("The file could not be renamed.");
     return;
   }
+  LastOutcome.Did();
   StatusBar1.Panels[0] = "Map was Renamed.";
   StringGrid1.SetCell(1, StringGrid1.Row, m);
   maintenance::RewriteLog(InstallLogPath(), {{n, m}}, maintenance::Occurrences::EveryInLine);
@@ -92,20 +140,25 @@ void TForm1::DeleteMap1Click() {
   const std::string n = SelectedName();
   if (n.empty()) {
     StatusBar1.Panels[0] = "Select Map to Delete.";
+    LastOutcome.NothingToActOn(StatusBar1.Panels[0]);
     return;
   }
+  LastOutcome.Ask(1);
   if (!text::IsBareFileName(n)) {
     StatusBar1.Panels[0] = n + " not Deleted: it is not a file of the Maps folder.";
+    LastOutcome.Refuse(StatusBar1.Panels[0]);
     return;
   }
   if (!Dlg.AskYesNo("Are you sure you want to Delete " + n + " ?", "Warning", MessageIcon::Error)) {
     StatusBar1.Panels[0] = n + " not Deleted.";
+    LastOutcome.Decline(StatusBar1.Panels[0]);
     return;
   }
   const std::string logPath = InstallLogPath();
   const std::string record = maintenance::FindMapRecord(logPath, n);
   if (maintenance::CountOtherRecordsNaming(logPath, n, record) > 0) {
     StatusBar1.Panels[0] = n + " not Deleted: another install log record names it.";
+    LastOutcome.Refuse(StatusBar1.Panels[0]);
     return;
   }
   if (!record.empty()) {
@@ -115,13 +168,16 @@ void TForm1::DeleteMap1Click() {
                                  " later.\nDo you still wish to delete " + n + " ?";
     if (!Dlg.AskYesNo(question, "Warning", MessageIcon::Error)) {
       StatusBar1.Panels[0] = n + " not Deleted.";
+      LastOutcome.Decline(StatusBar1.Panels[0]);
       return;
     }
   }
   if (!maintenance::DeleteIfPresent(MapsFolderPath() + n)) {
     StatusBar1.Panels[0] = n + " not Deleted: the file could not be deleted.";
+    LastOutcome.Fail(StatusBar1.Panels[0]);
     return;
   }
+  LastOutcome.Did();
   PageControl1Change();
   if (!record.empty()) installlog::RemoveLogRecord(logPath, record);
   StatusBar1.Panels[0] = n + " Deleted.";
@@ -131,14 +187,18 @@ void TForm1::UninstallMap1Click() {
   const std::string n = SelectedName();
   if (n.empty()) {
     StatusBar1.Panels[0] = "Select Map to Uninstall.";
+    LastOutcome.NothingToActOn(StatusBar1.Panels[0]);
     return;
   }
+  LastOutcome.Ask(1);
   if (!text::IsBareFileName(n)) {
     StatusBar1.Panels[0] = n + " was not Uninstalled: it is not a file of the Maps folder.";
+    LastOutcome.Refuse(StatusBar1.Panels[0]);
     return;
   }
   if (!Dlg.AskYesNo("Are you sure you want to Uninstall " + n + " ?", "Warning", MessageIcon::Error)) {
     StatusBar1.Panels[0] = n + " was not Uninstalled.";
+    LastOutcome.Decline(StatusBar1.Panels[0]);
     return;
   }
   const std::string logPath = InstallLogPath();
@@ -148,14 +208,18 @@ void TForm1::UninstallMap1Click() {
     failed = maintenance::UninstallRecord(GameEnv.GameRoot, SettingsPath(), logPath, record);
   } else if (maintenance::CountOtherRecordsNaming(logPath, n, "") > 0) {
     StatusBar1.Panels[0] = n + " was not Uninstalled: another install log record names it.";
+    LastOutcome.Refuse(StatusBar1.Panels[0]);
     return;
   } else if (!maintenance::DeleteIfPresent(MapsFolderPath() + n)) {
     failed = 1;
   }
   PageControl1Change();
-  if (failed > 0)
+  if (failed > 0) {
     StatusBar1.Panels[0] = n + " was not Uninstalled: " + std::to_string(failed) + (failed == 1 ? " file" : " files") +
                            " could not be deleted.";
-  else
+    LastOutcome.Fail(StatusBar1.Panels[0]);
+  } else {
     StatusBar1.Panels[0] = n + " Uninstalled.";
+    LastOutcome.Did();
+  }
 }

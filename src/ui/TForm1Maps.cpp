@@ -87,7 +87,10 @@ void TForm1::OpenList1Click() {
   options.fileMustExist = true;
   options.hideReadOnly = true;
   std::optional<std::string> chosen = Dlg.OpenFile(options);
-  if (!chosen) return;
+  if (!chosen) {
+    LastOutcome.Decline("No list file was chosen.");
+    return;
+  }
   Settings.ListViewFile = *chosen;
 
   // Selecting the tab from code does not run the dispatcher: prepare the
@@ -102,6 +105,7 @@ void TForm1::OpenList1Click() {
   } else {
     ResetMainGrid(0);
     StatusBar1.Panels[1] = "File not Found.";
+    LastOutcome.Fail(*chosen + ": File not Found.");
   }
   StatusBar1.Panels[0] = "List View Maps.";
   Repaint();
@@ -116,7 +120,10 @@ void TForm1::SaveList1Click() {
   options.pathMustExist = true;
   options.overwritePrompt = true;
   std::optional<std::string> chosen = Dlg.SaveFile(options);
-  if (!chosen) return;
+  if (!chosen) {
+    LastOutcome.Decline("No list file was chosen.");
+    return;
+  }
   const int written = SaveMapList(*chosen, StringGrid1, FirstEmptyRow(StringGrid1));
   StatusBar1.Panels[1] = Counted(static_cast<size_t>(written), " Maps Saved to File.");
 }

@@ -55,19 +55,32 @@ void TForm2::ReloadFileTypes1Click() {
 // The type and the description are taken as typed: spaces and symbols are
 // fine, only an empty answer (or a cancelled box) stops.
 void TForm2::AddFileType1Click() {
+  Form1.LastOutcome.Ask(1);
   const std::string type = Form1.Dlg.InputBox("New File Type", "File Type : eg CTF", "");
-  if (type.empty()) return;
+  if (type.empty()) {
+    Form1.LastOutcome.Decline("No file type was entered.");
+    return;
+  }
   const std::string description = Form1.Dlg.InputBox("New File Type", "File Description : eg Capture The Flag", "");
-  if (description.empty()) return;
+  if (description.empty()) {
+    Form1.LastOutcome.Decline("No description was entered.");
+    return;
+  }
   WriteFileType(Form1.SettingsPath(), type, description);
+  Form1.LastOutcome.Did();
   ShowChangedTypes();
 }
 
 // No confirmation: a deleted type is added back just as quickly.
 void TForm2::DeleteFileType1Click() {
   const std::string type = StringGrid1.Cell(1, StringGrid1.Row);
-  if (type.empty()) return;
+  if (type.empty()) {
+    Form1.LastOutcome.NothingToActOn("No file type is selected.");
+    return;
+  }
   DeleteFileType(Form1.SettingsPath(), type);
+  Form1.LastOutcome.Ask(1);
+  Form1.LastOutcome.Did();
   ShowChangedTypes();
 }
 

@@ -20,16 +20,23 @@ void TForm4::Button1Click() {
                                                                 : nullptr;
   if (refused) {
     Form1.StatusBar1.Panels[0] = "Not a valid File Name: " + *refused;
+    Form1.LastOutcome.Refuse(Form1.StatusBar1.Panels[0]);
     return;
   }
+  Form1.LastOutcome.Ask(1);
 
   StringGrid& grid = Form1.StringGrid1;
   const std::string oldName = grid.Cell(1, grid.Row);
   try {
-    if (cache::SaveCacheEntry(Form1.GameEnv.CacheFolder, oldName, Edit1, Edit2) == cache::EditResult::Saved) {
-      grid.SetCell(1, grid.Row, Edit1);
-      grid.SetCell(2, grid.Row, Edit2);
-      grid.SetCell(3, grid.Row, Edit3);
+    switch (cache::SaveCacheEntry(Form1.GameEnv.CacheFolder, oldName, Edit1, Edit2)) {
+      case cache::EditResult::Saved:
+        grid.SetCell(1, grid.Row, Edit1);
+        grid.SetCell(2, grid.Row, Edit2);
+        grid.SetCell(3, grid.Row, Edit3);
+        Form1.LastOutcome.Did();
+        break;
+      case cache::EditResult::NotInIndex: Form1.LastOutcome.Fail(oldName + " has left the cache index."); break;
+      case cache::EditResult::RenameFailed: Form1.LastOutcome.Fail(oldName + " could not be renamed."); break;
     }
   } catch (const std::exception& e) {
     Form1.ReportError(e);

@@ -128,29 +128,41 @@ TEST(CacheOperations, AKeyThatLeftTheIndexIsSkipped) {
 
 TEST(CacheOperations, RealNamesThatAreNotPlainFileNamesAreNeverConverted) {
   CacheApp app;
-  app.WriteIndex(
-      "[Cache]\r\n"
-      "A=../../Outside.u\r\n"
-      "B=Maps/Inner.ut2\r\n"
-      "C=..\\Back.u\r\n"
-      "D=..\r\n"
-      "E=\r\n"
-      "F\r\n"
-      "G=Good.u\r\n");
-  for (const char* f : {"A.uxx", "B.uxx", "C.uxx", "D.uxx", "E.uxx", "F.uxx", "G.uxx"}) app.WriteCacheFile(f);
+  // The game two folders down in the test's own folder: a name that climbed
+  // out of the game would land where this test looks, and nowhere else.
+  const std::string game = app.Game / "outer/inner/";
+  for (const char* sub : {"Cache", "System", "Maps", "Help"}) files::ForceDirectories(game + sub);
+  app.Registry.InstallUT2003(game);
+  auto filesOutsideTheGame = [&] {
+    std::vector<std::string> found;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(app.Game.Path()))
+      if (e.is_regular_file() && e.path().string().rfind(game, 0) != 0) found.push_back(e.path().string());
+    return found;
+  };
+  WriteFile(game + "Cache/Cache.ini",
+            "[Cache]\r\n"
+            "A=../../Outside.u\r\n"
+            "B=Maps/Inner.ut2\r\n"
+            "C=..\\Back.u\r\n"
+            "D=..\r\n"
+            "E=\r\n"
+            "F\r\n"
+            "G=Good.u\r\n");
+  for (const char* f : {"A.uxx", "B.uxx", "C.uxx", "D.uxx", "E.uxx", "F.uxx", "G.uxx"})
+    WriteFile(game + "Cache/" + f, "data");
   TForm1& form = app.OpenCacheTab();
   form.Settings.CacheOverwrite = true;
   form.ConvertallFiles1Click();
 
   EXPECT_EQ(form.StatusBar1.Panels[0], "1 out of 7 Converted.");
-  EXPECT_TRUE(Exists(app.Game / "System/Good.u"));
-  EXPECT_FALSE(Exists(app.Game.Path() + "../Outside.u"));
-  EXPECT_FALSE(Exists(app.Game / "Outside.u"));
-  EXPECT_FALSE(Exists(app.Game / "Maps/Maps"));
+  EXPECT_TRUE(Exists(game + "System/Good.u"));
+  EXPECT_EQ(filesOutsideTheGame(), std::vector<std::string>{});
+  EXPECT_FALSE(Exists(game + "Outside.u"));
+  EXPECT_FALSE(Exists(game + "Maps/Maps"));
   EXPECT_EQ(app.ListedNames(), (Names{"A", "B", "C", "D", "E", "F"}));
 
   // Already converted, by the same rule: nothing is looked up outside.
-  WriteFile(app.Game / "System/Outside.u", "x");
+  WriteFile(game + "System/Outside.u", "x");
   form.RemoveFilesAlreadyConverted1Click();
   EXPECT_EQ(form.StatusBar1.Panels[0], "0 out of 6 Removed.");
 }

@@ -86,3 +86,32 @@ TEST(Cli, TheOtherCommandsOnTheDemoGame) {
   EXPECT_EQ(none.err, "0 out of 1 Removed.\n1 Files Found.\n");
   EXPECT_EQ(none.status, 1);
 }
+
+// The exit status comes from what the command did, whatever words the
+// names put into the status texts.
+TEST(Cli, ExitStatusFollowsTheOutcomeNotTheWordsOfTheNames) {
+  DemoFixture demo;
+  const std::string maps = demo.Game + "Maps/";
+  for (const char* name : {"DM-No Mercy.ut2", "DM-Select Me.ut2", "DM-Not Found.ut2", "DM-Keep.ut2"})
+    WriteFile(maps + name, "map");
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* gone;  // a map the command removed, or nullptr
+  } cases[] = {
+      {{"--yes", "delete-map", "DM-No Mercy.ut2"}, 0, "DM-No Mercy.ut2"},
+      {{"rename-to", "DM-Select Me.ut2", "DM-No Select.ut2"}, 0, "DM-Select Me.ut2"},
+      {{"--yes", "uninstall", "DM-Not Found.ut2"}, 0, "DM-Not Found.ut2"},
+      {{"delete-map", "DM-Keep.ut2"}, 1, nullptr},  // no terminal: the question is answered No
+      {{"rename-to", "DM-Keep.ut2", "sub/DM-Keep.ut2"}, 1, nullptr},
+  };
+  for (const Case& c : cases) {
+    CliResult r = demo.Run(c.args);
+    EXPECT_EQ(r.status, c.status) << c.args[c.args.size() - 2] << "\n" << r.err;
+    if (c.gone) {
+      EXPECT_FALSE(Exists(maps + c.gone)) << c.gone;
+    }
+  }
+  EXPECT_TRUE(Exists(maps + "DM-No Select.ut2"));
+  EXPECT_TRUE(Exists(maps + "DM-Keep.ut2"));
+}

@@ -249,6 +249,24 @@ TEST_F(InstallRunTest, BadArchivesAreReportedAndTheRunGoesOn) {
   EXPECT_EQ(form->StatusBar1.Panels[0], "Installing Finnished.");
 }
 
+TEST_F(InstallRunTest, AStagedFileThatCannotBeClearedIsNeverPlaced) {
+  // A damaged entry is not extracted, so the staged copy an earlier run left
+  // behind stays; when it cannot be deleted either, it must not stand in for
+  // the entry.
+  Zip("damaged.zip", {{"Broken.utx", std::string(20000, 'x') + "tail", kEntryTime}, {"Fine.uax", "fine", kEntryTime}});
+  std::string bytes = ReadFile(Archives / "damaged.zip");
+  for (size_t i = 60; i < 90; ++i) bytes[i] = static_cast<char>(bytes[i] ^ 0x5a);
+  WriteFile(Archives / "damaged.zip", bytes);
+  WriteFileWithTime(app.Game / "Textures/Broken.utx", "game copy", Unix(kEntryTime) - 3600);
+  const std::string staged = app.Home / "Zips/Broken.utx";
+  WriteFile(staged, "stale");
+  files::SetFaultHook(
+      [&](files::FileOp op, const std::string& path) { return op == files::FileOp::Delete && path == staged; });
+  Install({"damaged.zip"});
+  EXPECT_EQ(ReadFile(app.Game / "Textures/Broken.utx"), "game copy");
+  EXPECT_EQ(ReadFile(app.Game / "Sounds/Fine.uax"), "fine");
+}
+
 TEST_F(InstallRunTest, EntryNamesNeverLeaveTheDesignatedFolders) {
   Zip("evil.zip", {{"../../Evil.utx", "1", kEntryTime},
                    {"..\\..\\Evil2.uax", "2", kEntryTime},

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "MaintenanceFixture.h"
+#include "maintenance/MapDeletion.h"
 #include "platform/Files.h"
 
 namespace {
@@ -213,4 +214,28 @@ TEST(UninstallMap, WithoutAGameFolderNothingIsDeletedAndTheRecordStays) {
     EXPECT_TRUE(Exists(work / f)) << f;
   EXPECT_EQ(t.Log(), std::vector<std::string>{kFooRecord});
   EXPECT_EQ(t.Status(), "DM-Foo.ut2 was not Uninstalled: 4 files could not be deleted.");
+}
+
+TEST(UninstallMap, InstalledFilePathsStayInsideAKnownGameFolder) {
+  MaintenanceFixture t;
+  const std::string settings = t.app.Home / "Settings.ini";
+  const std::string root = t.app.Game.Path();
+  struct Case {
+    std::string root, file, path;
+  } cases[] = {
+      {root, "Foo.utx", root + "Textures/Foo.utx"},
+      {root, "DM-Foo.ut2", root + "Maps/DM-Foo.ut2"},
+      {"", "Foo.utx", ""},  // no game: the path would point into the working folder
+      {"", "DM-Foo.ut2", ""},
+      {root, "../Foo.utx", ""},
+      {root, "C:Foo.utx", ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(maintenance::InstalledFilePath(c.root, settings, c.file), c.path) << "[" << c.root << "] " << c.file;
+
+  // Without a game folder nothing can be deleted, so every file counts as
+  // failed and the record stays for a later uninstall.
+  t.WriteLog({kFooRecord});
+  EXPECT_EQ(maintenance::UninstallRecord("", settings, t.LogPath(), kFooRecord), 4);
+  EXPECT_EQ(t.Log(), std::vector<std::string>{kFooRecord});
 }

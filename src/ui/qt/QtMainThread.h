@@ -10,4 +10,6 @@ class QtMainThread : public mainthread::Dispatcher {
   // Run on the main thread after every step (the main window renders).
   std::function<void()> AfterStep;
   void RunAndWait(const std::function<void()>& step) override;
+  // Runs the Qt events waiting now, the steps among them.
+  bool Pump(std::chrono::milliseconds wait) override;
 };
