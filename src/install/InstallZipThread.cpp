@@ -158,6 +158,7 @@ void InstallZipThread::ReportUnsupported() {
   Synchronize([&] {
     const std::string message = installer::UnsupportedArchiveText(ArchiveName());
     Form1.StatusBar1.Panels[0] = message;
+    Form1.Repaint();  // the box below holds the window until it is closed
     ZipErrorCode = 2;
     ZipErrorMessage = message;
     Form1.Dlg.ShowMessage(installer::ZipErrorBoxText(ArchiveName(), ZipErrorCode, ZipErrorMessage));

@@ -29,7 +29,8 @@ void RenameFiles::Execute() {
     for (auto& entry : Names) {
       OldName = entry;
       RenameEntry(entry, prefixes);
-      if (entry != OldName) Renamed.push_back({OldName, entry});
+      // Also an unchanged name: the log then names the map as it is listed.
+      Renamed.push_back({OldName, entry});
     }
   } catch (const std::exception& e) {
     Failure = e.what();
