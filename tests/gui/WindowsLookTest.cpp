@@ -121,7 +121,8 @@ TEST(WindowsLook, EveryCaptionAndDateShowsWholeAtTheDesktopAndAFifteenPixelFont)
       ExpectWholeLabels(view.get(), f->Caption + at);
       // The File Types grid's second column holds descriptions, not values.
       const bool values = f != form.Form2.get();
-      ExpectWholeHeadingsAndValues(view.get(), f->Caption + at, values ? std::vector<int>{2, 3, 4} : std::vector<int>{});
+      ExpectWholeHeadingsAndValues(view.get(), f->Caption + at,
+                                   values ? std::vector<int>{2, 3, 4} : std::vector<int>{});
       view->hide();
     }
   }
