@@ -95,6 +95,9 @@ int main(int argc, char** argv) {
   auto reg = registryFile.empty() ? std::make_unique<registry::WineRegistry>(prefix)
                                   : std::make_unique<registry::WineRegistry>(prefix, registryFile);
   QtDialogs dialogs;
+  // A screenshot is taken with nobody at the screen: a box that would wait
+  // for an answer (the game not found, an error) is answered instead.
+  if (!screenshot.empty()) dialogs.AnswerAfter(200);
   QtMainThread dispatcher;
   mainthread::SetDispatcher(&dispatcher);
 

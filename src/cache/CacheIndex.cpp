@@ -29,11 +29,8 @@ CacheIndex::CacheIndex(const std::string& cacheFolder)
 CacheIndex::~CacheIndex() { Close(); }
 
 std::optional<std::string> CacheIndex::RealName(const std::string& key) const {
-  // A line without "=" reads as the default; a sentinel tells it apart from
-  // an empty value ("GUID=", which the game writes itself).
-  static const std::string kNoValue("\n");
-  std::string value = ini_.ReadString(kSectionName, key, kNoValue);
-  if (value == kNoValue) return std::nullopt;
+  std::string value = ini_.ReadString(kSectionName, key, {});
+  if (value.empty()) return std::nullopt;
   return value;
 }
 
@@ -46,26 +43,10 @@ void CacheIndex::Close() {
   }
 }
 
-CacheFolderFiles::CacheFolderFiles(std::string cacheFolder) : folder_(std::move(cacheFolder)) {
-  if (folder_.empty()) return;
-  for (auto& entry : files::ListDirectory(folder_)) {
-    if (entry.isFolder) continue;
-    byLowerName_.emplace(text::AsciiLower(entry.name), entry.name);
-    names_.insert(std::move(entry.name));
-  }
-}
-
-std::optional<std::string> CacheFolderFiles::Find(const std::string& fileName) const {
-  if (names_.count(fileName)) return folder_ + fileName;
-  auto it = byLowerName_.find(text::AsciiLower(fileName));
-  if (it == byLowerName_.end()) return std::nullopt;
-  return folder_ + it->second;
-}
-
 std::string CacheFolderFiles::CacheFileOf(const std::string& cacheName) const {
   if (auto plain = Find(cacheName + ".uxx")) return *plain;
   if (auto generation = Find(cacheName + "-1.uxx")) return *generation;
-  return folder_ + cacheName + "-1.uxx";
+  return Folder() + cacheName + "-1.uxx";
 }
 
 bool CacheFolderFiles::HasCacheFile(const std::string& cacheName) const {

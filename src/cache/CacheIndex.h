@@ -8,9 +8,9 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
+#include "platform/FolderFiles.h"
 #include "platform/IniFile.h"
 
 namespace cache {
@@ -37,8 +37,8 @@ class CacheIndex {
   // The keys of section "Cache" in file order.
   std::vector<std::string> Keys() const { return ini_.ReadSection(kSectionName); }
   bool HasKey(const std::string& key) const { return ini_.ValueExists(kSectionName, key); }
-  // The real file name of a key; nullopt when the key is missing or its
-  // line holds no "=".
+  // The real file name of a key; nullopt when the index yields no name for
+  // it: the key is missing, its line holds no "=" or its value is empty.
   std::optional<std::string> RealName(const std::string& key) const;
 
   void RemoveKey(const std::string& key) { ini_.DeleteKey(kSectionName, key); }
@@ -62,23 +62,14 @@ class CacheIndex {
 
 // One listing of the Cache folder, taken once per operation, to find cache
 // files by name without regard to letter case.
-class CacheFolderFiles {
+class CacheFolderFiles : public files::FolderFiles {
  public:
-  explicit CacheFolderFiles(std::string cacheFolder);
+  explicit CacheFolderFiles(std::string cacheFolder) : files::FolderFiles(std::move(cacheFolder)) {}
 
-  const std::string& Folder() const { return folder_; }
-  // The path of the file with that name in the folder (its letter case as
-  // on disk, the exact spelling preferred); nullopt when there is none.
-  std::optional<std::string> Find(const std::string& fileName) const;
   // The cache file of a cache name: <name>.uxx when it exists, otherwise
   // <name>-1.uxx (the path it would have when neither exists).
   std::string CacheFileOf(const std::string& cacheName) const;
   bool HasCacheFile(const std::string& cacheName) const;
-
- private:
-  std::string folder_;
-  std::unordered_set<std::string> names_;
-  std::unordered_map<std::string, std::string> byLowerName_;
 };
 
 // CacheFileOf with a fresh listing of the folder, for a single look-up.

@@ -26,6 +26,11 @@ void NeedArgs(const Args& args, size_t least, const char* usage);  // else a usa
 bool HasFlag(const Args& args, const std::string& flag);
 // Rows 1 to the first empty one, columns 1 to lastColumn, as TAB lines.
 void PrintRows(const StringGrid& grid, int lastColumn);
+// A cell as PrintRows writes it: backslash, TAB and line breaks escaped
+// (\\, \t, \n, \r), so that every row stays one line of whole columns.
+std::string EscapeCell(const std::string& cell);
+// The path made absolute against the working folder.
+std::string FullPath(const std::string& path);
 // Find Map and Find Archive on a tab: the results window's rows printed.
 int Find(Session& s, const Args& args, int tab, void (TForm1::*handler)());
 

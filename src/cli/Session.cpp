@@ -2,6 +2,7 @@
 
 #include "cli/Commands.h"
 
+#include <filesystem>
 #include <iostream>
 
 #include "lists/GridHelpers.h"
@@ -108,11 +109,31 @@ bool HasFlag(const Args& args, const std::string& flag) {
   return false;
 }
 
+std::string EscapeCell(const std::string& cell) {
+  std::string out;
+  for (char c : cell) {
+    switch (c) {
+      case '\\': out += "\\\\"; break;
+      case '\t': out += "\\t"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+std::string FullPath(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::path full = std::filesystem::absolute(path, ec);
+  return ec ? path : full.lexically_normal().string();
+}
+
 void PrintRows(const StringGrid& grid, int lastColumn) {
   const int end = FirstEmptyRow(grid);
   for (int r = 1; r < end; ++r) {
-    std::string line = grid.Cell(1, r);
-    for (int c = 2; c <= lastColumn; ++c) line += "\t" + grid.Cell(c, r);
+    std::string line = EscapeCell(grid.Cell(1, r));
+    for (int c = 2; c <= lastColumn; ++c) line += "\t" + EscapeCell(grid.Cell(c, r));
     std::cout << line << "\n";
   }
   std::cout.flush();

@@ -118,7 +118,8 @@ int Types(Session& s, const Args& args) {
 
 int MakeDemo(Session&, const Args& args) {
   NeedArgs(args, 1, "make-demo DIR");
-  demo::DemoLayout l = demo::MakeDemoGame(args[0], ShippedSettingsIni());
+  // The demo's settings and registry name its folders by full path.
+  demo::DemoLayout l = demo::MakeDemoGame(FullPath(args[0]), ShippedSettingsIni());
   std::cout << "Demo game written to " << l.root << "\n"
             << "Try: corvane-cli --home " << l.home << " --wine-prefix " << l.winePrefix << " maps\n";
   return 0;

@@ -20,7 +20,8 @@ int MapsView(Session& s, const Args& args) {
 
 int ListView(Session& s, const Args& args) {
   NeedArgs(args, 1, "list FILE.mps");
-  s.Dialogs().Files.push_back(args[0]);
+  // The list is remembered by its full path, as the file dialog gives it.
+  s.Dialogs().Files.push_back(FullPath(args[0]));
   s.Form().Run(&TForm1::OpenList1Click);
   s.PrintGrid();
   s.PrintStatus();

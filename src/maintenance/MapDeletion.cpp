@@ -4,6 +4,7 @@
 
 #include "log/InstallLog.h"
 #include "platform/Files.h"
+#include "platform/FolderFiles.h"
 #include "platform/Text.h"
 #include "settings/SettingsFile.h"
 
@@ -48,18 +49,17 @@ std::string FindMapRecord(const std::string& logPath, const std::string& mapName
 int CountOtherRecordsNaming(const std::string& logPath, const std::string& name, const std::string& ownRecord) {
   const std::string wanted = text::LocaleUpper(name);
   const std::string own = text::LocaleUpper(ownRecord);
-  bool ownSkipped = ownRecord.empty();
+  bool ownSkipped = false;
   int count = 0;
   for (const auto& line : LoadLog(logPath)) {
-    if (!ownSkipped && text::LocaleUpper(line) == own) {
+    const std::vector<std::string> fields = text::Split(line, '\t');
+    const bool names = std::any_of(fields.begin(), fields.end(),
+                                   [&](const std::string& field) { return text::LocaleUpper(field) == wanted; });
+    if (!ownSkipped && (ownRecord.empty() ? names : text::LocaleUpper(line) == own)) {
       ownSkipped = true;
       continue;
     }
-    for (const auto& field : text::Split(line, '\t')) {
-      if (text::LocaleUpper(field) != wanted) continue;
-      ++count;
-      break;
-    }
+    if (names) ++count;
   }
   return count;
 }
@@ -69,12 +69,19 @@ bool DeleteIfPresent(const std::string& path) {
   return !files::FileExists(path);
 }
 
-std::string InstalledFilePath(const std::string& gameRoot, const std::string& settingsPath,
-                              const std::string& fileName) {
+bool DeleteAnyCase(const std::string& folder, const std::string& fileName) {
+  bool gone = true;
+  for (const auto& path : files::FolderFiles(folder).FindAll(fileName))
+    if (!DeleteIfPresent(path)) gone = false;
+  return gone;
+}
+
+std::string InstalledFileFolder(const std::string& gameRoot, const std::string& settingsPath,
+                                const std::string& fileName) {
   if (gameRoot.empty() || !text::IsBareFileName(fileName)) return {};
   const std::string folder = DesignatedFolder(settingsPath, text::ExtractFileExt(fileName));
   if (!IsGameSubFolder(folder)) return {};
-  return gameRoot + folder + "/" + fileName;
+  return gameRoot + folder + "/";
 }
 
 std::vector<std::string> FilesToUninstall(const std::string& logPath, const std::string& record) {
@@ -98,15 +105,15 @@ int UninstallRecord(const std::string& gameRoot, const std::string& settingsPath
                     const std::string& record) {
   int failed = 0;
   for (const auto& file : FilesToUninstall(logPath, record)) {
-    const std::string path = InstalledFilePath(gameRoot, settingsPath, file);
-    if (path.empty()) {
+    const std::string folder = InstalledFileFolder(gameRoot, settingsPath, file);
+    if (folder.empty()) {
       // Without a game folder the file may still be deleted once the game is
       // found, so the record must stay; a name that can never lead into the
       // game folders is simply left alone.
       if (gameRoot.empty()) ++failed;
       continue;
     }
-    if (!DeleteIfPresent(path)) ++failed;
+    if (!DeleteAnyCase(folder, file)) ++failed;
   }
   if (failed == 0) installlog::RemoveLogRecord(logPath, record);
   return failed;

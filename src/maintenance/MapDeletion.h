@@ -13,31 +13,36 @@ namespace maintenance {
 // with the map's name is another map's record.
 std::string FindMapRecord(const std::string& logPath, const std::string& mapName);
 
-// The records other than `ownRecord` (one line equal to it is left out)
-// that have a field equal to the name, locale case ignored.
+// The records that name the file (a field equal to it, locale case ignored)
+// besides the one it belongs to: `ownRecord` (one line equal to it is left
+// out), or, when that is empty, the first record that names it.
 int CountOtherRecordsNaming(const std::string& logPath, const std::string& name, const std::string& ownRecord);
 
 // Deletes a file; true when no file is left at the path (a missing file
 // counts as deleted).
 bool DeleteIfPresent(const std::string& path);
 
-// Where a file of a record lives: game root + its extension's designated
-// folder + "/" + name. Empty when no game was found (an empty root would
-// make the path point into the working folder), when the name is not a
-// bare file name or when the designated folder would lead out of the game
+// Deletes the file of that name from the folder whatever its letter case
+// on disk (every spelling of it); true when none is left.
+bool DeleteAnyCase(const std::string& folder, const std::string& fileName);
+
+// The folder where a file of a record lives: game root + its extension's
+// designated folder + "/". Empty when no game was found (an empty root
+// would make the path point into the working folder), when the name is not
+// a bare file name or when the designated folder would lead out of the game
 // folder.
-std::string InstalledFilePath(const std::string& gameRoot, const std::string& settingsPath,
-                              const std::string& fileName);
+std::string InstalledFileFolder(const std::string& gameRoot, const std::string& settingsPath,
+                                const std::string& fileName);
 
 // The files that uninstalling the record deletes, in record order: every
 // file of the record but the archive itself (whatever its extension) and
 // but those that another line of the log also contains.
 std::vector<std::string> FilesToUninstall(const std::string& logPath, const std::string& record);
 
-// Deletes those files from their designated folders and, when every one is
-// gone, removes the record from the log. Returns the number of files that
-// could not be deleted (the record is kept then, so that a later uninstall
-// can finish the job). Without a game folder no file can be deleted.
+// Deletes those files from their designated folders, whatever the letter
+// case of their names on disk, and, when every one is gone, removes the record from the log. Returns the number of
+// files that could not be deleted (the record is kept then, so that a later uninstall can finish the job). Without a
+// game folder no file can be deleted.
 int UninstallRecord(const std::string& gameRoot, const std::string& settingsPath, const std::string& logPath,
                     const std::string& record);
 

@@ -1,6 +1,8 @@
 #include "maintenance/MapRenaming.h"
 
 #include <algorithm>
+#include <cwchar>
+#include <cwctype>
 
 #include "platform/Files.h"
 #include "platform/Text.h"
@@ -9,6 +11,20 @@ namespace maintenance {
 namespace {
 
 bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// Whether the character at `pos` takes the dash in front of it and stays,
+// as a letter does. A non-ASCII character is a letter when the user's
+// locale says so; one the locale cannot read is kept too, since nothing
+// tells that it is not a letter and replacing it would lose it.
+bool IsLetterAt(const std::string& s, size_t pos) {
+  const char c = s[pos];
+  if (static_cast<unsigned char>(c) < 0x80) return IsAsciiLetter(c);
+  std::mbstate_t state{};
+  wchar_t wc = 0;
+  const size_t n = std::mbrtowc(&wc, s.data() + pos, s.size() - pos, &state);
+  if (n == static_cast<size_t>(-1) || n == static_cast<size_t>(-2)) return true;
+  return std::iswalpha(static_cast<wint_t>(wc)) != 0;
+}
 
 // The byte just after the UTF-8 character that starts at `pos`, so that a
 // non-ASCII letter is upper-cased or replaced as one character.
@@ -32,10 +48,13 @@ std::optional<RenamingStep> NextRenamingStep(const std::string& name, const std:
   s.erase(std::remove(s.begin(), s.end(), ' '), s.end());
   const size_t l = prefix.size();
   if (s.size() <= l) return std::nullopt;  // nothing after the prefix to put in form
+  // Nothing but the extension after the prefix ("DM.ut2"): putting it in
+  // form would take the extension away and the map out of every view.
+  if (s.compare(l, std::string::npos, text::ExtractFileExt(s)) == 0) return std::nullopt;
 
   const std::string head = text::LocaleUpper(s.substr(0, l));
   const char c = s[l];
-  if (IsAsciiLetter(c)) return RenamingStep{head + "-" + s.substr(l), true};
+  if (IsLetterAt(s, l)) return RenamingStep{head + "-" + s.substr(l), true};
   if (c == '-') {
     if (l + 1 >= s.size()) return RenamingStep{head + "-", false};
     const size_t end = CharEnd(s, l + 1);

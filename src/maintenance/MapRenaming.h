@@ -14,8 +14,9 @@ struct RenamingStep {
 };
 
 // The next step for a name and one game-type prefix, or nothing when the
-// name does not begin with the prefix (ASCII case ignored) or has no
-// character after it once its spaces are removed.
+// name does not begin with the prefix (ASCII case ignored), has no
+// character after it once its spaces are removed, or has nothing after it
+// but its extension.
 std::optional<RenamingStep> NextRenamingStep(const std::string& name, const std::string& prefix);
 
 // The names a map takes, one per step, walking the prefixes in order.

@@ -21,7 +21,8 @@ void RenameFiles::Execute() {
       if (StopRequested()) break;
       const std::string oldName = entry;
       if (RenameEntry(entry, prefixes)) result_.Did();
-      if (entry != oldName) Renamed.push_back({oldName, entry});
+      // Also an unchanged name: the log then names the map as it is listed.
+      Renamed.push_back({oldName, entry});
       SetProgress(Counter - 1, Total);
     }
   } catch (const std::exception& e) {

@@ -65,7 +65,10 @@ bool TForm1::InstallingArchive(const std::string& archiveName, int number, int t
   return KeepInstalling != 0;
 }
 
-void TForm1::ShowInstallStatus(const std::string& text) { StatusBar1.Panels[0] = text; }
+void TForm1::ShowInstallStatus(const std::string& text) {
+  StatusBar1.Panels[0] = text;
+  Repaint();  // a message box may follow and hold the window until it is closed
+}
 
 void TForm1::ShowInstallMessage(const std::string& text) { Dlg.ShowMessage(text); }
 

@@ -104,7 +104,10 @@ void TForm1::ManuallyRenameMap1Click() {
     return;
   }
   LastOutcome.Ask(1);
-  const std::string m = Dlg.InputBox("Rename Map", "Current Name : " + n, n);
+  std::string m = Dlg.InputBox("Rename Map", "Current Name : " + n, n);
+  // A name typed without an extension keeps the map's: without one the map
+  // would vanish from every view.
+  if (!m.empty() && text::ExtractFileExt(m).empty()) m += text::ExtractFileExt(n);
   if (m.empty() || m == n) {
     StatusBar1.Panels[0] = "Map was not Renamed.";
     LastOutcome.Decline("No new name was entered.");
@@ -206,7 +209,7 @@ void TForm1::UninstallMap1Click() {
   int failed = 0;
   if (!record.empty()) {
     failed = maintenance::UninstallRecord(GameEnv.GameRoot, SettingsPath(), logPath, record);
-  } else if (maintenance::CountOtherRecordsNaming(logPath, n, "") > 0) {
+  } else if (maintenance::CountOtherRecordsNaming(logPath, n, {}) > 0) {
     StatusBar1.Panels[0] = n + " was not Uninstalled: another install log record names it.";
     LastOutcome.Refuse(StatusBar1.Panels[0]);
     return;

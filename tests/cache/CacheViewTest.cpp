@@ -122,7 +122,7 @@ TEST(CacheView, SurvivesMalformedIndexes) {
   EXPECT_EQ(g.Cell(2, 2), "DM-Space.ut2");
   EXPECT_EQ(g.Cell(2, 3), "First.utx");
   EXPECT_EQ(g.Cell(2, 4), "First.utx");
-  EXPECT_EQ(g.Cell(2, 5), "");
+  EXPECT_EQ(g.Cell(2, 5), "Error Reading File Line 6");  // an empty value is no name either
   EXPECT_EQ(g.Cell(3, 5), "Help");
   EXPECT_EQ(g.Cell(3, 6), "StaticMeshes");
   EXPECT_EQ(g.Cell(3, 7), "Animations");

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
 
 #include "cli/CliRunner.h"
 #include "lists/GridHelpers.h"
@@ -11,6 +12,7 @@
 #include "platform/Registry.h"
 #include "platform/Text.h"
 #include "platform/TextLines.h"
+#include "support/ZipFixtures.h"
 #include "ui/TForm1.h"
 
 namespace {
@@ -189,4 +191,27 @@ TEST(CliMatchesWindows, ArchiveWindowsAndSearch) {
   EXPECT_EQ(removed.status, 0);
   EXPECT_FALSE(Exists(demo.Archives + "NotAnArchive.zip"));
   EXPECT_EQ(demo.Run({"delete-archive", "NoSuch.zip"}).status, 2);
+}
+
+TEST(CliMatchesWindows, RelativePathsAreStoredInFullAndOddNamesStayInTheirColumns) {
+  DemoFixture demo;
+  ASSERT_EQ(demo.Run({"save-list", demo.Dir / "ctf.mps", "CTF"}).status, 0);
+  ASSERT_EQ(demo.Run({"list", "./sub/../ctf.mps"}, demo.Dir.Path()).status, 0);
+  EXPECT_NE(ReadFile(demo.Home + "Settings.ini").find("ListViewFile=" + demo.Dir / "ctf.mps" + "\r\n"),
+            std::string::npos);
+
+  TempDir work;
+  ASSERT_EQ(RunCli({"make-demo", "game"}, work.Path()).status, 0);
+  const std::string settings = ReadFile(work / "game/home/Settings.ini");
+  EXPECT_NE(settings.find("=" + work / "game/"), std::string::npos) << settings;
+  EXPECT_EQ(settings.find("=game/"), std::string::npos) << settings;
+
+  WriteFile(demo.Archives + "Odd.zip",
+            zipfixture::MakeZip({{"Tab\tName.utx", "x"}, {"Line\nBreak.utx", "y"}, {"Back\\slash.utx", "z"}}));
+  CliResult info = demo.Run({"zip-info", "Odd.zip"});
+  EXPECT_EQ(info.status, 0);
+  std::vector<std::string> rows;
+  std::istringstream lines(info.out);
+  for (std::string line; std::getline(lines, line);) rows.push_back(line.substr(0, line.find('\t')));
+  EXPECT_EQ(rows, (std::vector<std::string>{"Tab\\tName.utx", "Line\\nBreak.utx", "slash.utx"}));
 }

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <stdexcept>
 
 #include "demo/DemoGame.h"
@@ -25,10 +26,12 @@ std::string Slurp(int fd) {
 }
 }  // namespace
 
-CliResult RunCli(const std::vector<std::string>& args) {
+CliResult RunCli(const std::vector<std::string>& args, const std::string& workingFolder) {
   TempDir capture;
   std::string outPath = capture / "out", errPath = capture / "err";
-  std::vector<std::string> argv{CORVANE_CLI};
+  // The program by full path, so that a working folder of its own does not
+  // lose it.
+  std::vector<std::string> argv{std::filesystem::absolute(CORVANE_CLI).string()};
   argv.insert(argv.end(), args.begin(), args.end());
   std::vector<char*> cargv;
   for (auto& a : argv) cargv.push_back(a.data());
@@ -39,8 +42,9 @@ CliResult RunCli(const std::vector<std::string>& args) {
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (!workingFolder.empty()) posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
   pid_t pid;
-  if (posix_spawn(&pid, CORVANE_CLI, &actions, nullptr, cargv.data(), environ) != 0)
+  if (posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, cargv.data(), environ) != 0)
     throw std::runtime_error("cannot start corvane-cli");
   posix_spawn_file_actions_destroy(&actions);
   int wstatus = 0;
@@ -60,8 +64,8 @@ DemoFixture::DemoFixture() {
   Archives = l.archives;
 }
 
-CliResult DemoFixture::Run(const std::vector<std::string>& args) {
+CliResult DemoFixture::Run(const std::vector<std::string>& args, const std::string& workingFolder) {
   std::vector<std::string> all{"--home", Home, "--wine-prefix", Prefix};
   all.insert(all.end(), args.begin(), args.end());
-  return RunCli(all);
+  return RunCli(all, workingFolder);
 }

@@ -11,7 +11,8 @@ struct CliResult {
 };
 
 // Runs corvane-cli with the arguments (no shell involved); stdin is empty.
-CliResult RunCli(const std::vector<std::string>& args);
+// With a working folder, it runs there.
+CliResult RunCli(const std::vector<std::string>& args, const std::string& workingFolder = {});
 
 // A demo game in a temporary folder, and the options that point at it.
 class DemoFixture {
@@ -20,5 +21,5 @@ class DemoFixture {
   TempDir Dir;
   std::string Home, Prefix, Game, Archives;
   // RunCli with --home and --wine-prefix of the demo in front.
-  CliResult Run(const std::vector<std::string>& args);
+  CliResult Run(const std::vector<std::string>& args, const std::string& workingFolder = {});
 };

@@ -226,8 +226,12 @@ TEST_F(InstallRunTest, BadArchivesAreReportedAndTheRunGoesOn) {
   WriteFileWithTime(app.Game / "Textures/Broken.utx", "game copy", Unix(kEntryTime) - 3600);
   WriteFile(app.Home / "Zips/Broken.utx", "stale");
 
+  // What the window shows while each box is open: the status as of the
+  // last repaint.
+  std::string shownStatus;
+  form->OnRepaint = [&] { shownStatus = form->StatusBar1.Panels[0]; };
   std::vector<std::string> panelsAtMessages;
-  app.Dialogs.OnMessage = [&](const std::string&) { panelsAtMessages.push_back(form->StatusBar1.Panels[0]); };
+  app.Dialogs.OnMessage = [&](const std::string&) { panelsAtMessages.push_back(shownStatus); };
   Install({"text.zip", "damaged.zip", "good.zip"});
 
   ASSERT_GE(app.Dialogs.Messages.size(), 2u);
@@ -247,6 +251,7 @@ TEST_F(InstallRunTest, BadArchivesAreReportedAndTheRunGoesOn) {
   EXPECT_EQ(installlog::RecordArchiveName(log[1]), "good.zip");
   EXPECT_EQ(ReadFile(app.Home / "ZipLog.log").find("text.zip"), std::string::npos);
   EXPECT_EQ(form->StatusBar1.Panels[0], "Installing Finnished.");
+  form->OnRepaint = nullptr;
 }
 
 TEST_F(InstallRunTest, AStagedFileThatCannotBeClearedIsNeverPlaced) {

@@ -21,6 +21,24 @@ TEST(ManualRename, CaseOnlyRenameRewritesEveryNamingFieldAndTheCell) {
                                                Record({"x.ut2", "x.zip", "dm-foo.ut2.bak"})}));
 }
 
+TEST(ManualRename, ANameTypedWithoutExtensionKeepsTheMaps) {
+  MaintenanceFixture t;
+  t.ListMaps({"dm-foo.ut2"});
+  t.WriteLog({Record({"dm-foo.ut2", "foo.zip"})});
+  t.app.Dialogs.Inputs.push_back("DM-Bar");
+  t.Form().ManuallyRenameMap1Click();
+  EXPECT_EQ(t.Status(), "Map was Renamed.");
+  EXPECT_EQ(ReadFile(t.Maps("DM-Bar.ut2")), "dm-foo.ut2");
+  EXPECT_EQ(t.Form().StringGrid1.Cell(1, 1), "DM-Bar.ut2");
+  EXPECT_EQ(t.Log(), std::vector<std::string>{Record({"DM-Bar.ut2", "foo.zip"})});
+
+  // The old name without its extension is the old name.
+  t.app.Dialogs.Inputs.push_back("DM-Bar");
+  t.Form().ManuallyRenameMap1Click();
+  EXPECT_EQ(t.Status(), "Map was not Renamed.");
+  EXPECT_TRUE(Exists(t.Maps("DM-Bar.ut2")));
+}
+
 TEST(ManualRename, RefusedAndFailedRenamesChangeNothing) {
   struct Case {
     std::optional<std::string> input;

@@ -70,21 +70,43 @@ TEST(DeleteMap, MapOfNoRecordIsAskedForOnce) {
   EXPECT_EQ(t.Log(), log);
 }
 
-TEST(DeleteMap, NeverDeletesAFileAnotherRecordNamesOrOutsideTheMapsFolder) {
+TEST(DeleteMap, SecondMapOfARecordGoesButNotOneAnotherRecordNames) {
   MaintenanceFixture t;
-  // The second map of an archive whose record begins with another map.
-  t.ListMaps({"DM-Second.ut2", "../Outside.ut2"}, false);
-  WriteFile(t.Maps("DM-Second.ut2"), "s");
-  WriteFile(t.app.Game / "Outside.ut2", "o");
-  t.WriteLog({Record({"DM-First.ut2", "pack.zip", "DM-Second.ut2"})});
-  t.app.Dialogs.Answers = {true, true, true, true};
+  // Second maps of an archive whose record begins with another map: only
+  // their own record names the first two, the third is named by two.
+  t.ListMaps({"DM-Second.ut2", "DM-Third.ut2", "DM-Shared.ut2"});
+  const std::vector<std::string> log = {
+      Record({"DM-First.ut2", "pack.zip", "DM-Second.ut2", "dm-third.UT2", "DM-Shared.ut2"}),
+      Record({"DM-Other.ut2", "other.zip", "dm-shared.ut2"})};
+  t.WriteLog(log);
+  t.app.Dialogs.Answers = {true};
   t.Form().DeleteMap1Click();
-  EXPECT_EQ(t.Status(), "DM-Second.ut2 not Deleted: another install log record names it.");
-  t.Form().UninstallMap1Click();
-  EXPECT_EQ(t.Status(), "DM-Second.ut2 was not Uninstalled: another install log record names it.");
-  EXPECT_TRUE(Exists(t.Maps("DM-Second.ut2")));
+  EXPECT_EQ(t.app.Dialogs.Questions.size(), 1u);
+  EXPECT_EQ(t.Status(), "DM-Second.ut2 Deleted.");
+  EXPECT_FALSE(Exists(t.Maps("DM-Second.ut2")));
 
-  t.Select("../Outside.ut2");
+  t.ListMaps({"DM-Third.ut2", "DM-Shared.ut2"}, false);
+  t.app.Dialogs.Answers = {true};
+  t.Form().UninstallMap1Click();
+  EXPECT_EQ(t.Status(), "DM-Third.ut2 Uninstalled.");
+  EXPECT_FALSE(Exists(t.Maps("DM-Third.ut2")));
+  EXPECT_EQ(t.Log(), log);
+
+  t.Select("DM-Shared.ut2");
+  t.app.Dialogs.Answers = {true, true};
+  t.Form().DeleteMap1Click();
+  EXPECT_EQ(t.Status(), "DM-Shared.ut2 not Deleted: another install log record names it.");
+  t.Form().UninstallMap1Click();
+  EXPECT_EQ(t.Status(), "DM-Shared.ut2 was not Uninstalled: another install log record names it.");
+  EXPECT_TRUE(Exists(t.Maps("DM-Shared.ut2")));
+  EXPECT_EQ(t.Log(), log);
+}
+
+TEST(DeleteMap, NeverDeletesOutsideTheMapsFolder) {
+  MaintenanceFixture t;
+  t.ListMaps({"../Outside.ut2"}, false);
+  WriteFile(t.app.Game / "Outside.ut2", "o");
+  t.app.Dialogs.Answers = {true, true};
   t.Form().DeleteMap1Click();
   EXPECT_EQ(t.Status(), "../Outside.ut2 not Deleted: it is not a file of the Maps folder.");
   t.Form().UninstallMap1Click();
@@ -132,6 +154,38 @@ TEST(UninstallMap, DeletesUnsharedFilesFromTheirDesignatedFolders) {
   t.app.Dialogs.Answers = {true};
   t.Form().DeleteMap1Click();
   EXPECT_FALSE(Exists(t.Maps("DM-Foo.ut2")));
+}
+
+TEST(UninstallMap, FindsTheRecordsFilesWhateverTheirLetterCase) {
+  MaintenanceFixture t;
+  t.ListMaps({"DM-Antalus.ut2"});
+  WriteFile(t.app.Game / "Textures/AntalusTex.utx", "t");
+  WriteFile(t.app.Game / "Textures/antalustex.UTX", "a second spelling of the same file");
+  WriteFile(t.app.Game / "Textures/AntalusTex2.utx", "another file");
+  t.WriteLog({Record({"DM-ANTALUS.UT2", "antalus.zip", "ANTALUSTEX.UTX"})});
+  t.app.Dialogs.Answers = {true};
+  t.Form().UninstallMap1Click();
+  EXPECT_EQ(t.Status(), "DM-Antalus.ut2 Uninstalled.");
+  EXPECT_FALSE(Exists(t.Maps("DM-Antalus.ut2")));
+  EXPECT_FALSE(Exists(t.app.Game / "Textures/AntalusTex.utx"));
+  EXPECT_FALSE(Exists(t.app.Game / "Textures/antalustex.UTX"));
+  EXPECT_TRUE(Exists(t.app.Game / "Textures/AntalusTex2.utx"));
+  EXPECT_TRUE(t.Log().empty());
+
+  // A file that stays in any spelling keeps the record.
+  t.ListMaps({"DM-Antalus.ut2"});
+  WriteFile(t.app.Game / "Textures/AntalusTex.utx", "t");
+  const std::string record = Record({"DM-ANTALUS.UT2", "antalus.zip", "ANTALUSTEX.UTX"});
+  t.WriteLog({record});
+  files::SetFaultHook([&](files::FileOp op, const std::string& path) {
+    return op == files::FileOp::Delete && path == t.app.Game / "Textures/AntalusTex.utx";
+  });
+  t.app.Dialogs.Answers = {true};
+  t.Form().UninstallMap1Click();
+  files::SetFaultHook(nullptr);
+  EXPECT_EQ(t.Status(), "DM-Antalus.ut2 was not Uninstalled: 1 file could not be deleted.");
+  EXPECT_TRUE(Exists(t.app.Game / "Textures/AntalusTex.utx"));
+  EXPECT_EQ(t.Log(), std::vector<std::string>{record});
 }
 
 TEST(UninstallMap, NeverDeletesTheArchiveWhateverItsExtension) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 #include "maintenance/LogRewrite.h"
 #include "maintenance/MapRenaming.h"
 #include "platform/Files.h"
@@ -16,7 +18,11 @@ TEST(RenamingSteps, WorkedExamplesAndOddNames) {
       {"dm-foo.ut2", {"DM"}, {"DM-Foo.ut2"}},
       {"dmfoo.ut2", {"DM"}, {"DM-foo.ut2", "DM-Foo.ut2"}},
       {"DM_foo bar.ut2", {"DM"}, {"DM-foobar.ut2", "DM-Foobar.ut2"}},
-      {"DM.ut2", {"DM"}, {"DM-ut2", "DM-Ut2"}},
+      // Nothing but the extension after the prefix: left alone rather than
+      // losing the extension.
+      {"DM.ut2", {"DM"}, {}},
+      {"dm .UT2", {"DM"}, {}},
+      {"DM_.ut2", {"DM"}, {"DM-.ut2", "DM-.ut2"}},
       {"DM-Foo.ut2", {"DM"}, {"DM-Foo.ut2"}},
       {"XDM-Foo.ut2", {"DM"}, {}},
       // Nothing after the prefix (spaces removed): left alone.
@@ -27,13 +33,33 @@ TEST(RenamingSteps, WorkedExamplesAndOddNames) {
       {"ctf-x Y.UT2", {"DM", "CTF"}, {"CTF-XY.UT2"}},
       // A name that begins two prefixes takes steps for both.
       {"brfoo.ut2", {"BR", "B"}, {"BR-foo.ut2", "BR-Foo.ut2", "B-R-Foo.ut2", "B-R-Foo.ut2"}},
-      // A non-ASCII character after the prefix is replaced whole, never
-      // half of it.
-      {"dm\xC3\xA9lan.ut2", {"DM"}, {"DM-lan.ut2", "DM-Lan.ut2"}},
-      {"dm-\xC3\xA9lan.ut2", {"DM"}, {"DM-\xC3\xA9lan.ut2"}},
+      // A non-ASCII letter after the prefix stays and takes the capital;
+      // any other non-ASCII character is replaced whole, never half of it.
+      {"dm\xC3\xA9"
+       "cume.ut2",
+       {"DM"},
+       {"DM-\xC3\xA9"
+        "cume.ut2",
+        "DM-\xC3\x89"
+        "cume.ut2"}},
+      {"dm-\xC3\xA9lan.ut2", {"DM"}, {"DM-\xC3\x89lan.ut2"}},
+      {"dm\xC3\x97x.ut2", {"DM"}, {"DM-x.ut2", "DM-X.ut2"}},  // a multiplication sign
       {"anything.ut2", {}, {}},
   };
+  // The letters beyond ASCII are the user's locale's.
+  const std::string before = std::setlocale(LC_CTYPE, nullptr);
+  ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
   for (const auto& c : cases) EXPECT_EQ(RenamingSteps(c.name, c.prefixes), c.steps) << c.name;
+  // A locale that cannot read the name keeps its characters as they are.
+  std::setlocale(LC_CTYPE, "C");
+  EXPECT_EQ(RenamingSteps("dm\xC3\xA9"
+                          "cume.ut2",
+                          {"DM"}),
+            (Steps{"DM-\xC3\xA9"
+                   "cume.ut2",
+                   "DM-\xC3\xA9"
+                   "cume.ut2"}));
+  std::setlocale(LC_CTYPE, before.c_str());
 }
 
 TEST(RenameThroughTemp, RenamesChangesCaseAndPutsBackOnFailure) {

@@ -56,12 +56,23 @@ TEST(RenameFiles, TwoMapsOfTwoStepsEachWithProgressAndLogRewrite) {
   EXPECT_FALSE(Exists(t.Maps("dmfoo.ut2")));
   // Automatic runs replace the first naming field of each line only; a
   // longer name that contains the map's name is another file; a map that
-  // took no step keeps the log's spelling.
+  // took no step is named as listed.
   EXPECT_EQ(t.Log(), (std::vector<std::string>{Record({"DM-Foo.ut2", "foo.zip", "dmfoo.ut2"}),
                                                Record({"CTF-Bar.ut2", "bar.zip"}), Record({"xdmfoo.ut2", "x.zip"}),
-                                               Record({"plain name.ut2", "p.zip"})}));
+                                               Record({"Plain Name.ut2", "p.zip"})}));
   EXPECT_EQ(t.Status(), "Map Renaming Finished.");
   EXPECT_EQ(t.Form().RenamerState, 0);
+}
+
+TEST(RenameFiles, AMapAlreadyInFormGivesTheLogItsListedSpelling) {
+  RenameRun t;
+  t.ListMaps({"DM-Antalus.ut2"});
+  t.WriteLog({Record({"DM-ANTALUS.UT2", "antalus.zip", "AntalusTex.utx"})});
+  t.Form().RenameMap1Click();
+  t.app.WaitForWorkers();
+  EXPECT_EQ(t.Progress(), std::vector<std::string>{"Renaming Map 1 of 1"});
+  EXPECT_EQ(ReadFile(t.Maps("DM-Antalus.ut2")), "DM-Antalus.ut2");
+  EXPECT_EQ(t.Log(), std::vector<std::string>{Record({"DM-Antalus.ut2", "antalus.zip", "AntalusTex.utx"})});
 }
 
 TEST(RenameFiles, ASecondRunWhileOneIsGoingEndsSilently) {

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
 #include "ui/TForm4.h"
 #include "ui/qt/FormViews.h"
@@ -15,24 +16,35 @@ class Form4View : public QDialog {
  public:
   Form4View(TForm4& form, QWidget* parent) : QDialog(parent), form_(form) {
     setWindowTitle(QString::fromStdString(form.Caption));
+    // A title and nothing else: no minimise, maximise or close box.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(TForm4::kWidth, TForm4::kHeight);
 
     auto* box = new QGroupBox("  Cache File Settings  ", this);
     box->setGeometry(8, 8, 370, 150);
-    const char* labels[3] = {"Cache Name :", "Real Name :", "Folder :"};
+    // The captions take the room their text needs (at least the 80 pixels
+    // drawn for them); the fields take the rest of the box's width.
+    const char* captions[3] = {"Cache Name :", "Real Name :", "Folder :"};
     std::string* fields[3] = {&form.Edit1, &form.Edit2, &form.Edit3};
+    QLabel* labels[3];
+    int labelWidth = 80;
     for (int i = 0; i < 3; ++i) {
-      auto* label = new QLabel(labels[i], box);
-      label->setGeometry(12, 26 + i * 32, 80, 21);
+      labels[i] = new QLabel(captions[i], box);
+      labelWidth = std::max(labelWidth, labels[i]->sizeHint().width());
+    }
+    const int fieldLeft = 12 + labelWidth + 4, fieldWidth = box->width() - fieldLeft - 12;
+    for (int i = 0; i < 3; ++i) {
+      const int rowHeight = std::max(21, labels[i]->sizeHint().height());
+      labels[i]->setGeometry(12, 26 + i * 32, labelWidth, rowHeight);
       auto* edit = new QLineEdit(QString::fromStdString(*fields[i]), box);
       edit->setObjectName(QString("Edit%1").arg(i + 1));
-      edit->setGeometry(96, 26 + i * 32, 262, 21);
+      edit->setGeometry(fieldLeft, 26 + i * 32, fieldWidth, rowHeight);
       std::string* field = fields[i];
       connect(edit, &QLineEdit::textChanged, this, [field](const QString& t) { *field = t.toStdString(); });
     }
     auto* note = new QLabel("Folder edit is only Temporary", box);
-    note->setGeometry(96, 122, 262, 16);
+    note->setGeometry(fieldLeft, 122, std::max(fieldWidth, note->sizeHint().width()),
+                      std::max(16, note->sizeHint().height()));
 
     auto* save = new QPushButton("&Save", this);
     save->setGeometry(214, 166, 75, 25);
@@ -50,8 +62,9 @@ class Form4View : public QDialog {
   }
 
  protected:
-  // Escape and the window manager's close do nothing: only the buttons close.
-  void reject() override {}
+  // Escape, and a close box that a window manager may draw all the same,
+  // act as the Cancel button.
+  void reject() override { form_.Button2Click(); }
 
  private:
   TForm4& form_;

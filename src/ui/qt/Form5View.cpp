@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QTableView>
+#include <algorithm>
 
 #include "lists/StringGrid.h"
 #include "ui/TForm5.h"
@@ -24,10 +25,8 @@ class Form5View : public QDialog {
     resize(std::max(form_.Width, TForm5::kMinWidth), std::max(form_.Height, TForm5::kMinHeight));
 
     group_ = new QGroupBox("  Search Results  ", this);
-    auto* label1 = new QLabel("Searched For :", group_);
-    label1->setGeometry(8, 20, 80, 16);
+    label1_ = new QLabel("Searched For :", group_);
     label2_ = new QLabel(group_);
-    label2_->setGeometry(92, 20, 300, 16);
 
     grid_ = CreateGridView(form_.StringGrid1, group_, model_);
     grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -59,8 +58,14 @@ class Form5View : public QDialog {
     const int gw = group_->width(), gh = group_->height();
     grid_->setGeometry(8, 40, gw - 16, gh - 40 - 40);
     save_->setGeometry(8, gh - 33, 75, 25);
-    label3_->setGeometry(96, gh - 28, 72, 16);
-    label4_->setGeometry(172, gh - 28, 80, 16);
+    // Each caption as wide as its text, its value right after it.
+    const QSize hint1 = label1_->sizeHint(), hint3 = label3_->sizeHint();
+    const int top = std::max(0, 20 - (hint1.height() - 16));
+    label1_->setGeometry(8, top, hint1.width(), std::max(16, hint1.height()));
+    label2_->setGeometry(8 + hint1.width() + 4, top, gw - hint1.width() - 20, std::max(16, hint1.height()));
+    const int bottom = gh - 12 - std::max(16, hint3.height());
+    label3_->setGeometry(96, bottom, hint3.width(), std::max(16, hint3.height()));
+    label4_->setGeometry(96 + hint3.width() + 4, bottom, 80, std::max(16, hint3.height()));
     form_.Width = w;
     form_.Height = h;
     form_.StringGrid1.Height = grid_->height();
@@ -70,6 +75,7 @@ class Form5View : public QDialog {
     const StringGrid& g = form_.StringGrid1;
     model_->Sync();
     for (int c = 0; c < g.ColCount(); ++c) grid_->setColumnWidth(c, g.ColWidth(c));
+    FitGridFont(grid_, g, kGridFontPixels, {2, 3});
     grid_->horizontalHeader()->setFixedHeight(g.HeaderRowHeight);
     label2_->setText(Q(form_.Label2));
     label4_->setText(Q(form_.Label4));
@@ -77,6 +83,7 @@ class Form5View : public QDialog {
 
   TForm5& form_;
   QGroupBox* group_ = nullptr;
+  QLabel* label1_ = nullptr;
   QLabel* label2_ = nullptr;
   QLabel* label3_ = nullptr;
   QLabel* label4_ = nullptr;

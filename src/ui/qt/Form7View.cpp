@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTableView>
+#include <algorithm>
 
 #include "ui/TForm1.h"
 #include "ui/TForm7.h"
@@ -22,8 +23,7 @@ class Form7View : public QDialog {
 
     box_ = new QGroupBox("  Zip Info  ", this);
     box_->setObjectName("GroupBox1");
-    auto* nameLabel = new QLabel("Zip Name :", box_);
-    nameLabel->setGeometry(12, 20, 60, 16);
+    nameLabel_ = new QLabel("Zip Name :", box_);
     name_ = new QLabel(box_);
     name_->setObjectName("Label2");
 
@@ -68,7 +68,11 @@ class Form7View : public QDialog {
 
   void Layout() {
     box_->setGeometry(8, 8, width() - 16, height() - 16);
-    name_->setGeometry(76, 20, box_->width() - 88, 16);
+    // The caption as wide as its text, the archive's name right after it.
+    const QSize hint = nameLabel_->sizeHint();
+    const int labelHeight = std::max(16, hint.height());
+    nameLabel_->setGeometry(12, 20, hint.width(), labelHeight);
+    name_->setGeometry(12 + hint.width() + 4, 20, box_->width() - hint.width() - 28, labelHeight);
     const QRect gridRect(8, 44, box_->width() - 16, box_->height() - 52);
     grid_->setGeometry(gridRect);
     form_.Width = width();
@@ -81,11 +85,13 @@ class Form7View : public QDialog {
     name_->setText(QString::fromStdString(form_.Label2));
     model_->Sync();
     for (int c = 0; c < g.ColCount(); ++c) grid_->setColumnWidth(c, g.ColWidth(c));
+    FitGridFont(grid_, g, kGridFontPixels, {2, 3, 4});
     grid_->horizontalHeader()->setFixedHeight(g.HeaderRowHeight);
   }
 
   TForm7& form_;
   QGroupBox* box_;
+  QLabel* nameLabel_;
   QLabel* name_;
   QTableView* grid_;
   GridModel* model_;

@@ -3,7 +3,9 @@
 #include <QBrush>
 #include <QHeaderView>
 #include <QPalette>
+#include <QStyle>
 #include <QTableView>
+#include <algorithm>
 
 #include "lists/StringGrid.h"
 
@@ -49,4 +51,36 @@ QTableView* CreateGridView(const StringGrid& grid, QWidget* parent, GridModel*& 
   view->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   view->horizontalHeader()->setHighlightSections(false);
   return view;
+}
+
+void FitGridFont(QTableView* view, const StringGrid& grid, int largestPixels, std::initializer_list<int> valueColumns) {
+  QStyle* style = view->style();
+  const int cellMargin = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+  const int headerMargin = 2 * style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, view->horizontalHeader());
+  // Only the rows on screen: a long list costs no more than a short one.
+  const int first = std::max(0, view->rowAt(0));
+  int last = view->rowAt(view->viewport()->height() - 1);
+  if (last < 0) last = grid.RowCount() - 2;
+  auto fits = [&](const QFont& font) {
+    const QFontMetrics metrics(font);
+    for (int c = 1; c < grid.ColCount(); ++c) {
+      const int width = view->columnWidth(c);
+      if (metrics.horizontalAdvance(QString::fromStdString(grid.Cell(c, 0))) + headerMargin > width) return false;
+      if (std::find(valueColumns.begin(), valueColumns.end(), c) == valueColumns.end()) continue;
+      for (int r = first; r <= last; ++r)
+        if (metrics.horizontalAdvance(QString::fromStdString(grid.Cell(c, r + 1))) + cellMargin > width) return false;
+    }
+    return true;
+  };
+  QFont font = view->font();
+  const int smallest = 7;
+  int pixels = largestPixels;
+  for (; pixels > smallest; --pixels) {
+    font.setPixelSize(pixels);
+    if (fits(font)) break;
+  }
+  font.setPixelSize(pixels);
+  // The heading row too: a platform may give headers a font of their own.
+  if (view->font() != font) view->setFont(font);
+  if (view->horizontalHeader()->font() != font) view->horizontalHeader()->setFont(font);
 }

@@ -2,6 +2,7 @@
 // A table model over a StringGrid: row 0 is the header, the others are the
 // data rows; no widget per cell, so 50,000 rows cost nothing extra.
 #include <QAbstractTableModel>
+#include <initializer_list>
 
 class QTableView;
 class QWidget;
@@ -27,3 +28,14 @@ class GridModel : public QAbstractTableModel {
 // whole-row selection, fixed row heights, headers from row 0. The model it
 // creates is returned through `model`.
 QTableView* CreateGridView(const StringGrid& grid, QWidget* parent, GridModel*& model);
+
+// The grids' (and the log panel's) font size at most: the layouts were
+// drawn for a small dialog font.
+constexpr int kGridFontPixels = 11;
+
+// The column widths are fixed pixel counts made for a small dialog font.
+// Gives the view the largest font, at most `largestPixels` high, in which
+// every heading fits its column and so does every shown cell of the value
+// columns (sizes, dates, ratios: texts the user reads whole). A long name
+// may still be cut; it shows whole under the mouse.
+void FitGridFont(QTableView* view, const StringGrid& grid, int largestPixels, std::initializer_list<int> valueColumns);

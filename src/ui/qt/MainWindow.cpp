@@ -20,6 +20,7 @@
 #include "ui/Menus.h"
 #include "ui/TForm1.h"
 #include "ui/qt/GridModel.h"
+#include "ui/qt/HoverTabBar.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ MainWindow::MainWindow(TForm1& form) : form_(form) {
   setCentralWidget(central);
 
   tabArea_ = new QWidget(central);
-  tabs_ = new QTabBar(tabArea_);
+  tabs_ = new HoverTabBar(tabArea_);
   tabs_->setExpanding(false);
   tabs_->setDrawBase(true);
   QObject::connect(tabs_, &QTabBar::currentChanged, this, [this](int index) {
@@ -70,11 +71,10 @@ MainWindow::MainWindow(TForm1& form) : form_(form) {
 
   grid_ = CreateGridView(form_.StringGrid1, central, model_);
   grid_->horizontalHeader()->setStretchLastSection(true);
-  // The column widths are fixed pixel counts made for a small dialog font;
-  // the desktop's larger default would cut the dates short.
+  // The panel was drawn for a small dialog font; the desktop's larger
+  // default would not fit its fields.
   QFont compact = grid_->font();
-  compact.setPixelSize(11);
-  grid_->setFont(compact);
+  compact.setPixelSize(kGridFontPixels);
   grid_->setContextMenuPolicy(Qt::CustomContextMenu);
   QObject::connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                    [this](const QModelIndex& current) {
@@ -119,19 +119,14 @@ MainWindow::MainWindow(TForm1& form) : form_(form) {
 
   const char* labels[4] = {"Current Folder", "File Date:", "Current File Date:", "File Size :"};
   for (int i = 0; i < 4; ++i) {
-    auto* label = new QLabel(labels[i], panel_);
-    label->setGeometry(456, 8 + i * 44, 120, 16);
+    labels_[i] = new QLabel(labels[i], panel_);
     edits_[i] = new QLineEdit(panel_);
     edits_[i]->setReadOnly(true);
-    edits_[i]->setGeometry(456, 24 + i * 44, 120, 21);
   }
-  auto* info = new QGroupBox("  Selected File Info  ", panel_);
-  info->setGeometry(456, 8 + 4 * 44, 120, 48);
-  auto* installedLabel = new QLabel("Installed :", info);
-  installedLabel->setToolTip("Curent File Installed?");
-  installedLabel->setGeometry(8, 20, 60, 16);
-  installed_ = new QLabel(info);
-  installed_->setGeometry(70, 20, 46, 16);
+  info_ = new QGroupBox("  Selected File Info  ", panel_);
+  installedLabel_ = new QLabel("Installed :", info_);
+  installedLabel_->setToolTip("Curent File Installed?");
+  installed_ = new QLabel(info_);
 
   for (int i = 0; i < 2; ++i) {
     status_[i] = new QLabel(this);
@@ -180,14 +175,33 @@ void MainWindow::LayoutControls() {
   const QRect gridRect(16, gridTop, 585 + dw, 369 + dh - (gridTop - 40));
   grid_->setGeometry(gridRect);
   panel_->setGeometry(gridRect);
-  tree_->setGeometry(8, 8, std::max(100, gridRect.width() - 144), gridRect.height() - 16);
-  const int x = tree_->geometry().right() + 8;
-  for (QObject* child : panel_->children()) {
-    auto* wdg = qobject_cast<QWidget*>(child);
-    if (wdg && wdg != tree_) wdg->move(x, wdg->y());
-  }
+  LayoutPanel(gridRect.size());
   form_.Width = width();
   form_.StringGrid1.Height = gridRect.height();
+}
+
+// The log panel: the tree, and on its right a column of captioned fields,
+// 120 pixels wide as designed, wider when a caption needs it.
+void MainWindow::LayoutPanel(const QSize& size) {
+  int side = 120;
+  for (QLabel* label : labels_) side = std::max(side, label->sizeHint().width());
+  const QSize installedHint = installedLabel_->sizeHint();
+  side = std::max(side, 8 + installedHint.width() + 4 + 30 + 4);
+  tree_->setGeometry(8, 8, std::max(100, size.width() - side - 24), size.height() - 16);
+  const int x = tree_->geometry().right() + 8;
+  int y = 8;
+  for (int i = 0; i < 4; ++i) {
+    const int labelHeight = std::max(16, labels_[i]->sizeHint().height());
+    labels_[i]->setGeometry(x, y, side, labelHeight);
+    const int editHeight = std::max(21, edits_[i]->sizeHint().height());
+    edits_[i]->setGeometry(x, y + labelHeight, side, editHeight);
+    y += std::max(44, labelHeight + editHeight + 7);
+  }
+  const int top = std::max(20, info_->fontMetrics().height() + 4);
+  const int labelHeight = std::max(16, installedHint.height());
+  info_->setGeometry(x, y, side, top + labelHeight + 12);
+  installedLabel_->setGeometry(8, top, installedHint.width(), labelHeight);
+  installed_->setGeometry(8 + installedHint.width() + 4, top, side - installedHint.width() - 16, labelHeight);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
@@ -239,6 +253,7 @@ void MainWindow::Render() {
   const StringGrid& g = form_.StringGrid1;
   model_->Sync();
   for (int c = 0; c < g.ColCount(); ++c) grid_->setColumnWidth(c, g.ColWidth(c));
+  FitGridFont(grid_, g, kGridFontPixels, {3});
   grid_->horizontalHeader()->setFixedHeight(g.HeaderRowHeight);
   if (g.Row >= 1 && g.Row < g.RowCount()) grid_->selectRow(g.Row - 1);
 

@@ -3,10 +3,11 @@
 // actions to its handlers. It decides nothing itself.
 #include <QMainWindow>
 
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
-class QTabBar;
+class HoverTabBar;
 class QTableView;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -30,18 +31,22 @@ class MainWindow : public QMainWindow {
  private:
   void BuildMenus();
   void LayoutControls();
+  void LayoutPanel(const QSize& size);
   void RenderTree();
   QMenu* MakePopup(const void* table);
 
   TForm1& form_;
   bool shown_ = false;
   QWidget* tabArea_ = nullptr;
-  QTabBar* tabs_ = nullptr;
+  HoverTabBar* tabs_ = nullptr;
   QTableView* grid_ = nullptr;
   GridModel* model_ = nullptr;
   QWidget* panel_ = nullptr;
   QTreeWidget* tree_ = nullptr;
+  QLabel* labels_[4] = {};
   QLineEdit* edits_[4] = {};
+  QGroupBox* info_ = nullptr;
+  QLabel* installedLabel_ = nullptr;
   QLabel* installed_ = nullptr;
   QLabel* status_[2] = {};
   QMenu* popups_[4] = {};

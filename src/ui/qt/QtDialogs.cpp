@@ -7,6 +7,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -27,9 +28,14 @@ QString QtFilter(const std::string& filter) {
 
 }  // namespace
 
+int QtDialogs::Exec(QDialog& dialog) {
+  if (answerAfterMs_ >= 0) QTimer::singleShot(answerAfterMs_, &dialog, [&dialog] { dialog.reject(); });
+  return dialog.exec();
+}
+
 void QtDialogs::ShowMessage(const std::string& text) {
   QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), Q(text), QMessageBox::Ok, parent_);
-  box.exec();
+  Exec(box);
 }
 
 bool QtDialogs::AskYesNo(const std::string& text, const std::string& caption, MessageIcon icon) {
@@ -41,13 +47,16 @@ bool QtDialogs::AskYesNo(const std::string& text, const std::string& caption, Me
     case MessageIcon::None: break;
   }
   QMessageBox box(qicon, Q(caption), Q(text), QMessageBox::Yes | QMessageBox::No, parent_);
-  return box.exec() == QMessageBox::Yes;
+  box.setEscapeButton(QMessageBox::No);
+  return Exec(box) == QMessageBox::Yes;
 }
 
 std::string QtDialogs::InputBox(const std::string& caption, const std::string& prompt, const std::string& initial) {
-  bool ok = false;
-  QString answer = QInputDialog::getText(parent_, Q(caption), Q(prompt), QLineEdit::Normal, Q(initial), &ok);
-  return ok ? answer.toStdString() : initial;
+  QInputDialog dialog(parent_);
+  dialog.setWindowTitle(Q(caption));
+  dialog.setLabelText(Q(prompt));
+  dialog.setTextValue(Q(initial));
+  return Exec(dialog) == QDialog::Accepted ? dialog.textValue().toStdString() : initial;
 }
 
 std::optional<std::string> QtDialogs::OpenFile(const FileDialogOptions& o) {
@@ -57,7 +66,7 @@ std::optional<std::string> QtDialogs::OpenFile(const FileDialogOptions& o) {
   dialog.setDefaultSuffix(Q(o.defaultExt));
   if (o.hideReadOnly) dialog.setOption(QFileDialog::ReadOnly, false);
   if (!o.fileName.empty()) dialog.selectFile(Q(o.fileName));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  if (Exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return dialog.selectedFiles().first().toStdString();
 }
 
@@ -68,14 +77,16 @@ std::optional<std::string> QtDialogs::SaveFile(const FileDialogOptions& o) {
   dialog.setDefaultSuffix(Q(o.defaultExt));
   dialog.setOption(QFileDialog::DontConfirmOverwrite, !o.overwritePrompt);
   if (!o.fileName.empty()) dialog.selectFile(Q(o.fileName));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  if (Exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return dialog.selectedFiles().first().toStdString();
 }
 
 std::optional<std::string> QtDialogs::BrowseFolder(const std::string& text, const std::string& initial) {
-  QString chosen = QFileDialog::getExistingDirectory(parent_, Q(text), Q(initial), QFileDialog::ShowDirsOnly);
-  if (chosen.isEmpty()) return std::nullopt;
-  return chosen.toStdString();
+  QFileDialog dialog(parent_, Q(text), Q(initial));
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setOption(QFileDialog::ShowDirsOnly, true);
+  if (Exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().first().toStdString();
 }
 
 void QtDialogs::ShowModal(FormBase& form) {
@@ -90,7 +101,7 @@ void QtDialogs::ShowModal(FormBase& form) {
   QDialog* d = dialog.get();
   form.Visible = true;
   form.OnClose = [d] { d->done(0); };
-  dialog->exec();
+  Exec(*dialog);
   form.OnClose = nullptr;
   form.OnRepaint = nullptr;
   form.Visible = false;
@@ -99,7 +110,7 @@ void QtDialogs::ShowModal(FormBase& form) {
 
 void QtDialogs::ShowError(const std::string& message) {
   QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), Q(message), QMessageBox::Ok, parent_);
-  box.exec();
+  Exec(box);
 }
 
 void QtDialogs::OpenUrl(const std::string& url) { QDesktopServices::openUrl(QUrl(Q(url))); }

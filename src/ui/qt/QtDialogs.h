@@ -5,12 +5,18 @@
 
 #include "platform/Dialogs.h"
 
+class QDialog;
+
 class QtDialogs : public Dialogs {
  public:
   void SetParent(QWidget* parent) { parent_ = parent; }
   // Run after every modal window closes, so the main window shows the state
   // its handlers left.
   std::function<void()> AfterModal;
+  // Unattended use (a screenshot): every box and dialog opened from now on
+  // is answered as its cancel button would, this many milliseconds after it
+  // shows, so that nothing waits for a user who is not there.
+  void AnswerAfter(int milliseconds) { answerAfterMs_ = milliseconds; }
 
   void ShowMessage(const std::string& text) override;
   bool AskYesNo(const std::string& text, const std::string& caption, MessageIcon icon) override;
@@ -23,5 +29,8 @@ class QtDialogs : public Dialogs {
   void OpenUrl(const std::string& url) override;
 
  private:
+  int Exec(QDialog& dialog);
+
   QWidget* parent_ = nullptr;
+  int answerAfterMs_ = -1;
 };
