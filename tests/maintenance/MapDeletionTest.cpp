@@ -270,22 +270,22 @@ TEST(UninstallMap, WithoutAGameFolderNothingIsDeletedAndTheRecordStays) {
   EXPECT_EQ(t.Status(), "DM-Foo.ut2 was not Uninstalled: 4 files could not be deleted.");
 }
 
-TEST(UninstallMap, InstalledFilePathsStayInsideAKnownGameFolder) {
+TEST(UninstallMap, InstalledFileFoldersStayInsideAKnownGameFolder) {
   MaintenanceFixture t;
   const std::string settings = t.app.Home / "Settings.ini";
   const std::string root = t.app.Game.Path();
   struct Case {
-    std::string root, file, path;
+    std::string root, file, folder;
   } cases[] = {
-      {root, "Foo.utx", root + "Textures/Foo.utx"},
-      {root, "DM-Foo.ut2", root + "Maps/DM-Foo.ut2"},
+      {root, "Foo.utx", root + "Textures/"},
+      {root, "DM-Foo.ut2", root + "Maps/"},
       {"", "Foo.utx", ""},  // no game: the path would point into the working folder
       {"", "DM-Foo.ut2", ""},
       {root, "../Foo.utx", ""},
       {root, "C:Foo.utx", ""},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(maintenance::InstalledFilePath(c.root, settings, c.file), c.path) << "[" << c.root << "] " << c.file;
+    EXPECT_EQ(maintenance::InstalledFileFolder(c.root, settings, c.file), c.folder) << "[" << c.root << "] " << c.file;
 
   // Without a game folder nothing can be deleted, so every file counts as
   // failed and the record stays for a later uninstall.
