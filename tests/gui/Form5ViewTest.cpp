@@ -20,7 +20,7 @@ TEST(Form5View, ShowsTheHitsAndFollowsItsSize) {
   std::unique_ptr<QDialog> view = CreateForm5View(results, nullptr);
   view->show();
   QApplication::processEvents();
-  auto* grid = view->findChild<QTableView*>();
+  auto* grid = view->findChild<QTableView*>("StringGrid1");
   ASSERT_NE(grid, nullptr);
   EXPECT_EQ(grid->model()->index(1, 1).data().toString(), "DM-Bar.ut2");
   QStringList labels;

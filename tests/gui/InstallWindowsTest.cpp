@@ -49,8 +49,8 @@ class InstallWindows : public ::testing::Test {
     mainthread::SetDispatcher(&app.Queue);
   }
   QString StatusText(int panel) {
-    QList<QLabel*> labels = window->statusBar()->findChildren<QLabel*>();
-    return labels.value(panel) ? labels.value(panel)->text() : QString();
+    auto* label = window->findChild<QLabel*>(QString("StatusPanel%1").arg(panel));
+    return label ? label->text() : QString();
   }
 
   AppFixture app;
@@ -78,7 +78,7 @@ TEST_F(InstallWindows, InstallingThenShowingTheLogTree) {
   form->PageControl1.ActiveIndex = kTabInstallLog;
   window->Act(&TForm1::PageControl1Change);
   ProcessEventsUntilWorkersEnd();
-  auto* tree = window->findChild<QTreeWidget*>();
+  auto* tree = window->findChild<QTreeWidget*>("TreeView1");
   ASSERT_NE(tree, nullptr);
   ASSERT_EQ(tree->topLevelItemCount(), 2);
   EXPECT_EQ(tree->topLevelItem(0)->text(0), "a.zip");
@@ -91,7 +91,10 @@ TEST_F(InstallWindows, InstallingThenShowingTheLogTree) {
   tree->setCurrentItem(tree->topLevelItem(0)->child(1));
   EXPECT_EQ(form->Edit1, "Textures");
   EXPECT_EQ(form->Label7, "true");
-  QStringList edits;
-  for (QLineEdit* e : window->findChildren<QLineEdit*>()) edits << e->text();
-  EXPECT_TRUE(edits.contains("Textures"));
+  auto* edit1 = window->findChild<QLineEdit*>("Edit1");
+  ASSERT_NE(edit1, nullptr);
+  EXPECT_EQ(edit1->text(), "Textures");
+  auto* installed = window->findChild<QLabel*>("Label7");
+  ASSERT_NE(installed, nullptr);
+  EXPECT_EQ(installed->text(), "true");
 }

@@ -41,7 +41,7 @@ TEST(MainWindow, RendersTabsMenusGridAndStatus) {
   window.show();
   window.Act(&TForm1::FormShow);
 
-  auto* tabs = window.findChild<QTabBar*>();
+  auto* tabs = window.findChild<QTabBar*>("PageControl1");
   ASSERT_NE(tabs, nullptr);
   QStringList captions;
   for (int i = 0; i < tabs->count(); ++i) captions << tabs->tabText(i);
@@ -55,7 +55,7 @@ TEST(MainWindow, RendersTabsMenusGridAndStatus) {
   EXPECT_EQ(MenuCaptions(window.menuBar()->actions()[0]->menu()),
             (QStringList{"&Open List View File", "&Save Current List", "-", "&Exit"}));
 
-  auto* grid = window.findChild<QTableView*>();
+  auto* grid = window.findChild<QTableView*>("StringGrid1");
   ASSERT_NE(grid, nullptr);
   EXPECT_EQ(grid->model()->headerData(1, Qt::Horizontal).toString(), " Map Name");
   EXPECT_EQ(grid->columnWidth(0), 30);
@@ -73,9 +73,9 @@ TEST(MainWindow, LaidOutAsDesignedAtTheFirstSizeAndAnchoredToTheEdges) {
   TForm1& form = app.Start(false);
   MainWindow window(form);
   window.show();
-  auto* grid = window.findChild<QTableView*>();
-  auto* tabArea = window.findChild<QTabBar*>()->parentWidget();
-  auto* tree = window.findChild<QTreeWidget*>();
+  auto* grid = window.findChild<QTableView*>("StringGrid1");
+  auto* tabArea = window.findChild<QTabBar*>("PageControl1")->parentWidget();
+  auto* tree = window.findChild<QTreeWidget*>("TreeView1");
   ASSERT_TRUE(grid && tabArea && tree);
   EXPECT_EQ(window.size(), QSize(627, 496));
   const QPoint offCentre =

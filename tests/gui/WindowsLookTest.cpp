@@ -186,7 +186,7 @@ TEST(WindowsLook, TabsLightUpUnderTheMouse) {
   TForm1& form = app.Start(false);
   MainWindow window(form);
   window.show();
-  auto* tabs = window.findChild<HoverTabBar*>();
+  auto* tabs = window.findChild<HoverTabBar*>("PageControl1");
   ASSERT_NE(tabs, nullptr);
   const QRect tab = tabs->tabRect(2);
   const QImage before = tabs->grab(tab).toImage();

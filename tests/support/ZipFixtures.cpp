@@ -1,5 +1,7 @@
 #include "support/ZipFixtures.h"
 
+#include <zlib.h>
+
 #include <stdlib.h>
 #include <unistd.h>
 #include <zip.h>
@@ -28,19 +30,7 @@ void Put64(std::string& out, uint64_t v) {
 }  // namespace
 
 uint32_t Crc32(const std::string& data) {
-  static uint32_t table[256];
-  static bool ready = false;
-  if (!ready) {
-    for (uint32_t i = 0; i < 256; ++i) {
-      uint32_t c = i;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      table[i] = c;
-    }
-    ready = true;
-  }
-  uint32_t crc = 0xFFFFFFFFu;
-  for (unsigned char b : data) crc = table[(crc ^ b) & 0xFF] ^ (crc >> 8);
-  return crc ^ 0xFFFFFFFFu;
+  return static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size())));
 }
 
 std::string MakeZip(const std::vector<Item>& items, const std::string& comment) {

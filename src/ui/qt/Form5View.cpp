@@ -29,6 +29,7 @@ class Form5View : public QDialog {
     label2_ = new QLabel(group_);
 
     grid_ = CreateGridView(form_.StringGrid1, group_, model_);
+    grid_->setObjectName("StringGrid1");
     grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     save_ = new QPushButton("&Save", group_);

@@ -42,12 +42,27 @@ void AddItems(QMenu* menu, const std::vector<MenuItem>& items, MainWindow* windo
   }
 }
 
-void FillTree(QTreeWidgetItem* parent, QTreeWidget* tree, const std::vector<TreeNode>& nodes) {
+// Items made without a parent and handed over in one batch per level: the
+// tree lays itself out once, not once per item.
+QList<QTreeWidgetItem*> TreeItems(const std::vector<TreeNode>& nodes) {
+  QList<QTreeWidgetItem*> items;
+  items.reserve(static_cast<qsizetype>(nodes.size()));
   for (const auto& node : nodes) {
-    auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
-    item->setText(0, Q(node.Text));
-    FillTree(item, tree, node.Children);
-    item->setExpanded(node.Expanded);
+    auto* item = new QTreeWidgetItem(QStringList(Q(node.Text)));
+    if (!node.Children.empty()) item->addChildren(TreeItems(node.Children));
+    items.push_back(item);
+  }
+  return items;
+}
+
+// Expansion is set once the items stand in the tree (it has no effect
+// before).
+void ApplyExpanded(const std::vector<TreeNode>& nodes, QTreeWidgetItem* parent, QTreeWidget* tree) {
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    const int index = static_cast<int>(i);
+    QTreeWidgetItem* item = parent ? parent->child(index) : tree->topLevelItem(index);
+    if (nodes[i].Expanded) item->setExpanded(true);
+    ApplyExpanded(nodes[i].Children, item, tree);
   }
 }
 
@@ -61,6 +76,7 @@ MainWindow::MainWindow(TForm1& form) : form_(form) {
 
   tabArea_ = new QWidget(central);
   tabs_ = new HoverTabBar(tabArea_);
+  tabs_->setObjectName("PageControl1");
   tabs_->setExpanding(false);
   tabs_->setDrawBase(true);
   QObject::connect(tabs_, &QTabBar::currentChanged, this, [this](int index) {
@@ -70,6 +86,7 @@ MainWindow::MainWindow(TForm1& form) : form_(form) {
   });
 
   grid_ = CreateGridView(form_.StringGrid1, central, model_);
+  grid_->setObjectName("StringGrid1");
   grid_->horizontalHeader()->setStretchLastSection(true);
   // The panel was drawn for a small dialog font; the desktop's larger
   // default would not fit its fields.
@@ -91,9 +108,11 @@ MainWindow::MainWindow(TForm1& form) : form_(form) {
   });
 
   panel_ = new QWidget(central);
+  panel_->setObjectName("Panel1");
   panel_->setAutoFillBackground(true);
   panel_->setFont(compact);
   tree_ = new QTreeWidget(panel_);
+  tree_->setObjectName("TreeView1");
   tree_->setHeaderHidden(true);
   tree_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   tree_->setGeometry(8, 8, 441, 353);
@@ -121,15 +140,18 @@ MainWindow::MainWindow(TForm1& form) : form_(form) {
   for (int i = 0; i < 4; ++i) {
     labels_[i] = new QLabel(labels[i], panel_);
     edits_[i] = new QLineEdit(panel_);
+    edits_[i]->setObjectName(QString("Edit%1").arg(i + 1));
     edits_[i]->setReadOnly(true);
   }
   info_ = new QGroupBox("  Selected File Info  ", panel_);
   installedLabel_ = new QLabel("Installed :", info_);
   installedLabel_->setToolTip("Curent File Installed?");
   installed_ = new QLabel(info_);
+  installed_->setObjectName("Label7");
 
   for (int i = 0; i < 2; ++i) {
     status_[i] = new QLabel(this);
+    status_[i]->setObjectName(QString("StatusPanel%1").arg(i));
     status_[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   }
   statusBar()->addWidget(status_[0]);
@@ -233,8 +255,11 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 void MainWindow::RenderTree() {
   if (form_.TreeView1.Revision == treeRevision_) return;
   treeRevision_ = form_.TreeView1.Revision;
+  tree_->setUpdatesEnabled(false);
   tree_->clear();
-  FillTree(nullptr, tree_, form_.TreeView1.Items);
+  tree_->addTopLevelItems(TreeItems(form_.TreeView1.Items));
+  ApplyExpanded(form_.TreeView1.Items, nullptr, tree_);
+  tree_->setUpdatesEnabled(true);
 }
 
 void MainWindow::Render() {

@@ -33,7 +33,6 @@ class MainWindow : public QMainWindow {
   void LayoutControls();
   void LayoutPanel(const QSize& size);
   void RenderTree();
-  QMenu* MakePopup(const void* table);
 
   TForm1& form_;
   bool shown_ = false;
