@@ -2,6 +2,7 @@
 // installer, stopping, refused runs, bad archives and failures inside a run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "log/InstallLog.h"
@@ -296,7 +297,12 @@ TEST_F(InstallRunTest, AReplacementThatFailsKeepsTheGamesFile) {
   Install({"pack.zip"});
   EXPECT_EQ(ReadFile(target), "game");
   EXPECT_TRUE(files::ListDirectory(app.Home / "Zips").empty());
-  EXPECT_EQ(Log().size(), 1u);
+  // Nothing of the archive is in the game, so nothing is recorded, and the
+  // failure is told with the system's reason and the real folder.
+  EXPECT_TRUE(Log().empty());
+  EXPECT_EQ(app.Dialogs.Messages,
+            std::vector<std::string>{"Installing met these problems:\npack.zip: Tex.utx was not installed in " +
+                                     app.Game / "Textures/: Permission denied."});
 }
 
 TEST_F(InstallRunTest, AnUnwritableLogIsShownAndTheRunStillFinishes) {
@@ -306,7 +312,10 @@ TEST_F(InstallRunTest, AnUnwritableLogIsShownAndTheRunStillFinishes) {
   files::SetFaultHook(
       [&](files::FileOp op, const std::string& path) { return op == files::FileOp::Write && path == logPath; });
   Install({"a.zip", "b.zip"});
-  EXPECT_EQ(app.Dialogs.Errors.size(), 2u);  // one per archive
+  // One message at the end names the failure of each archive.
+  ASSERT_EQ(app.Dialogs.Messages.size(), 1u);
+  EXPECT_EQ(std::count(app.Dialogs.Messages[0].begin(), app.Dialogs.Messages[0].end(), '\n'), 2);
+  EXPECT_NE(app.Dialogs.Messages[0].find(logPath), std::string::npos);
   EXPECT_TRUE(Exists(app.Game / "Maps/DM-B.ut2"));
   EXPECT_EQ(form->StatusBar1.Panels[0], "Installing Finnished.");
   EXPECT_EQ(form->InstallerState, 0);

@@ -237,14 +237,14 @@ TEST(ZipExtract, NamesNeverLeaveTheFolder) {
   component.zip.ExtrBaseDir = out;
   component.zip.SetZipFileName(dir / "a.zip");
   EXPECT_EQ(component.zip.Count(), 8);
-  EXPECT_EQ(component.zip.Extract(), 5);
-  EXPECT_EQ(FolderNames(out),
-            (std::vector<std::string>{"absolute.txt", "colon.txt", "drive.txt", "escape.txt", "link.txt"}));
+  EXPECT_EQ(component.zip.Extract(), 4);
+  // The link entry is skipped: neither a link nor a file of its text.
+  EXPECT_EQ(FolderNames(out), (std::vector<std::string>{"absolute.txt", "colon.txt", "drive.txt", "escape.txt"}));
   EXPECT_EQ(FolderNames(dir.Path()), (std::vector<std::string>{"a.zip", "out"}));
-  EXPECT_FALSE(std::filesystem::is_symlink(out + "link.txt"));
-  EXPECT_EQ(ReadFile(out + "link.txt"), "target/of/link");
+  EXPECT_TRUE(component.zip.DirEntry(7).SymbolicLink);
+  EXPECT_FALSE(component.zip.Result(7).written);
   EXPECT_EQ(component.Codes(), (std::vector<int>{zip::kMsgUnattendedWarning, zip::kMsgBadEntryName,
-                                                 zip::kMsgBadEntryName, zip::kMsgBadEntryName}));
+                                                 zip::kMsgBadEntryName, zip::kMsgBadEntryName, zip::kMsgEntryIsLink}));
 }
 
 TEST(ZipExtract, BadEntriesAreReportedAndLeaveNoPartialFile) {
