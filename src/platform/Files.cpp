@@ -139,7 +139,7 @@ bool IsLeftoverTempName(const std::string& name) {
   if (name.compare(0, mark, kTempMark) != 0) return false;
   size_t end = mark;
   while (end < name.size() && end - mark < 10 && name[end] >= '0' && name[end] <= '9') ++end;
-  if (end == mark || end >= name.size() || name[end] != '-') return false;
+  if (end == mark || end + 1 >= name.size() || name[end] != '-') return false;
   long long pid = std::atoll(name.substr(mark, end - mark).c_str());
   if (pid <= 0 || pid > 0x7fffffff) return false;
   // Only a process that is gone leaves its temporary files for good.
