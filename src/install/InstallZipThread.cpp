@@ -173,7 +173,7 @@ bool InstallZipThread::InstallArchive() {
   std::string failure;
   Step([&] {
     try {
-      if (installlog::FindFileRecord(setup_.logPath, RecordText).empty())
+      if (!installlog::HasSameRecord(setup_.logPath, RecordText))
         installlog::AppendLogRecord(setup_.logPath, RecordText);
       logged = true;
     } catch (const std::exception& e) {
