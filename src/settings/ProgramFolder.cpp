@@ -55,8 +55,7 @@ Choice Choose(const std::string& exeFolder, const std::string& homeOption, const
   const std::string exe = text::IncludeTrailingDelimiter(exeFolder);
   // Root can write to /usr/bin; an installed copy is recognised by its
   // layout as well, so that nothing is ever written beside it.
-  const bool installed =
-      files::FileExists(SettingsPathIn(DataFolder(exe))) && !files::FileExists(SettingsPathIn(exe));
+  const bool installed = files::FileExists(SettingsPathIn(DataFolder(exe))) && !files::FileExists(SettingsPathIn(exe));
   if (perUserFolder.empty() || (FolderWritable(exe) && !installed)) return {exe, false};
   return {text::IncludeTrailingDelimiter(perUserFolder), true};
 }

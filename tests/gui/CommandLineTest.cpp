@@ -66,16 +66,16 @@ TEST(CommandLine, HelpVersionAndWrongOptionsNeedNoDisplay) {
 TEST(CommandLine, ArchivesAndTheDemoFolderAreAccepted) {
   TempDir dir;
   WriteFile(dir / "prefix/system.reg", "WINE REGISTRY Version 2\n");
-  ProgramRun withFiles = RunProgram({"--home", QString::fromStdString(dir / "home"), "--wine-prefix",
-                              QString::fromStdString(dir / "prefix"), "--screenshot",
-                              QString::fromStdString(dir / "a.png"), QString::fromStdString(dir / "pack.zip")},
-                             true);
+  ProgramRun withFiles = RunProgram(
+      {"--home", QString::fromStdString(dir / "home"), "--wine-prefix", QString::fromStdString(dir / "prefix"),
+       "--screenshot", QString::fromStdString(dir / "a.png"), QString::fromStdString(dir / "pack.zip")},
+      true);
   EXPECT_EQ(withFiles.status, 0) << withFiles.err;
   EXPECT_TRUE(Exists(dir / "a.png"));
 
   ProgramRun demo = RunProgram({"--demo", QString::fromStdString(dir / "demo"), "--tab", "3", "--screenshot",
-                         QString::fromStdString(dir / "b.png")},
-                        true);
+                                QString::fromStdString(dir / "b.png")},
+                               true);
   EXPECT_EQ(demo.status, 0) << demo.err;
   EXPECT_TRUE(Exists(dir / "b.png"));
   EXPECT_TRUE(Exists(dir / "demo/home/Settings.ini"));

@@ -22,9 +22,8 @@ struct Tree {
 
 struct UnwritableFolder {
   explicit UnwritableFolder(std::string folder) {
-    files::SetFaultHook([folder](files::FileOp op, const std::string& path) {
-      return op == files::FileOp::Write && path == folder;
-    });
+    files::SetFaultHook(
+        [folder](files::FileOp op, const std::string& path) { return op == files::FileOp::Write && path == folder; });
   }
   ~UnwritableFolder() { files::SetFaultHook({}); }
 };
