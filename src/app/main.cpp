@@ -23,13 +23,14 @@ namespace {
 
 void Usage() {
   std::cout << "Usage: corvane [--home DIR] [--wine-prefix DIR] [--registry FILE] [--demo [DIR]]\n"
-               "               [--tab INDEX] [--screenshot FILE.png]\n"
+               "               [--game-folder DIR] [--tab INDEX] [--screenshot FILE.png]\n"
                "  --home DIR         the program folder (Settings.ini, install logs); default: the\n"
                "                     executable's folder\n"
                "  --wine-prefix DIR  the Wine prefix the games are installed in (default: $WINEPREFIX\n"
                "                     or ~/.wine)\n"
                "  --registry FILE    read the game folders from this registry file instead of the\n"
                "                     prefix's system.reg\n"
+               "  --game-folder DIR  the game's folder for this run, before every other place\n"
                "  --demo [DIR]       make a small made-up game in DIR (default: a folder in the\n"
                "                     temporary folder), or reuse it, and start on it\n"
                "  --tab INDEX        start on this tab (0 All, 1 List View, 2 Cache, 3 Archives,\n"
@@ -55,7 +56,7 @@ int main(int argc, char** argv) {
 
   std::string home = text::IncludeTrailingDelimiter(QCoreApplication::applicationDirPath().toStdString());
   std::string prefix = registry::WineRegistry::DefaultPrefix();
-  std::string registryFile, screenshot;
+  std::string registryFile, screenshot, gameFolder;
   int startTab = 0;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
@@ -72,6 +73,8 @@ int main(int argc, char** argv) {
       prefix = value();
     else if (arg == "--registry")
       registryFile = value();
+    else if (arg == "--game-folder")
+      gameFolder = text::IncludeTrailingDelimiter(value());
     else if (arg == "--screenshot")
       screenshot = value();
     else if (arg == "--tab")
@@ -101,7 +104,12 @@ int main(int argc, char** argv) {
   QtMainThread dispatcher;
   mainthread::SetDispatcher(&dispatcher);
 
-  TForm1 form1(home, *reg, dialogs);
+  GameSearch search;
+  search.places = SearchPlaces::FromEnvironment();
+  search.oneRunFolder = gameFolder;
+  // Nobody answers the offer when a screenshot is taken.
+  search.offerFolderChoice = screenshot.empty();
+  TForm1 form1(home, *reg, dialogs, search);
   form1.CreateSecondaryForms();
   if (startTab > 0 && startTab < form1.PageControl1.TabCount()) form1.PageControl1.ActiveIndex = startTab;
   MainWindow window(form1);

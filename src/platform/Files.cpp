@@ -107,6 +107,13 @@ bool DirectoryExists(const std::string& path) {
   return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool FolderWritable(const std::string& folder) {
+  std::string bare = folder;
+  while (bare.size() > 1 && bare.back() == '/') bare.pop_back();
+  if (Faulted(FileOp::Write, bare) || Faulted(FileOp::Write, text::IncludeTrailingDelimiter(bare))) return false;
+  return DirectoryExists(bare) && ::access(bare.c_str(), W_OK | X_OK) == 0;
+}
+
 bool DeleteFile(const std::string& path) {
   if (Faulted(FileOp::Delete, path)) return false;
   if (DirectoryExists(path)) return false;
@@ -207,6 +214,7 @@ bool SetFileTime(const std::string& path, int64_t mtimeSec) {
 std::vector<DirEntry> ListDirectory(const std::string& folder) {
   std::vector<DirEntry> entries;
   std::string dirPath = folder.empty() ? "/" : folder;
+  if (Faulted(FileOp::List, dirPath)) return entries;
   DIR* dir = ::opendir(dirPath.c_str());
   if (!dir) return entries;
   int dfd = ::dirfd(dir);
