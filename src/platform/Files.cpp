@@ -2,13 +2,16 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/time.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
@@ -19,11 +22,24 @@ namespace {
 
 std::mutex g_hookMutex;
 FaultHook g_hook;
+FreeSpaceHook g_freeSpaceHook;
+std::atomic<int> g_injectedErrno{0};
 
-bool Faulted(FileOp op, const std::string& path) {
+// Every change to the disk asks here first; a fault comes with its errno.
+// Reads and questions (may this folder be written?) are no stopping points.
+bool HookSays(FileOp op, const std::string& path) {
   std::lock_guard<std::mutex> lock(g_hookMutex);
   return g_hook && g_hook(op, path);
 }
+
+bool Faulted(FileOp op, const std::string& path) {
+  if (op != FileOp::Read && op != FileOp::List) StoppingPoint();
+  bool fault = HookSays(op, path);
+  if (fault) errno = InjectedErrno();
+  return fault;
+}
+
+constexpr const char kTempMark[] = ".corvane-tmp-";
 
 bool SameFile(const std::string& a, const std::string& b) {
   struct stat sa {
@@ -34,8 +50,7 @@ bool SameFile(const std::string& a, const std::string& b) {
 
 std::string TempNameBeside(const std::string& path) {
   static std::atomic<unsigned> counter{0};
-  return text::ExtractFilePath(path) + ".corvane-tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) +
-         "-" + text::ExtractFileName(path);
+  return text::ExtractFilePath(path) + TempPrefix() + std::to_string(counter++) + "-" + text::ExtractFileName(path);
 }
 
 bool WriteAll(int fd, const char* data, size_t size) {
@@ -97,6 +112,59 @@ void SetFaultHook(FaultHook hook) {
 
 bool FaultInjected(FileOp op, const std::string& path) { return Faulted(op, path); }
 
+void SetInjectedErrno(int error) { g_injectedErrno = error; }
+
+int InjectedErrno() {
+  int e = g_injectedErrno;
+  return e != 0 ? e : EACCES;
+}
+
+void SetFreeSpaceHook(FreeSpaceHook hook) {
+  std::lock_guard<std::mutex> lock(g_hookMutex);
+  g_freeSpaceHook = std::move(hook);
+}
+
+std::optional<uint64_t> FreeSpace(const std::string& folder) {
+  {
+    std::lock_guard<std::mutex> lock(g_hookMutex);
+    if (g_freeSpaceHook) return g_freeSpaceHook(folder);
+  }
+  struct statvfs st {};
+  if (folder.empty() || ::statvfs(folder.c_str(), &st) != 0) return std::nullopt;
+  return static_cast<uint64_t>(st.f_bavail) * st.f_frsize;
+}
+
+std::string TempPrefix() { return kTempMark + std::to_string(::getpid()) + "-"; }
+
+bool IsLeftoverTempName(const std::string& name) {
+  const size_t mark = sizeof kTempMark - 1;
+  if (name.compare(0, mark, kTempMark) != 0) return false;
+  size_t end = mark;
+  while (end < name.size() && end - mark < 10 && name[end] >= '0' && name[end] <= '9') ++end;
+  if (end == mark || end + 1 >= name.size() || name[end] != '-') return false;
+  long long pid = std::atoll(name.substr(mark, end - mark).c_str());
+  if (pid <= 0 || pid > 0x7fffffff) return false;
+  // Only a process that is gone leaves its temporary files for good.
+  return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+int RemoveLeftoverTempFiles(const std::string& folder) {
+  int removed = 0;
+  for (const DirEntry& e : ListDirectory(folder))
+    if (!e.isFolder && IsLeftoverTempName(e.name) && DeleteFile(folder + e.name)) ++removed;
+  return removed;
+}
+
+void StoppingPoint() {
+  static const long long stopAt = [] {
+    const char* v = std::getenv("CORVANE_EXIT_AT_STEP");
+    return v ? std::atoll(v) : 0LL;
+  }();
+  if (stopAt <= 0) return;
+  static std::atomic<long long> passed{0};
+  if (++passed == stopAt) ::_exit(86);
+}
+
 bool FileExists(const std::string& path) {
   struct stat st {};
   return !path.empty() && ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
@@ -110,7 +178,7 @@ bool DirectoryExists(const std::string& path) {
 bool FolderWritable(const std::string& folder) {
   std::string bare = folder;
   while (bare.size() > 1 && bare.back() == '/') bare.pop_back();
-  if (Faulted(FileOp::Write, bare) || Faulted(FileOp::Write, text::IncludeTrailingDelimiter(bare))) return false;
+  if (HookSays(FileOp::Write, bare) || HookSays(FileOp::Write, text::IncludeTrailingDelimiter(bare))) return false;
   return DirectoryExists(bare) && ::access(bare.c_str(), W_OK | X_OK) == 0;
 }
 
@@ -238,7 +306,7 @@ std::vector<DirEntry> ListDirectory(const std::string& folder) {
 }
 
 std::string ReadWholeFile(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = Faulted(FileOp::Read, path) ? -1 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) throw FileError("Cannot open file \"" + path + "\". " + std::strerror(errno));
   std::string data;
   struct stat st {};
@@ -259,23 +327,76 @@ std::string ReadWholeFile(const std::string& path) {
   return data;
 }
 
-void WriteFileAtomic(const std::string& path, const std::string& data, const std::string& failureMessage) {
+std::string ResolveLinks(const std::string& path) {
+  std::string current = path;
+  // As many hops as the kernel follows; a loop ends up naming a link, and
+  // writing then fails with the kernel's reason.
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat st {};
+    if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+    std::vector<char> buf(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
+    ssize_t n = ::readlink(current.c_str(), buf.data(), buf.size());
+    if (n < 0 || static_cast<size_t>(n) >= buf.size()) return current;
+    std::string target(buf.data(), static_cast<size_t>(n));
+    current = target.front() == '/' ? target : text::ExtractFilePath(current) + target;
+  }
+  return current;
+}
+
+void WriteFileAtomic(const std::string& path, const std::string& dataIn, const std::string& failureMessage,
+                     bool keepTextAfterNul) {
   auto fail = [&](int err) {
     throw FileError(!failureMessage.empty() ? failureMessage
                                             : "Cannot write file \"" + path + "\". " + std::strerror(err));
   };
-  if (Faulted(FileOp::Write, path)) fail(EACCES);
-  if (DirectoryExists(path)) fail(EISDIR);
-  std::string temp = TempNameBeside(path);
+  if (Faulted(FileOp::Write, path)) fail(errno);
+  const std::string target = ResolveLinks(path);
+  if (target != path && Faulted(FileOp::Write, target)) fail(errno);
+  std::string data = dataIn;
+  struct stat old {};
+  const bool existed = ::stat(target.c_str(), &old) == 0;
+  if (existed) {
+    if (S_ISDIR(old.st_mode)) fail(EISDIR);
+    // Root may write a file without write bits; the user who took them
+    // away asked for it to stay as it is.
+    if ((old.st_mode & 0222) == 0) fail(EACCES);
+    std::string before;
+    try {
+      before = ReadWholeFile(target);
+    } catch (const FileError&) {
+      // What it held is unknown: replacing it could lose all of it.
+      fail(EACCES);
+    }
+    const size_t nul = before.find('\0');
+    if (keepTextAfterNul && nul != std::string::npos) data.append(before, nul, std::string::npos);
+  } else if (errno != ENOENT) {
+    fail(errno);
+  }
+  std::string temp = TempNameBeside(target);
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) fail(errno);
-  bool ok = WriteAll(fd, data.data(), data.size()) && ::fsync(fd) == 0;
+  bool ok = WriteAll(fd, data.data(), data.size());
   int err = errno;
+  if (ok && existed) {
+    // Another owner only where we may give it; the mode always.
+    const bool ownerKept = ::fchown(fd, old.st_uid, old.st_gid) == 0;
+    (void)ownerKept;
+    if (::fchmod(fd, old.st_mode & 07777) != 0) {
+      ok = false;
+      err = errno;
+    }
+  }
+  if (ok && ::fsync(fd) != 0) {
+    ok = false;
+    err = errno;
+  }
+  // A kill here leaves a complete temporary file beside the target.
+  StoppingPoint();
   if (::close(fd) != 0 && ok) {
     ok = false;
     err = errno;
   }
-  if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
+  if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
     ok = false;
     err = errno;
   }

@@ -22,14 +22,39 @@ class FileError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// List: reading a folder's entries (an unreadable folder lists nothing).
-enum class FileOp { Write, Delete, Rename, Copy, CreateFolder, SetTime, List };
+// Read: reading a file; List: reading a folder's entries (an unreadable
+// folder lists nothing).
+enum class FileOp { Write, Delete, Rename, Copy, CreateFolder, SetTime, Read, List };
 // Returns true when the operation on that path must fail.
 using FaultHook = std::function<bool(FileOp, const std::string& path)>;
 void SetFaultHook(FaultHook hook);  // an empty hook removes it
 // For writers outside this file (streamed extraction): true when the hook
 // makes that operation on that path fail.
 bool FaultInjected(FileOp op, const std::string& path);
+// The system error an injected fault reports (EACCES unless set; ENOSPC
+// fakes a full disk). 0 restores the default.
+void SetInjectedErrno(int error);
+int InjectedErrno();
+
+// Free bytes for an unprivileged writer on the file system of the folder;
+// nullopt when it cannot be told. Tests fake it through the hook.
+using FreeSpaceHook = std::function<std::optional<uint64_t>(const std::string& folder)>;
+void SetFreeSpaceHook(FreeSpaceHook hook);  // an empty hook removes it
+std::optional<uint64_t> FreeSpace(const std::string& folder);
+
+// Temporary files of the program: atomic writes and extraction write under
+// ".corvane-tmp-<process id>-..." beside their target. A leftover is such a
+// file whose process no longer runs, so that it can only be what a killed
+// run left behind.
+std::string TempPrefix();  // ".corvane-tmp-<this process id>-"
+bool IsLeftoverTempName(const std::string& name);
+// Removes the leftovers directly in the folder; returns how many.
+int RemoveLeftoverTempFiles(const std::string& folder);
+
+// A test-only stopping point: when CORVANE_EXIT_AT_STEP=N is set in the
+// environment, the process ends at once (_exit, as a kill would leave it) at
+// the N-th stopping point it passes. Every change to the disk passes one.
+void StoppingPoint();
 
 bool FileExists(const std::string& path);  // anything but a folder
 bool DirectoryExists(const std::string& path);
@@ -69,10 +94,23 @@ std::vector<DirEntry> ListDirectory(const std::string& folder);
 
 // Reads a whole file; throws FileError when it cannot be read.
 std::string ReadWholeFile(const std::string& path);
+
 // Writes a whole file through a temporary file in the same folder and a
 // rename over the target; throws FileError (the given message, or the
 // system's) when that fails, leaving any earlier file as it was.
-void WriteFileAtomic(const std::string& path, const std::string& data, const std::string& failureMessage = {});
+//
+// The program's own files (settings, install logs, map lists, the cache
+// index) must never be replaced by less than they held, so an existing
+// file is replaced only when it could be read first and has a write bit;
+// the new file keeps the old one's mode and owner, and a symbolic link is
+// followed so that its target is written and the link stays. With
+// keepTextAfterNul, whatever followed the first NUL byte of the old file
+// (text the line reader never saw) is written again after the new data.
+void WriteFileAtomic(const std::string& path, const std::string& data, const std::string& failureMessage = {},
+                     bool keepTextAfterNul = false);
+// The file a path finally names once symbolic links are followed (the path
+// itself when it is no link); the target need not exist.
+std::string ResolveLinks(const std::string& path);
 // Appends to a file, creating it; returns false on failure.
 bool AppendToFile(const std::string& path, const std::string& data);
 

@@ -55,6 +55,7 @@ class TForm1 : public FormBase, public InstallHost, public maintenance::RenameHo
   const GameSearch Search;
   // Every place the current game is looked for (the stored folder included).
   GameLookup Lookup() const;
+  std::string ManualPage;  // the local manual Help opens; empty: the web site
   std::string SettingsPath() const;
   std::string InstallLogPath() const;  // of the current game
   std::string DesignatedFolderOf(const std::string& fileName) const;
