@@ -68,7 +68,8 @@ int ParseOptions(int argc, char** argv, StartOptions& options) {
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
   const QCommandLineOption help(QStringList{"h", "help"}), version(QStringList{"v", "version"}), demo("demo"),
       demoFolder("demo-folder", {}, "DIR"), home("home", {}, "DIR"), prefix("wine-prefix", {}, "DIR"),
-      registryFile("registry", {}, "FILE"), gameFolder("game-folder", {}, "DIR"), tab("tab", {}, "INDEX"), screenshot("screenshot", {}, "FILE");
+      registryFile("registry", {}, "FILE"), gameFolder("game-folder", {}, "DIR"), tab("tab", {}, "INDEX"),
+      screenshot("screenshot", {}, "FILE");
   parser.addOptions({help, version, demo, demoFolder, home, prefix, registryFile, gameFolder, tab, screenshot});
   // Qt's own options are left for QApplication to take.
   for (const char* name : {"platform", "style", "stylesheet", "session", "display", "qwindowgeometry", "qwindowtitle"})

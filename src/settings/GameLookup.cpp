@@ -55,8 +55,7 @@ GameEnvironment EnvironmentOf(const GameCandidate& game, const std::string& user
   // The native ports download into the per-user folder; a folder the user
   // chose keeps a Cache of its own when it has one (a Windows install).
   const bool native = game.source == CandidateSource::NativeInstall;
-  if (files::DirectoryExists(userFolder + "Cache") &&
-      (native || !files::DirectoryExists(env.GameRoot + "Cache"))) {
+  if (files::DirectoryExists(userFolder + "Cache") && (native || !files::DirectoryExists(env.GameRoot + "Cache"))) {
     env.CacheFolder = userFolder + "Cache/";
     userFolderUsed = true;
   }

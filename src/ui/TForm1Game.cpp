@@ -49,8 +49,7 @@ bool TForm1::ChooseGameFolder(const std::string& folderIn) {
 void TForm1::ClearGameFolder() {
   ClearStoredGameFolder(SettingsPath(), Settings.Game);
   LastOutcome.Did();
-  if (!LocateGame(Lookup(), Dlg, Settings.Game, LocateMessage::Dialog, GameEnv))
-    LastOutcome.Fail("game not found");
+  if (!LocateGame(Lookup(), Dlg, Settings.Game, LocateMessage::Dialog, GameEnv)) LastOutcome.Fail("game not found");
   PageControl1Change();
 }
 

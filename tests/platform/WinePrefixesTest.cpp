@@ -87,7 +87,10 @@ TEST(WinePrefixes, MalformedFrontEndFilesGiveOnlyTheirSoundPaths) {
       {"relative and empty prefixes", "prefix:\n  prefix: wine/x\n  prefix: \"\"\n", {}, {}},
       {"quoted and home-relative", "  prefix: \"/p/q\"\n  prefix: ~/r\n", {"/p/q", "/home/u/r"}, {}},
       {"unclosed quote in a vdf line", "\t\"path\"\t\"/lib/a\n\t\"path\"\t\"/lib/b\"\n", {}, {"/lib/b"}},
-      {"old vdf form and escapes", "\"1\"\t\"/lib/c\"\n\"2\"\t\"/lib/with \\\"q\\\"\"\n", {}, {"/lib/c", "/lib/with \"q\""}},
+      {"old vdf form and escapes",
+       "\"1\"\t\"/lib/c\"\n\"2\"\t\"/lib/with \\\"q\\\"\"\n",
+       {},
+       {"/lib/c", "/lib/with \"q\""}},
       {"three tokens and relative paths", "\"path\" \"/a\" \"x\"\n\"path\" \"lib\"\n\"label\" \"/b\"\n", {}, {}},
   };
   for (const auto& c : cases) {

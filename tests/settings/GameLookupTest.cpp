@@ -136,16 +136,11 @@ TEST(FindGame, EverySourceListedInOrderAndTheFirstWins) {
   lookup.oneRunFolder = h + "chosen";
   GameSearchResult all = FindGame(lookup, 1, true);
   std::vector<std::pair<std::string, std::string>> expected = {
-      {"--game-folder", h + "chosen/"},
-      {"setting", h + "chosen/"},
-      {"registry", h + "wine/drive_c/UT2003/"},
-      {"Wow6432Node registry", h + "wine/drive_c/UT2003-64/"},
-      {"Lutris prefix registry", lutris},
-      {"Bottles prefix Wow6432Node registry", bottles},
-      {"PlayOnLinux prefix registry", pol},
-      {"Steam Proton prefix registry", proton},
-      {"native install", m.root / "ut2003/"},
-      {"native install", h + "ut2003/"},
+      {"--game-folder", h + "chosen/"},         {"setting", h + "chosen/"},
+      {"registry", h + "wine/drive_c/UT2003/"}, {"Wow6432Node registry", h + "wine/drive_c/UT2003-64/"},
+      {"Lutris prefix registry", lutris},       {"Bottles prefix Wow6432Node registry", bottles},
+      {"PlayOnLinux prefix registry", pol},     {"Steam Proton prefix registry", proton},
+      {"native install", m.root / "ut2003/"},   {"native install", h + "ut2003/"},
       {"per-user folder", h + ".ut2003/"},
   };
   EXPECT_EQ(SourcesAndFolders(all), expected);
@@ -191,7 +186,7 @@ TEST(FindGame, NativePortsUseThePerUserFolder) {
     return op == files::FileOp::Write && path == m.root / "ut2003/";
   });
   GameSearchResult locked = FindGame(m.Lookup(), 1);
-  EXPECT_EQ(locked.env.GameRoot, m.h + ".ut2003/");  // installs and conversions go here
+  EXPECT_EQ(locked.env.GameRoot, m.h + ".ut2003/");           // installs and conversions go here
   EXPECT_EQ(locked.env.MapsFolder, m.root / "ut2003/Maps/");  // the game's own maps are listed
   EXPECT_EQ(locked.env.CacheFolder, m.h + ".ut2003/Cache/");
 
@@ -246,8 +241,8 @@ TEST(FindGame, BadInputIsPassedOverAndTheSearchGoesOn) {
          MakePrefixWithGame(m.h + "Games/a", GameRegistryKey(1), "UT2003");
          MakePrefixWithGame(m.h + ".PlayOnLinux/wineprefix/b", GameRegistryKey(1), "UT2003");
          files::SetFaultHook([](files::FileOp op, const std::string& path) {
-           return op == files::FileOp::List && (path.find("/Games") != std::string::npos ||
-                                                path.find("wineprefix") != std::string::npos);
+           return op == files::FileOp::List &&
+                  (path.find("/Games") != std::string::npos || path.find("wineprefix") != std::string::npos);
          });
        },
        ""},

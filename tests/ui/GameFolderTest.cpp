@@ -14,7 +14,8 @@
 namespace fs = std::filesystem;
 
 namespace {
-const std::string kNotFound = "Can't Find Unreal Tournament 2003 on your system.\n            Change Game in Program Settings.";
+const std::string kNotFound =
+    "Can't Find Unreal Tournament 2003 on your system.\n            Change Game in Program Settings.";
 }
 
 TEST(GameFolder, TheMenuItemStoresAGameFolderThatTheNextStartUses) {
