@@ -70,6 +70,26 @@ cmp "$user/.local/share/corvane/Settings.ini" "$root/usr/share/corvane/Settings.
 "${as_user[@]}" env -u XDG_DATA_HOME HOME="$user" QT_QPA_PLATFORM=offscreen "$root/usr/bin/corvane" \
   --wine-prefix "$work/prefix" --tab 6 --screenshot "$user/window.png" >/dev/null 2>&1 || fail "corvane --screenshot"
 [ -s "$user/window.png" ] || fail "no picture"
+# Bash completion offers the game types of that user's settings, asked of
+# the unpacked corvane-cli (bash-completion's helpers stubbed).
+completions=$(
+  _init_completion() {
+    words=("${COMP_WORDS[@]}") cword=$COMP_CWORD cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]}
+  }
+  _filedir() { :; }
+  compopt() { :; }
+  complete() { :; }
+  source "$root/usr/share/bash-completion/completions/corvane-cli"
+  COMP_WORDS=("$root/usr/bin/corvane-cli" --home "$user/.local/share/corvane" --wine-prefix "$work/prefix" maps C)
+  COMP_CWORD=6
+  _corvane_cli
+  echo "${COMPREPLY[*]}"
+  COMP_WORDS=("$root/usr/bin/corvane-cli" ins)
+  COMP_CWORD=1
+  _corvane_cli
+  echo "${COMPREPLY[*]}"
+)
+[ "$completions" = $'CTF\ninstall' ] || fail "bash completion: $completions"
 # Nothing was written beside the installed executables.
 [ -z "$(ls "$root/usr/bin" | grep -v '^corvane')" ] || fail "files beside the executables: $(ls "$root/usr/bin")"
 echo "unpacked copy checked"
