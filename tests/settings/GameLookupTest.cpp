@@ -4,6 +4,7 @@
 
 #include "platform/Files.h"
 #include "platform/Registry.h"
+#include "platform/Text.h"
 #include "settings/GameEnvironment.h"
 #include "settings/GameLookup.h"
 #include "support/FakeHome.h"
@@ -70,6 +71,11 @@ TEST(FindGame, EachLayoutIsFoundWithItsSource) {
       {"PlayOnLinux", 1,
        [](FakeMachine& m) {
          return MakePrefixWithGame(m.h + ".PlayOnLinux/wineprefix/UT2003", GameRegistryKey(1), "UT2003");
+       },
+       "PlayOnLinux prefix registry"},
+      {"key written in capitals", 1,
+       [](FakeMachine& m) {
+         return MakePrefixWithGame(m.h + ".PlayOnLinux/wineprefix/UT", text::AsciiUpper(GameRegistryKey(1)), "UT");
        },
        "PlayOnLinux prefix registry"},
       {"Proton", 0,
