@@ -87,7 +87,6 @@ int main() {
       "Game look-up over %d prefixes (1.5 MB registries) and %d other files: %.1f ms (median of %d)\n"
       "  baselines: reading every system.reg once %.1f ms; parsing every one %.1f ms; "
       "walking the home folder %.1f ms (%lld entries)\n",
-      kProtonPrefixes + kLutrisPrefixes, kOtherFiles, lookupMs, kRounds, readMs, parseMs, walkMs,
-      entries / kRounds);
+      kProtonPrefixes + kLutrisPrefixes, kOtherFiles, lookupMs, kRounds, readMs, parseMs, walkMs, entries / kRounds);
   return 0;
 }
