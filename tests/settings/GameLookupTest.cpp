@@ -303,7 +303,10 @@ TEST(LocateGame, AStoredFolderThatIsGoneIsReportedAndTheLookupRuns) {
 
   m.primary.Keys.clear();
   dialogs.Messages.clear();
-  EXPECT_FALSE(LocateGame(m.Lookup(), dialogs, 1, LocateMessage::Startup, env));
-  ASSERT_EQ(dialogs.Messages.size(), 2u);
-  EXPECT_EQ(dialogs.Messages[1], GameNotFoundMessage(1, LocateMessage::Startup));
+  GameLookup lookup = m.Lookup();
+  lookup.oneRunFolder = m.h;  // a folder given for the run that holds no game
+  EXPECT_FALSE(LocateGame(lookup, dialogs, 1, LocateMessage::Startup, env));
+  EXPECT_EQ(dialogs.Messages,
+            (std::vector<std::string>{RefusedGameFolderMessage(m.h), StoredFolderGoneMessage(m.h + "old/"),
+                                      GameNotFoundMessage(1, LocateMessage::Startup)}));
 }
