@@ -1,10 +1,11 @@
 #include "settings/GameEnvironment.h"
 
+#include "BuildInfo.h"
 #include "platform/Dialogs.h"
 #include "platform/Registry.h"
 #include "platform/Text.h"
 
-const char* const kProgramTitle = "Corvane v1.4.1";
+const char* const kProgramTitle = "Corvane v" CORVANE_VERSION;
 const char* const kGameEntries[2] = {"UnrealTournament", "UnrealTournament 2003"};
 
 std::string MapExtension(int32_t game) { return game == 0 ? ".unr" : ".ut2"; }

@@ -160,7 +160,7 @@ void TForm1::Exit1Click() {
 
 void TForm1::About1Click() { Dlg.ShowModal(*Form3); }
 
-void TForm1::Help2Click() { Dlg.OpenUrl(std::string(programinfo::kWebSite) + programinfo::kHelpPage); }
+void TForm1::Help2Click() { Dlg.OpenUrl(programinfo::HelpAddress(ManualPage)); }
 
 void TForm1::FileTypes1Click() { Dlg.ShowModal(*Form2); }
 

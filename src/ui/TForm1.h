@@ -51,6 +51,7 @@ class TForm1 : public FormBase, public InstallHost, public maintenance::RenameHo
   const std::string ProgramFolder;  // ends with a delimiter
   const registry::Registry& Registry;
   Dialogs& Dlg;
+  std::string ManualPage;  // the local manual Help opens; empty: the web site
   std::string SettingsPath() const;
   std::string InstallLogPath() const;  // of the current game
   std::string DesignatedFolderOf(const std::string& fileName) const;

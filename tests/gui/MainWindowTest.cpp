@@ -38,6 +38,7 @@ TEST(MainWindow, RendersTabsMenusGridAndStatus) {
   app.Registry.InstallUT2003(app.Game.Path());
   TForm1& form = app.Start(false);
   MainWindow window(form);
+  EXPECT_TRUE(window.windowIcon().availableSizes().contains(QSize(256, 256)));  // the program's own icon
   window.show();
   window.Act(&TForm1::FormShow);
 

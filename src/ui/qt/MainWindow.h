@@ -1,6 +1,7 @@
 #pragma once
 // The main window on screen: renders TForm1's state and forwards the user's
 // actions to its handlers. It decides nothing itself.
+#include <QIcon>
 #include <QMainWindow>
 
 class QGroupBox;
@@ -14,6 +15,9 @@ class QTreeWidgetItem;
 class QWidget;
 class GridModel;
 class TForm1;
+
+// The program's icon at the sizes it ships in (the desktop entry shows the same).
+QIcon ProgramIcon();
 
 class MainWindow : public QMainWindow {
  public:
