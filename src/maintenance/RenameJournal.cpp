@@ -86,8 +86,7 @@ std::string SettleJournal(const std::string& journalPath, const std::string& map
 
 }  // namespace
 
-RenameJournal::RenameJournal(std::string programFolder, std::string mapsFolder, std::string logPath,
-                             Occurrences which)
+RenameJournal::RenameJournal(std::string programFolder, std::string mapsFolder, std::string logPath, Occurrences which)
     : programFolder_(std::move(programFolder)),
       mapsFolder_(std::move(mapsFolder)),
       logPath_(std::move(logPath)),
@@ -162,8 +161,10 @@ std::vector<std::string> FinishInterruptedRenames(const std::string& programFold
     for (size_t i = 4; i < lines.size(); ++i) {
       const std::vector<std::string> fields = text::Split(lines[i], '\t');
       if (fields.size() < 4) continue;
-      JournaledMap map{fields[2], {fields.begin() + 3, fields.end()},
-                       std::strtoull(fields[0].c_str(), nullptr, 10), std::strtoull(fields[1].c_str(), nullptr, 10)};
+      JournaledMap map{fields[2],
+                       {fields.begin() + 3, fields.end()},
+                       std::strtoull(fields[0].c_str(), nullptr, 10),
+                       std::strtoull(fields[1].c_str(), nullptr, 10)};
       const std::string now = CurrentName(mapsFolder, map);
       const std::string& last = map.steps.back();
       if (now.empty() || now == map.oldName) continue;  // gone, or never renamed

@@ -29,7 +29,9 @@ std::vector<std::string> FilesIn(const std::string& folder) {
   return names;
 }
 
-std::vector<std::string> Log(const DemoFixture& demo) { return textlines::LoadFromFile(demo.Home + "UT2K3Install.log"); }
+std::vector<std::string> Log(const DemoFixture& demo) {
+  return textlines::LoadFromFile(demo.Home + "UT2K3Install.log");
+}
 
 }  // namespace
 
