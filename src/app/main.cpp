@@ -32,6 +32,7 @@ const char* const kUsage =
     "                     or ~/.wine)\n"
     "  --registry FILE    read the game folders from this registry file instead of the\n"
     "                     prefix's system.reg\n"
+    "  --game-folder DIR  the game's folder for this run, before every other place\n"
     "  --demo [DIR]       make a small made-up game in DIR (default: a folder in the\n"
     "                     temporary folder), or reuse it, and start on it\n"
     "  --tab INDEX        start on this tab (0 All, 1 List View, 2 Cache, 3 Archives,\n"
@@ -47,7 +48,7 @@ std::string DefaultDemoFolder() {
 }
 
 struct StartOptions {
-  std::string home, prefix, registryFile, screenshot, demoFolder;
+  std::string home, prefix, registryFile, screenshot, demoFolder, gameFolder;
   bool demo = false;
   int startTab = 0;
   QStringList archives;
@@ -67,8 +68,9 @@ int ParseOptions(int argc, char** argv, StartOptions& options) {
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
   const QCommandLineOption help(QStringList{"h", "help"}), version(QStringList{"v", "version"}), demo("demo"),
       demoFolder("demo-folder", {}, "DIR"), home("home", {}, "DIR"), prefix("wine-prefix", {}, "DIR"),
-      registryFile("registry", {}, "FILE"), tab("tab", {}, "INDEX"), screenshot("screenshot", {}, "FILE");
-  parser.addOptions({help, version, demo, demoFolder, home, prefix, registryFile, tab, screenshot});
+      registryFile("registry", {}, "FILE"), gameFolder("game-folder", {}, "DIR"), tab("tab", {}, "INDEX"),
+      screenshot("screenshot", {}, "FILE");
+  parser.addOptions({help, version, demo, demoFolder, home, prefix, registryFile, gameFolder, tab, screenshot});
   // Qt's own options are left for QApplication to take.
   for (const char* name : {"platform", "style", "stylesheet", "session", "display", "qwindowgeometry", "qwindowtitle"})
     parser.addOption(QCommandLineOption(name, {}, "VALUE"));
@@ -89,6 +91,7 @@ int ParseOptions(int argc, char** argv, StartOptions& options) {
   options.prefix = parser.isSet(prefix) ? parser.value(prefix).toStdString() : registry::WineRegistry::DefaultPrefix();
   options.registryFile = parser.value(registryFile).toStdString();
   options.screenshot = parser.value(screenshot).toStdString();
+  options.gameFolder = parser.value(gameFolder).toStdString();
   if (parser.isSet(tab)) {
     bool number = false;
     options.startTab = parser.value(tab).toInt(&number);
@@ -141,7 +144,12 @@ int main(int argc, char** argv) {
   QtMainThread dispatcher;
   mainthread::SetDispatcher(&dispatcher);
 
-  TForm1 form1(home, *reg, dialogs);
+  GameSearch search;
+  search.places = SearchPlaces::FromEnvironment();
+  search.oneRunFolder = options.gameFolder;
+  // Nobody answers the offer when a screenshot is taken.
+  search.offerFolderChoice = screenshot.empty();
+  TForm1 form1(home, *reg, dialogs, search);
   form1.ManualPage = programfolder::ManualPage(programfolder::ExecutableFolder());
   form1.CreateSecondaryForms();
   if (startTab > 0 && startTab < form1.PageControl1.TabCount()) form1.PageControl1.ActiveIndex = startTab;

@@ -10,6 +10,7 @@
 #include "platform/LocalDates.h"
 #include "platform/Registry.h"
 #include "platform/Text.h"
+#include "settings/GameLookup.h"
 #include "settings/ProgramFolder.h"
 
 namespace cli {
@@ -27,6 +28,7 @@ const char* const kOptionsHelp =
     "  --wine-prefix DIR   the Wine prefix the games are installed in (default: $WINEPREFIX\n"
     "                      or ~/.wine)\n"
     "  --registry FILE     a Wine registry file to read the game's folder from\n"
+    "  --game-folder DIR   the game's folder for this run, before every other place\n"
     "  --yes               answer Yes to every confirmation (without it a confirmation is\n"
     "                      asked on the terminal, and answered No without a terminal)\n"
     "  --help              this text; COMMAND --help for one command\n"
@@ -92,6 +94,9 @@ int Main(int argc, char** argv) {
         options.archives = value();
       } else if (a == "--wine-prefix") {
         options.winePrefix = value();
+      } else if (a == "--game-folder") {
+        options.gameFolder = text::IncludeTrailingDelimiter(FullPath(value()));
+        if (!HoldsGameFolders(options.gameFolder)) throw UsageError(RefusedGameFolderMessage(options.gameFolder));
       } else if (a == "--registry") {
         options.registryFile = value();
       } else if (a == "--yes" || a == "-y") {

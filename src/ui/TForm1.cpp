@@ -24,11 +24,12 @@ namespace {
 const int kMinWidth = 627;
 }
 
-TForm1::TForm1(std::string programFolder, const registry::Registry& registry, Dialogs& dialogs)
+TForm1::TForm1(std::string programFolder, const registry::Registry& registry, Dialogs& dialogs, GameSearch search)
     : FormBase("Form1"),
       ProgramFolder(text::IncludeTrailingDelimiter(programFolder)),
       Registry(registry),
-      Dlg(dialogs) {
+      Dlg(dialogs),
+      Search(std::move(search)) {
   Width = 627;
   Height = 496;
   PageControl1.Tabs = {"All", "List View", "Cache", "Archives", "Install Log"};
@@ -42,7 +43,8 @@ TForm1::TForm1(std::string programFolder, const registry::Registry& registry, Di
   CreateFileTypeTabs(PageControl1, SettingsPath());
   LoadProgramSettings(Settings, SettingsPath());
   Caption = StartupCaption(Settings.Game);
-  LocateGame(Registry, Dlg, Settings.Game, LocateMessage::Startup, GameEnv);
+  if (!LocateGame(Lookup(), Dlg, Settings.Game, LocateMessage::Startup, GameEnv) && Search.offerFolderChoice)
+    OfferGameFolder();
 
   StringGrid1.SetColCount(4);
   StringGrid1.HeaderRowHeight = 22;
