@@ -39,9 +39,11 @@ std::string GameNotFoundMessage(int32_t game, LocateMessage which) {
 
 bool LocateGame(const GameLookup& lookup, Dialogs& dialogs, int32_t game, LocateMessage which, GameEnvironment& env) {
   GameSearchResult found = FindGame(lookup, game);
-  for (const auto& c : found.candidates)
-    if (c.source == CandidateSource::Setting && !c.problem.empty())
-      dialogs.ShowMessage(StoredFolderGoneMessage(c.folder));
+  for (const auto& c : found.candidates) {
+    if (c.problem.empty()) continue;
+    if (c.source == CandidateSource::OneRun) dialogs.ShowMessage(RefusedGameFolderMessage(c.folder));
+    if (c.source == CandidateSource::Setting) dialogs.ShowMessage(StoredFolderGoneMessage(c.folder));
+  }
   if (found.inUse < 0) {
     dialogs.ShowMessage(GameNotFoundMessage(game, which));
     return false;

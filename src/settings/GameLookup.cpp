@@ -1,7 +1,9 @@
 #include "settings/GameLookup.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
+#include <iterator>
 
 #include "platform/Files.h"
 #include "platform/IniFile.h"
@@ -28,6 +30,29 @@ GameCandidate ChosenFolder(CandidateSource source, const std::string& folder) {
   return c;
 }
 
+// Boyer-Moore-Horspool without regard to ASCII case (needle in lower
+// case): it skips through a registry of megabytes in steps of the needle's
+// length.
+bool ContainsAnyCase(const std::string& haystack, const std::string& needle) {
+  const size_t m = needle.size(), n = haystack.size();
+  if (m == 0 || n < m) return m == 0;
+  auto lower = [](unsigned char c) { return static_cast<unsigned char>(std::tolower(c)); };
+  size_t skip[256];
+  std::fill(std::begin(skip), std::end(skip), m);
+  for (size_t i = 0; i + 1 < m; ++i) {
+    const auto c = static_cast<unsigned char>(needle[i]);
+    skip[c] = skip[static_cast<unsigned char>(std::toupper(c))] = m - 1 - i;
+  }
+  for (size_t pos = 0; pos + m <= n; pos += skip[static_cast<unsigned char>(haystack[pos + m - 1])]) {
+    size_t k = m;
+    while (k > 0 &&
+           lower(static_cast<unsigned char>(haystack[pos + k - 1])) == static_cast<unsigned char>(needle[k - 1]))
+      --k;
+    if (k == 0) return true;
+  }
+  return false;
+}
+
 // Front-end prefixes are many (one per Steam game): a registry file that
 // never mentions the games' vendor is not parsed at all.
 bool MayNameTheGame(const std::string& registryFile) {
@@ -37,11 +62,7 @@ bool MayNameTheGame(const std::string& registryFile) {
   } catch (const files::FileError&) {
     return false;
   }
-  static const std::string needle = "unreal technology";
-  auto hit = std::search(content.begin(), content.end(), needle.begin(), needle.end(), [](char a, char b) {
-    return std::tolower(static_cast<unsigned char>(a)) == static_cast<unsigned char>(b);
-  });
-  return hit != content.end();
+  return ContainsAnyCase(content, "unreal technology");
 }
 
 GameEnvironment EnvironmentOf(const GameCandidate& game, const std::string& userFolder, bool& userFolderUsed) {

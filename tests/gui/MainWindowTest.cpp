@@ -55,6 +55,9 @@ TEST(MainWindow, RendersTabsMenusGridAndStatus) {
   EXPECT_EQ(menus, (QStringList{"&File", "&Options", "&Help"}));
   EXPECT_EQ(MenuCaptions(window.menuBar()->actions()[0]->menu()),
             (QStringList{"&Open List View File", "&Save Current List", "-", "&Exit"}));
+  EXPECT_EQ(MenuCaptions(window.menuBar()->actions()[1]->menu()),
+            (QStringList{"&Maps Folder", "&Cache Folder", "&Archives Folder", "&Game Folder...", "&File Types", "-",
+                         "&Program Settings"}));
 
   auto* grid = window.findChild<QTableView*>("StringGrid1");
   ASSERT_NE(grid, nullptr);

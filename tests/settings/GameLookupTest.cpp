@@ -4,6 +4,7 @@
 
 #include "platform/Files.h"
 #include "platform/Registry.h"
+#include "platform/Text.h"
 #include "settings/GameEnvironment.h"
 #include "settings/GameLookup.h"
 #include "support/FakeHome.h"
@@ -70,6 +71,11 @@ TEST(FindGame, EachLayoutIsFoundWithItsSource) {
       {"PlayOnLinux", 1,
        [](FakeMachine& m) {
          return MakePrefixWithGame(m.h + ".PlayOnLinux/wineprefix/UT2003", GameRegistryKey(1), "UT2003");
+       },
+       "PlayOnLinux prefix registry"},
+      {"key written in capitals", 1,
+       [](FakeMachine& m) {
+         return MakePrefixWithGame(m.h + ".PlayOnLinux/wineprefix/UT", text::AsciiUpper(GameRegistryKey(1)), "UT");
        },
        "PlayOnLinux prefix registry"},
       {"Proton", 0,
@@ -297,7 +303,10 @@ TEST(LocateGame, AStoredFolderThatIsGoneIsReportedAndTheLookupRuns) {
 
   m.primary.Keys.clear();
   dialogs.Messages.clear();
-  EXPECT_FALSE(LocateGame(m.Lookup(), dialogs, 1, LocateMessage::Startup, env));
-  ASSERT_EQ(dialogs.Messages.size(), 2u);
-  EXPECT_EQ(dialogs.Messages[1], GameNotFoundMessage(1, LocateMessage::Startup));
+  GameLookup lookup = m.Lookup();
+  lookup.oneRunFolder = m.h;  // a folder given for the run that holds no game
+  EXPECT_FALSE(LocateGame(lookup, dialogs, 1, LocateMessage::Startup, env));
+  EXPECT_EQ(dialogs.Messages,
+            (std::vector<std::string>{RefusedGameFolderMessage(m.h), StoredFolderGoneMessage(m.h + "old/"),
+                                      GameNotFoundMessage(1, LocateMessage::Startup)}));
 }
