@@ -83,6 +83,7 @@ void TForm1::ConvertFile1Click() {
     return;
   }
   std::vector<std::string> work{GameEnv.CacheFolder + SelectedName()};
+  MakePerUserFolders(GameEnv, SettingsPath());
   int converted = cache::ConvertCacheFiles(work, {GameEnv.CacheFolder, GameEnv.GameRoot, SettingsPath()},
                                            Settings.CacheRemove, Settings.CacheOverwrite);
   PageControl1Change();
@@ -96,6 +97,7 @@ void TForm1::ConvertallFiles1Click() {
     return;
   }
   std::vector<std::string> work = AllListed(StringGrid1, GameEnv.CacheFolder);
+  MakePerUserFolders(GameEnv, SettingsPath());
   int converted = cache::ConvertCacheFiles(work, {GameEnv.CacheFolder, GameEnv.GameRoot, SettingsPath()},
                                            Settings.CacheRemove, Settings.CacheOverwrite);
   PageControl1Change();
