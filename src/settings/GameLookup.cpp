@@ -10,6 +10,7 @@
 #include "platform/Registry.h"
 #include "platform/Text.h"
 #include "platform/WinePrefixes.h"
+#include "settings/SettingsFile.h"
 
 namespace {
 
@@ -202,7 +203,7 @@ void MakePerUserFolders(const GameEnvironment& env, const std::string& settingsP
   for (const auto& key : settings.ReadSection("Folders")) names.push_back(settings.ReadString("Folders", key, ""));
   if (!settings.ValueExists("Folders", "Default")) names.push_back("Help");
   for (const auto& name : names)
-    if (text::IsBareFileName(name)) files::ForceDirectories(env.GameRoot + name);
+    if (!name.empty() && IsGameSubFolder(name)) files::ForceDirectories(env.GameRoot + name);
 }
 
 std::string GameFolderKey(int32_t game) { return game == 0 ? "UTGameFolder" : "UT2003GameFolder"; }
