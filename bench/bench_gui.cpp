@@ -147,9 +147,10 @@ void BenchLogTab(int records) {
     tab.push_back(Seconds(start));
     if (form.TreeView1.NodeCount() != records * 11) Fail("the tree holds too few nodes");
   }
-  std::printf("Install Log tab, %d records x 10 files: refresh to filled tree widget %.3f s (median of 3); "
-              "reading the log alone %.3f s\n",
-              records, Median(tab), Median(read));
+  std::printf(
+      "Install Log tab, %d records x 10 files: refresh to filled tree widget %.3f s (median of 3); "
+      "reading the log alone %.3f s\n",
+      records, Median(tab), Median(read));
 }
 
 }  // namespace
@@ -177,8 +178,9 @@ int main(int argc, char** argv) {
                 gui.back() / cli.back());
   }
   const double a = Median(gui), b = Median(cli);
-  std::printf("Installing %d archives from the Archives tab: windows (offscreen) %.2f s, corvane-cli %.2f s (medians), "
-              "ratio %.2f (goal <= 1.1)\n",
-              benchset::kArchives, a, b, a / b);
+  std::printf(
+      "Installing %d archives from the Archives tab: windows (offscreen) %.2f s, corvane-cli %.2f s (medians), "
+      "ratio %.2f (goal <= 1.1)\n",
+      benchset::kArchives, a, b, a / b);
   return 0;
 }

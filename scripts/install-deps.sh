@@ -3,7 +3,7 @@
 # Only what is missing is installed; sudo is used when not root.
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libzip-dev
-          zlib1g-dev libgtest-dev libbenchmark-dev unzip clang-format)
+          zlib1g-dev libpng-dev libgtest-dev libbenchmark-dev unzip clang-format)
 [ "${CORVANE_WITH_XVFB:-0}" = 1 ] && packages+=(xvfb xauth)
 missing=()
 for p in "${packages[@]}"; do
