@@ -1,6 +1,9 @@
 #include "install/InstallZipThread.h"
 
+#include <cerrno>
+#include <cstring>
 #include <exception>
+#include <map>
 
 #include "install/Installer.h"
 #include "log/InstallLog.h"
@@ -12,6 +15,10 @@ InstallZipThread::InstallZipThread(InstallHost& host, std::vector<std::string> a
     : ArchiveList(std::move(archivePaths)), host_(host) {}
 
 std::string InstallZipThread::ArchiveName() const { return text::ExtractFileName(CurrentArchive); }
+
+std::string InstallZipThread::TargetFolderOf(const std::string& name) const {
+  return setup_.gameRoot + setup_.folders.Of(text::ExtractFileExt(name)) + "/";
+}
 
 void InstallZipThread::Execute() {
   ArchiveTotal = static_cast<int32_t>(ArchiveList.size());
@@ -25,6 +32,7 @@ void InstallZipThread::Execute() {
       ReportFailure("Unable to create folder " + StagingFolder);
       count = 0;
     }
+    if (count > 0 && !ReadyToInstall()) count = 0;
     ZipComponent.Unattended = true;
     ZipComponent.ExtrBaseDir = StagingFolder;
     ZipComponent.ExtrOptions = zip::ZipBuilder::ExtrOverWrite;
@@ -53,30 +61,77 @@ void InstallZipThread::Execute() {
     ReportFailure(e.what());
   }
 
-  // The finish always runs, so that the next run is not refused forever.
+  // One message for the whole run, then the finish, which always runs so
+  // that the next run is not refused forever.
+  if (!failures_.empty()) {
+    const std::string message = installer::RunFailuresText(failures_);
+    Step([&] { host_.ShowInstallMessage(message); });
+  }
   Step([&] { host_.InstallRunEnded(result_); });
+}
+
+bool InstallZipThread::ReadyToInstall() {
+  if (setup_.gameRoot.empty()) {
+    ReportFailure(installer::NoGameText());
+    return false;
+  }
+  // Files placed without a record could never be uninstalled: a log that is
+  // there but cannot be read stops the run before anything is placed.
+  std::string failure;
+  Step([&] {
+    // What a killed run left behind goes before anything else is written.
+    files::RemoveLeftoverTempFiles(setup_.programFolder);
+    files::RemoveLeftoverTempFiles(StagingFolder);
+    files::RemoveLeftoverTempFiles(setup_.gameRoot);
+    for (const files::DirEntry& e : files::ListDirectory(setup_.gameRoot))
+      if (e.isFolder) files::RemoveLeftoverTempFiles(setup_.gameRoot + e.name + "/");
+    try {
+      std::vector<std::string> lines;
+      installlog::LoadInstallLog(setup_.logPath, lines);
+    } catch (const std::exception& e) {
+      failure = e.what();
+    }
+  });
+  if (failure.empty()) return true;
+  ReportFailure(installer::UnreadableLogText(failure));
+  return false;
 }
 
 bool InstallZipThread::InstallArchive() {
   PrimaryPlaced = false;
-  RecordText = ArchiveName() + '\t' + installlog::FileDateText(CurrentArchive) + '\t';
+  recorded_.clear();
+  const std::string archiveFields = ArchiveName() + '\t' + installlog::FileDateText(CurrentArchive) + '\t';
 
   ZipComponent.SetZipFileName(CurrentArchive);
+  // An archive from which nothing could be read gets no record.
+  if (!ZipComponent.Listed()) {
+    ReportFailure(installer::NothingReadText(ArchiveName()));
+    return false;
+  }
+  if (!PassesBombChecks()) return false;
   // A file left in the staging folder by an earlier run must not stand in
   // for an entry that this extraction does not write: clear every staged
   // name first, and never place one that cannot be cleared.
   staleStaged_.clear();
-  int lastInstallable = -1;
   for (int i = 0; i < ZipComponent.Count(); ++i) {
     const std::string name = installer::EntryFileName(ZipComponent.DirEntry(i).FileName);
-    if (!installer::IsInstallableName(name)) continue;
-    lastInstallable = i;
+    if (!text::IsBareFileName(name)) continue;
     const std::string staged = StagingFolder + name;
     if (files::FileExists(staged) && !files::DeleteFile(staged)) staleStaged_.insert(name);
   }
   ZipComponent.Extract();
 
-  for (int i = 0; i < ZipComponent.Count(); ++i) HandleEntry(i, i == lastInstallable);
+  for (int i = 0; i < ZipComponent.Count(); ++i) {
+    if (!HandleEntry(i)) continue;
+    const zip::ZipDirEntry& entry = ZipComponent.DirEntry(i);
+    recorded_.emplace_back(installer::EntryFileName(entry.FileName), dates::DateText(entry.DateTime()));
+  }
+  if (ZipComponent.Count() > 0 && recorded_.empty()) return false;
+
+  RecordText = archiveFields;
+  for (size_t k = 0; k < recorded_.size(); ++k)
+    installer::AddRecordPiece(RecordText, PrimaryPlaced, recorded_[k].first, recorded_[k].second,
+                              k + 1 == recorded_.size());
 
   // The install log is the main thread's: renaming runs rewrite it there.
   bool logged = false;
@@ -95,35 +150,97 @@ bool InstallZipThread::InstallArchive() {
   return logged;
 }
 
-void InstallZipThread::HandleEntry(int index, bool isLastEntry) {
+bool InstallZipThread::PassesBombChecks() {
+  const std::vector<int> overlapping = ZipComponent.OverlappingEntries();
+  if (!overlapping.empty()) {
+    ReportFailure(installer::OverlappingEntryText(ArchiveName(), ZipComponent.DirEntry(overlapping.front()).FileName));
+    return false;
+  }
+  // Every file is staged before any is moved, so the staging folder must
+  // hold them all; each target folder must hold each of its files.
+  uint64_t total = 0;
+  std::map<std::string, std::optional<uint64_t>> targetSpace;
+  for (int i = 0; i < ZipComponent.Count(); ++i) {
+    const zip::ZipDirEntry& entry = ZipComponent.DirEntry(i);
+    const std::string name = installer::EntryFileName(entry.FileName);
+    if (entry.SymbolicLink || !installer::IsInstallableName(name)) continue;
+    total += entry.UncompressedSize;
+    const std::string folder = TargetFolderOf(name);
+    auto space = targetSpace.find(folder);
+    if (space == targetSpace.end()) space = targetSpace.emplace(folder, files::FreeSpace(folder)).first;
+    if (space->second && entry.UncompressedSize > *space->second) {
+      ReportFailure(installer::NoRoomText(ArchiveName(), entry.FileName, entry.UncompressedSize, folder));
+      return false;
+    }
+  }
+  const std::optional<uint64_t> staging = files::FreeSpace(StagingFolder);
+  if (staging && total > *staging) {
+    ReportFailure(installer::StagingTooSmallText(ArchiveName(), total, StagingFolder));
+    return false;
+  }
+  return true;
+}
+
+bool InstallZipThread::HandleEntry(int index) {
   const zip::ZipDirEntry& entry = ZipComponent.DirEntry(index);
   const std::string name = installer::EntryFileName(entry.FileName);
-  // A name that is not a bare file name was not extracted, and one with a
-  // TAB or line break cannot be logged: such an entry is left out.
-  if (!installer::IsInstallableName(name)) return;
-  const dates::LocalTime entryDate = entry.DateTime();
-
+  // A name that is not a bare file name was not extracted; the component
+  // has said so.
+  if (!text::IsBareFileName(name)) return false;
   const std::string stagedPath = StagingFolder + name;
-  // Without a located game there is no folder to install into.
-  const std::string targetPath = setup_.gameRoot.empty()
-                                     ? std::string()
-                                     : setup_.gameRoot + setup_.folders.Of(text::ExtractFileExt(name)) + "/" + name;
-  const std::string existingDate =
-      !targetPath.empty() && files::FileExists(targetPath) ? installlog::FileDateText(targetPath) : std::string();
+  auto clearStaged = [&] {
+    if (files::FileExists(stagedPath)) files::DeleteFile(stagedPath);
+  };
+  if (entry.SymbolicLink) {
+    ReportFailure(installer::SkippedLinkText(ArchiveName(), entry.FileName));
+    return false;
+  }
+  // A TAB or a line break would break the log's fields and lines.
+  if (!installer::IsInstallableName(name)) {
+    clearStaged();
+    ReportFailure(installer::SkippedNameText(ArchiveName(), name));
+    return false;
+  }
+  const dates::LocalTime entryDate = entry.DateTime();
+  const std::string folder = TargetFolderOf(name);
+  const std::string targetPath = folder + name;
+  const zip::ZipBuilder::EntryResult& extracted = ZipComponent.Result(index);
 
-  installer::AddRecordPiece(RecordText, PrimaryPlaced, name, dates::DateText(entryDate), isLastEntry);
-
+  bool inGame = false;
+  std::string reason;
   try {
-    if (!targetPath.empty() && staleStaged_.count(name) == 0) {
-      installer::Placement placement =
-          installer::DecidePlacement(setup_.smartInstall, setup_.installOlder, existingDate, entryDate);
-      if (placement != installer::Placement::Keep)
-        installer::PlaceFile(stagedPath, targetPath, placement == installer::Placement::Replace);
+    const std::string existingDate =
+        files::FileExists(targetPath) ? installlog::FileDateText(targetPath) : std::string();
+    const installer::Placement placement =
+        installer::DecidePlacement(setup_.smartInstall, setup_.installOlder, existingDate, entryDate);
+    if (!files::DirectoryExists(folder)) {
+      reason = "the folder does not exist";
+    } else if (placement == installer::Placement::Keep ||
+               (placement == installer::Placement::PlaceIfAbsent && !existingDate.empty())) {
+      // The game's file stays, by the settings; it is there, so it counts.
+      inGame = files::FileExists(targetPath);
+    } else if (staleStaged_.count(name) != 0) {
+      reason = "a file of the same name left in " + StagingFolder + " could not be removed";
+    } else if (!files::FileExists(stagedPath)) {
+      // A later entry of the same name whose file an earlier one placed.
+      if (extracted.written && files::FileExists(targetPath)) {
+        inGame = true;
+      } else if (extracted.systemError == ENOSPC) {
+        reason = installer::StagingFullText(StagingFolder);
+      } else {
+        reason = extracted.written ? "the extracted file is gone" : extracted.reason;
+      }
+    } else if (installer::PlaceFile(stagedPath, targetPath, placement == installer::Placement::Replace)) {
+      inGame = true;
+    } else {
+      reason = std::strerror(errno);
     }
   } catch (const std::exception& e) {
-    ReportFailure(e.what());
+    reason = e.what();
   }
-  if (files::FileExists(stagedPath)) files::DeleteFile(stagedPath);
+  clearStaged();
+  if (!reason.empty()) ReportFailure(installer::NotPlacedText(ArchiveName(), name, folder, reason));
+  return inGame;
 }
 
 void InstallZipThread::ReportUnsupported() {
@@ -151,5 +268,5 @@ void InstallZipThread::ZipMessage(int code, const std::string& text) {
 void InstallZipThread::ReportFailure(const std::string& message) {
   archiveFailed_ = true;
   result_.Fail(message);
-  Step([&] { host_.ShowInstallError(message); });
+  failures_.push_back(message);
 }

@@ -2,10 +2,12 @@
 // The install run: installs a list of archives one after the other on a
 // worker thread. Extraction, the placing of the files and the ZIP log are
 // the worker's; each archive takes two main-thread steps (show it and check
-// for a stop; append its install log record), and messages one each.
+// for a stop; append its install log record), and messages one each. What
+// could not be done is gathered and told in one message at the end.
 #include <cstdint>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "install/InstallHost.h"
@@ -30,20 +32,33 @@ class InstallZipThread final : public Worker {
   void Execute() override;
 
  private:
+  // Whether the run may place anything at all: a game is located and its
+  // install log, when there is one, can be read.
+  bool ReadyToInstall();
   // Returns whether the archive's record went to the install log.
   bool InstallArchive();
-  void HandleEntry(int index, bool isLastEntry);
+  // Whether the archive may be extracted: no entry's data overlaps
+  // another's and the files fit on the disks they go to.
+  bool PassesBombChecks();
+  // Whether the entry's file is in the game afterwards, placed by this run
+  // or found there and kept: only such a file joins the record.
+  bool HandleEntry(int index);
   void ReportUnsupported();
   void ZipMessage(int code, const std::string& text);
-  // Shows a failure of the platform in the error box; the run goes on.
+  // A failure told in the message at the end of the run; the run goes on.
   void ReportFailure(const std::string& message);
   std::string ArchiveName() const;
+  std::string TargetFolderOf(const std::string& name) const;
 
   InstallHost& host_;
   InstallRunSetup setup_;
   // Staged names that an earlier run left behind and that could not be
   // cleared before this archive's extraction: never placed.
   std::set<std::string> staleStaged_;
+  // The entries of the current archive that are in the game, in archive
+  // order: name and DateText.
+  std::vector<std::pair<std::string, std::string>> recorded_;
+  std::vector<std::string> failures_;
   bool archiveFailed_ = false;
   bool zipLogFailureShown_ = false;
 };

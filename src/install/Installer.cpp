@@ -67,4 +67,63 @@ std::string UnsupportedArchiveText(const std::string& archiveName) {
   return archiveName + " is an unsusported archive format.";
 }
 
+std::string RunFailuresText(const std::vector<std::string>& failures) {
+  std::string text = "Installing met these problems:";
+  for (const std::string& f : failures) text += "\n" + f;
+  return text;
+}
+
+std::string NoGameText() { return "No game was found: nothing was installed."; }
+
+std::string UnreadableLogText(const std::string& reason) {
+  return "The install log cannot be read, so nothing was installed: " + reason;
+}
+
+std::string NothingReadText(const std::string& archiveName) {
+  return archiveName + ": nothing could be read from the archive.";
+}
+
+std::string OverlappingEntryText(const std::string& archiveName, const std::string& entryName) {
+  return archiveName + " was refused: the data of " + entryName + " overlaps another entry's.";
+}
+
+std::string NoRoomText(const std::string& archiveName, const std::string& entryName, uint64_t size,
+                       const std::string& folder) {
+  return archiveName + " was refused: " + entryName + " (" + std::to_string(size) +
+         " bytes) is larger than the free space of " + folder + ".";
+}
+
+std::string StagingTooSmallText(const std::string& archiveName, uint64_t total, const std::string& stagingFolder) {
+  return archiveName + " was refused: its files (" + std::to_string(total) +
+         " bytes) are larger than the free space of the staging folder " + stagingFolder + ".";
+}
+
+std::string StagingFullText(const std::string& stagingFolder) {
+  return "the staging folder " + stagingFolder + " is full";
+}
+
+std::string SkippedLinkText(const std::string& archiveName, const std::string& entryName) {
+  return archiveName + ": " + entryName + " was skipped: it is a symbolic link.";
+}
+
+std::string SkippedNameText(const std::string& archiveName, const std::string& name) {
+  std::string shown;
+  for (char c : name) {
+    if (c == '\t')
+      shown += "<TAB>";
+    else if (c == '\r')
+      shown += "<CR>";
+    else if (c == '\n')
+      shown += "<LF>";
+    else
+      shown += c;
+  }
+  return archiveName + ": " + shown + " was skipped: its name holds a TAB or a line break.";
+}
+
+std::string NotPlacedText(const std::string& archiveName, const std::string& name, const std::string& folder,
+                          const std::string& reason) {
+  return archiveName + ": " + name + " was not installed in " + folder + ": " + reason + ".";
+}
+
 }  // namespace installer

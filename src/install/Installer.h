@@ -4,6 +4,7 @@
 // how the file is put in place, and the texts reported about a run.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/LocalDates.h"
 
@@ -45,5 +46,21 @@ std::string ZipLogEntry(const std::string& archiveName, int code, const std::str
 // The error box of a run.
 std::string ZipErrorBoxText(const std::string& archiveName, int code, const std::string& message);
 std::string UnsupportedArchiveText(const std::string& archiveName);
+
+// The lines of the message at the end of a run that met failures.
+std::string RunFailuresText(const std::vector<std::string>& failures);
+std::string NoGameText();
+std::string UnreadableLogText(const std::string& reason);
+std::string NothingReadText(const std::string& archiveName);
+std::string OverlappingEntryText(const std::string& archiveName, const std::string& entryName);
+std::string NoRoomText(const std::string& archiveName, const std::string& entryName, uint64_t size,
+                       const std::string& folder);
+std::string StagingTooSmallText(const std::string& archiveName, uint64_t total, const std::string& stagingFolder);
+std::string StagingFullText(const std::string& stagingFolder);
+std::string SkippedLinkText(const std::string& archiveName, const std::string& entryName);
+// The name shown with its TABs and line breaks spelt out.
+std::string SkippedNameText(const std::string& archiveName, const std::string& name);
+std::string NotPlacedText(const std::string& archiveName, const std::string& name, const std::string& folder,
+                          const std::string& reason);
 
 }  // namespace installer

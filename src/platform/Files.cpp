@@ -2,13 +2,16 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/time.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
@@ -19,11 +22,22 @@ namespace {
 
 std::mutex g_hookMutex;
 FaultHook g_hook;
+FreeSpaceHook g_freeSpaceHook;
+std::atomic<int> g_injectedErrno{0};
 
+// Every change to the disk asks here first; a fault comes with its errno.
 bool Faulted(FileOp op, const std::string& path) {
-  std::lock_guard<std::mutex> lock(g_hookMutex);
-  return g_hook && g_hook(op, path);
+  if (op != FileOp::Read) StoppingPoint();
+  bool fault;
+  {
+    std::lock_guard<std::mutex> lock(g_hookMutex);
+    fault = g_hook && g_hook(op, path);
+  }
+  if (fault) errno = InjectedErrno();
+  return fault;
 }
+
+constexpr const char kTempMark[] = ".corvane-tmp-";
 
 bool SameFile(const std::string& a, const std::string& b) {
   struct stat sa {
@@ -34,8 +48,7 @@ bool SameFile(const std::string& a, const std::string& b) {
 
 std::string TempNameBeside(const std::string& path) {
   static std::atomic<unsigned> counter{0};
-  return text::ExtractFilePath(path) + ".corvane-tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) +
-         "-" + text::ExtractFileName(path);
+  return text::ExtractFilePath(path) + TempPrefix() + std::to_string(counter++) + "-" + text::ExtractFileName(path);
 }
 
 bool WriteAll(int fd, const char* data, size_t size) {
@@ -96,6 +109,59 @@ void SetFaultHook(FaultHook hook) {
 }
 
 bool FaultInjected(FileOp op, const std::string& path) { return Faulted(op, path); }
+
+void SetInjectedErrno(int error) { g_injectedErrno = error; }
+
+int InjectedErrno() {
+  int e = g_injectedErrno;
+  return e != 0 ? e : EACCES;
+}
+
+void SetFreeSpaceHook(FreeSpaceHook hook) {
+  std::lock_guard<std::mutex> lock(g_hookMutex);
+  g_freeSpaceHook = std::move(hook);
+}
+
+std::optional<uint64_t> FreeSpace(const std::string& folder) {
+  {
+    std::lock_guard<std::mutex> lock(g_hookMutex);
+    if (g_freeSpaceHook) return g_freeSpaceHook(folder);
+  }
+  struct statvfs st {};
+  if (folder.empty() || ::statvfs(folder.c_str(), &st) != 0) return std::nullopt;
+  return static_cast<uint64_t>(st.f_bavail) * st.f_frsize;
+}
+
+std::string TempPrefix() { return kTempMark + std::to_string(::getpid()) + "-"; }
+
+bool IsLeftoverTempName(const std::string& name) {
+  const size_t mark = sizeof kTempMark - 1;
+  if (name.compare(0, mark, kTempMark) != 0) return false;
+  size_t end = mark;
+  while (end < name.size() && end - mark < 10 && name[end] >= '0' && name[end] <= '9') ++end;
+  if (end == mark || end >= name.size() || name[end] != '-') return false;
+  long long pid = std::atoll(name.substr(mark, end - mark).c_str());
+  if (pid <= 0 || pid > 0x7fffffff) return false;
+  // Only a process that is gone leaves its temporary files for good.
+  return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+int RemoveLeftoverTempFiles(const std::string& folder) {
+  int removed = 0;
+  for (const DirEntry& e : ListDirectory(folder))
+    if (!e.isFolder && IsLeftoverTempName(e.name) && DeleteFile(folder + e.name)) ++removed;
+  return removed;
+}
+
+void StoppingPoint() {
+  static const long long stopAt = [] {
+    const char* v = std::getenv("CORVANE_EXIT_AT_STEP");
+    return v ? std::atoll(v) : 0LL;
+  }();
+  if (stopAt <= 0) return;
+  static std::atomic<long long> passed{0};
+  if (++passed == stopAt) ::_exit(86);
+}
 
 bool FileExists(const std::string& path) {
   struct stat st {};
@@ -230,7 +296,7 @@ std::vector<DirEntry> ListDirectory(const std::string& folder) {
 }
 
 std::string ReadWholeFile(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = Faulted(FileOp::Read, path) ? -1 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) throw FileError("Cannot open file \"" + path + "\". " + std::strerror(errno));
   std::string data;
   struct stat st {};
@@ -263,6 +329,8 @@ void WriteFileAtomic(const std::string& path, const std::string& data, const std
   if (fd < 0) fail(errno);
   bool ok = WriteAll(fd, data.data(), data.size()) && ::fsync(fd) == 0;
   int err = errno;
+  // A kill here leaves a complete temporary file beside the target.
+  StoppingPoint();
   if (::close(fd) != 0 && ok) {
     ok = false;
     err = errno;

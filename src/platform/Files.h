@@ -22,13 +22,37 @@ class FileError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-enum class FileOp { Write, Delete, Rename, Copy, CreateFolder, SetTime };
+enum class FileOp { Write, Delete, Rename, Copy, CreateFolder, SetTime, Read };
 // Returns true when the operation on that path must fail.
 using FaultHook = std::function<bool(FileOp, const std::string& path)>;
 void SetFaultHook(FaultHook hook);  // an empty hook removes it
 // For writers outside this file (streamed extraction): true when the hook
 // makes that operation on that path fail.
 bool FaultInjected(FileOp op, const std::string& path);
+// The system error an injected fault reports (EACCES unless set; ENOSPC
+// fakes a full disk). 0 restores the default.
+void SetInjectedErrno(int error);
+int InjectedErrno();
+
+// Free bytes for an unprivileged writer on the file system of the folder;
+// nullopt when it cannot be told. Tests fake it through the hook.
+using FreeSpaceHook = std::function<std::optional<uint64_t>(const std::string& folder)>;
+void SetFreeSpaceHook(FreeSpaceHook hook);  // an empty hook removes it
+std::optional<uint64_t> FreeSpace(const std::string& folder);
+
+// Temporary files of the program: atomic writes and extraction write under
+// ".corvane-tmp-<process id>-..." beside their target. A leftover is such a
+// file whose process no longer runs, so that it can only be what a killed
+// run left behind.
+std::string TempPrefix();  // ".corvane-tmp-<this process id>-"
+bool IsLeftoverTempName(const std::string& name);
+// Removes the leftovers directly in the folder; returns how many.
+int RemoveLeftoverTempFiles(const std::string& folder);
+
+// A test-only stopping point: when CORVANE_EXIT_AT_STEP=N is set in the
+// environment, the process ends at once (_exit, as a kill would leave it) at
+// the N-th stopping point it passes. Every change to the disk passes one.
+void StoppingPoint();
 
 bool FileExists(const std::string& path);  // anything but a folder
 bool DirectoryExists(const std::string& path);

@@ -89,7 +89,9 @@ TEST(CliMatchesWindows, ArchivesInstallAndLog) {
     DemoWindow window(a);
     window.Show(kTabArchives);
     window.Click(&TForm1::InstallallZips1Click);
-    EXPECT_EQ(window.Dialogs.Messages.size(), 1u);  // the damaged archive's error box
+    // The damaged archive's error box, then the run's list of what failed.
+    ASSERT_EQ(window.Dialogs.Messages.size(), 2u);
+    EXPECT_EQ(window.Dialogs.Messages[1].rfind("Installing met these problems:\nDamaged.zip: ", 0), 0u);
   }
   CliResult cli = b.Run({"install", "--all"});
   EXPECT_EQ(cli.status, 1);

@@ -26,7 +26,8 @@ std::string Slurp(int fd) {
 }
 }  // namespace
 
-CliResult RunCli(const std::vector<std::string>& args, const std::string& workingFolder) {
+CliResult RunCli(const std::vector<std::string>& args, const std::string& workingFolder,
+                 const std::vector<std::string>& extraEnvironment) {
   TempDir capture;
   std::string outPath = capture / "out", errPath = capture / "err";
   // The program by full path, so that a working folder of its own does not
@@ -43,8 +44,13 @@ CliResult RunCli(const std::vector<std::string>& args, const std::string& workin
   posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (!workingFolder.empty()) posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
+  std::vector<std::string> environment = extraEnvironment;
+  std::vector<char*> cenv;
+  for (auto& e : environment) cenv.push_back(e.data());
+  for (char** e = environ; *e; ++e) cenv.push_back(*e);
+  cenv.push_back(nullptr);
   pid_t pid;
-  if (posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, cargv.data(), environ) != 0)
+  if (posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, cargv.data(), cenv.data()) != 0)
     throw std::runtime_error("cannot start corvane-cli");
   posix_spawn_file_actions_destroy(&actions);
   int wstatus = 0;
@@ -64,8 +70,9 @@ DemoFixture::DemoFixture() {
   Archives = l.archives;
 }
 
-CliResult DemoFixture::Run(const std::vector<std::string>& args, const std::string& workingFolder) {
+CliResult DemoFixture::Run(const std::vector<std::string>& args, const std::string& workingFolder,
+                           const std::vector<std::string>& extraEnvironment) {
   std::vector<std::string> all{"--home", Home, "--wine-prefix", Prefix};
   all.insert(all.end(), args.begin(), args.end());
-  return RunCli(all, workingFolder);
+  return RunCli(all, workingFolder, extraEnvironment);
 }

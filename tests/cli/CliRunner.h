@@ -11,8 +11,10 @@ struct CliResult {
 };
 
 // Runs corvane-cli with the arguments (no shell involved); stdin is empty.
-// With a working folder, it runs there.
-CliResult RunCli(const std::vector<std::string>& args, const std::string& workingFolder = {});
+// With a working folder, it runs there. `extraEnvironment` ("NAME=value")
+// is added to this process's environment.
+CliResult RunCli(const std::vector<std::string>& args, const std::string& workingFolder = {},
+                 const std::vector<std::string>& extraEnvironment = {});
 
 // A demo game in a temporary folder, and the options that point at it.
 class DemoFixture {
@@ -21,5 +23,6 @@ class DemoFixture {
   TempDir Dir;
   std::string Home, Prefix, Game, Archives;
   // RunCli with --home and --wine-prefix of the demo in front.
-  CliResult Run(const std::vector<std::string>& args, const std::string& workingFolder = {});
+  CliResult Run(const std::vector<std::string>& args, const std::string& workingFolder = {},
+                const std::vector<std::string>& extraEnvironment = {});
 };

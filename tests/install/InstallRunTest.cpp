@@ -2,11 +2,17 @@
 // installer, stopping, refused runs, bad archives and failures inside a run.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 
 #include "log/InstallLog.h"
 #include "platform/Files.h"
 #include "platform/LocalDates.h"
+#include "platform/zip/ZipBuilder.h"
 #include "support/TestEnv.h"
 #include "support/ZipFixtures.h"
 #include "ui/TForm1.h"
@@ -296,7 +302,12 @@ TEST_F(InstallRunTest, AReplacementThatFailsKeepsTheGamesFile) {
   Install({"pack.zip"});
   EXPECT_EQ(ReadFile(target), "game");
   EXPECT_TRUE(files::ListDirectory(app.Home / "Zips").empty());
-  EXPECT_EQ(Log().size(), 1u);
+  // Nothing of the archive is in the game, so nothing is recorded, and the
+  // failure is told with the system's reason and the real folder.
+  EXPECT_TRUE(Log().empty());
+  EXPECT_EQ(app.Dialogs.Messages,
+            std::vector<std::string>{"Installing met these problems:\npack.zip: Tex.utx was not installed in " +
+                                     app.Game / "Textures/: Permission denied."});
 }
 
 TEST_F(InstallRunTest, AnUnwritableLogIsShownAndTheRunStillFinishes) {
@@ -306,7 +317,10 @@ TEST_F(InstallRunTest, AnUnwritableLogIsShownAndTheRunStillFinishes) {
   files::SetFaultHook(
       [&](files::FileOp op, const std::string& path) { return op == files::FileOp::Write && path == logPath; });
   Install({"a.zip", "b.zip"});
-  EXPECT_EQ(app.Dialogs.Errors.size(), 2u);  // one per archive
+  // One message at the end names the failure of each archive.
+  ASSERT_EQ(app.Dialogs.Messages.size(), 1u);
+  EXPECT_EQ(std::count(app.Dialogs.Messages[0].begin(), app.Dialogs.Messages[0].end(), '\n'), 2);
+  EXPECT_NE(app.Dialogs.Messages[0].find(logPath), std::string::npos);
   EXPECT_TRUE(Exists(app.Game / "Maps/DM-B.ut2"));
   EXPECT_EQ(form->StatusBar1.Panels[0], "Installing Finnished.");
   EXPECT_EQ(form->InstallerState, 0);
@@ -334,4 +348,188 @@ TEST_F(InstallRunTest, PlacedFilesMatchUnzipBytesAndDates) {
     EXPECT_EQ(files::StatFile(placed)->mtimeSec, files::StatFile(unzipped.Path() + name)->mtimeSec) << name;
   }
   EXPECT_EQ(files::StatFile(app.Game / "Maps/DM-Real.ut2")->mtimeSec, Unix(dates::FromParts(2004, 7, 8, 9, 10, 12)));
+}
+
+namespace {
+
+// The message at the end of a run, or empty when there was none.
+std::string RunMessage(const ScriptedDialogs& dialogs) {
+  for (const std::string& m : dialogs.Messages)
+    if (m.rfind("Installing met these problems:", 0) == 0) return m;
+  return {};
+}
+
+}  // namespace
+
+TEST_F(InstallRunTest, AFullStagingFolderIsToldAsSuchAndNothingIsRecorded) {
+  Zip("pack.zip", {{"DM-Full.ut2", "map", kEntryTime}});
+  const std::string staging = app.Home / "Zips/";
+  files::SetInjectedErrno(ENOSPC);
+  files::SetFaultHook([&](files::FileOp op, const std::string& path) {
+    return op == files::FileOp::Write && path.rfind(staging, 0) == 0;
+  });
+  Install({"pack.zip"});
+  EXPECT_FALSE(Exists(app.Game / "Maps/DM-Full.ut2"));
+  EXPECT_TRUE(Log().empty());
+  EXPECT_EQ(RunMessage(app.Dialogs), "Installing met these problems:\npack.zip: DM-Full.ut2 was not installed in " +
+                                         app.Game / "Maps/: the staging folder " + staging + " is full.");
+  EXPECT_FALSE(form->LastOutcome.Succeeded());
+  EXPECT_EQ(form->StatusBar1.Panels[0], "Installing Finnished.");
+}
+
+TEST_F(InstallRunTest, WithoutAGameOrWithAnUnreadableLogNothingIsPlacedOrRecorded) {
+  Zip("pack.zip", {{"DM-Stop.ut2", "map", kEntryTime}});
+  const std::string logPath = app.Home / "UT2K3Install.log";
+
+  form->GameEnv.GameRoot.clear();
+  Install({"pack.zip"});
+  EXPECT_EQ(RunMessage(app.Dialogs), "Installing met these problems:\nNo game was found: nothing was installed.");
+  EXPECT_FALSE(Exists(logPath));
+  EXPECT_FALSE(form->LastOutcome.Succeeded());
+
+  form->GameEnv.GameRoot = app.Game.Path();
+  app.Dialogs.Messages.clear();
+  WriteFile(logPath, "Old.ut2\t\told.zip\t\t\r\n");
+  files::SetFaultHook(
+      [&](files::FileOp op, const std::string& path) { return op == files::FileOp::Read && path == logPath; });
+  Install({"pack.zip"});
+  EXPECT_EQ(RunMessage(app.Dialogs).rfind("Installing met these problems:\nThe install log cannot be read", 0), 0u);
+  EXPECT_NE(RunMessage(app.Dialogs).find(logPath), std::string::npos);
+  files::SetFaultHook(nullptr);
+  EXPECT_EQ(ReadFile(logPath), "Old.ut2\t\told.zip\t\t\r\n");
+
+  for (const std::string& folder : {app.Game / "Maps/", app.Home / "Zips/"})
+    EXPECT_TRUE(files::ListDirectory(folder).empty()) << folder;
+  EXPECT_EQ(form->StatusBar1.Panels[0], "Installing Finnished.");
+}
+
+TEST_F(InstallRunTest, TheRecordNamesOnlyFilesThatAreInTheGame) {
+  Zip("pack.zip", {{"Failed.uax", "archive", kEntryTime},
+                   {"DM-Rec.ut2", "archive", kEntryTime},
+                   {"Kept.utx", "archive", kEntryTime},
+                   {"NoFolder.u", "archive", kEntryTime}});
+  WriteFileWithTime(app.Game / "Textures/Kept.utx", "game", Unix(kEntryTime) + 60);
+  std::filesystem::remove_all(app.Game / "System");
+  const std::string failing = app.Game / "Sounds/Failed.uax";
+  files::SetFaultHook(
+      [&](files::FileOp op, const std::string& path) { return op == files::FileOp::Rename && path == failing; });
+  // An archive that passes the test but whose directory cannot be read.
+  Zip("unreadable.zip", {{"DM-Lost.ut2", "lost", kEntryTime}});
+  std::string bytes = ReadFile(Archives / "unreadable.zip");
+  bytes.replace(bytes.rfind(std::string("PK\1\2", 4)), 4, "XXXX");
+  WriteFile(Archives / "unreadable.zip", bytes);
+  Install({"pack.zip", "unreadable.zip"});
+
+  EXPECT_EQ(Log(), std::vector<std::string>{"DM-Rec.ut2\t" + kEntryDate + "\tpack.zip\t" + ArchiveDate("pack.zip") +
+                                            "\tKept.utx\t" + kEntryDate + "\t"});
+  EXPECT_EQ(ReadFile(app.Game / "Textures/Kept.utx"), "game");
+  const std::string message = RunMessage(app.Dialogs);
+  EXPECT_NE(message.find("pack.zip: Failed.uax was not installed in " + app.Game / "Sounds/: Permission denied."),
+            std::string::npos);
+  EXPECT_NE(
+      message.find("pack.zip: NoFolder.u was not installed in " + app.Game / "System/: the folder does not exist."),
+      std::string::npos);
+  EXPECT_NE(message.find("unreadable.zip: nothing could be read from the archive."), std::string::npos);
+  EXPECT_TRUE(files::ListDirectory(app.Home / "Zips").empty());
+}
+
+TEST_F(InstallRunTest, EntriesThatCannotBeInstalledLeaveNothingBehindAndAreNamed) {
+  WriteFileWithTime(app.Game / "Maps/DM-Link.ut2", "the real map", Unix(kEntryTime) - 3600);
+  using zipfixture::RawEntry;
+  RawEntry link{"Maps/DM-Link.ut2", "../../../etc/passwd"};
+  link.madeBy = 0x0314;
+  link.externalAttributes = 0120777u << 16;
+  WriteFile(Archives / "odd.zip", zipfixture::MakeRawZip({{"Bad\tName.utx", "tab"},
+                                                          {"Line\nBreak.utx", "lf"},
+                                                          {"Carriage\rReturn.utx", "cr"},
+                                                          link,
+                                                          {"Good.utx", "good"}}));
+  Install({"odd.zip"});
+
+  EXPECT_EQ(ReadFile(app.Game / "Maps/DM-Link.ut2"), "the real map");
+  EXPECT_FALSE(std::filesystem::is_symlink(app.Game / "Maps/DM-Link.ut2"));
+  EXPECT_EQ(ReadFile(app.Game / "Textures/Good.utx"), "good");
+  EXPECT_TRUE(files::ListDirectory(app.Home / "Zips").empty());
+  const std::string message = RunMessage(app.Dialogs);
+  for (const char* line : {"odd.zip: Bad<TAB>Name.utx was skipped: its name holds a TAB or a line break.",
+                           "odd.zip: Line<LF>Break.utx was skipped: its name holds a TAB or a line break.",
+                           "odd.zip: Carriage<CR>Return.utx was skipped: its name holds a TAB or a line break.",
+                           "odd.zip: Maps\\DM-Link.ut2 was skipped: it is a symbolic link."})
+    EXPECT_NE(message.find(line), std::string::npos) << line;
+  const std::vector<std::string> log = Log();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].rfind("Good.utx\t", 0), 0u);
+}
+
+TEST_F(InstallRunTest, BombsAreRefusedBeforeAnythingIsWritten) {
+  using zipfixture::RawEntry;
+  RawEntry shared{"Shared.utx", std::string(100, 's')};
+  shared.sharesDataOf = 0;
+  WriteFile(Archives / "overlap.zip", zipfixture::MakeRawZip({{"DM-Bomb.ut2", std::string(100, 'b')}, shared}));
+  Zip("big.zip", {{"DM-Big.ut2", std::string(5000, 'b'), kEntryTime}, {"Big.utx", std::string(5000, 't'), kEntryTime}});
+  const std::string staging = app.Home / "Zips/";
+  struct Case {
+    const char* archive;
+    std::string smallFolder;  // the folder whose free space is faked
+    uint64_t freeBytes;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"overlap.zip", "", 0, "overlap.zip was refused: the data of Shared.utx overlaps another entry's."},
+      {"big.zip", app.Game / "Textures/", 4999,
+       "big.zip was refused: Big.utx (5000 bytes) is larger than the free space of " + app.Game / "Textures/."},
+      {"big.zip", staging, 9999,
+       "big.zip was refused: its files (10000 bytes) are larger than the free space of the staging folder " + staging +
+           "."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    app.Dialogs.Messages.clear();
+    files::SetFreeSpaceHook([&](const std::string& folder) -> std::optional<uint64_t> {
+      if (folder == c.smallFolder) return c.freeBytes;
+      return uint64_t{1} << 40;
+    });
+    Install({c.archive});
+    EXPECT_EQ(RunMessage(app.Dialogs), "Installing met these problems:\n" + c.expected);
+    EXPECT_TRUE(files::ListDirectory(staging).empty());
+    for (const char* placed : {"Maps/DM-Bomb.ut2", "Textures/Shared.utx", "Maps/DM-Big.ut2", "Textures/Big.utx"})
+      EXPECT_FALSE(Exists(app.Game / placed)) << placed;
+    EXPECT_TRUE(Log().empty());
+  }
+}
+
+TEST_F(InstallRunTest, SelfExtractingArchiveWithUnadjustedOffsetsAndAUtf8Name) {
+  using zipfixture::RawEntry;
+  RawEntry map{"Maps/DM-Caf\xc3\xa9.ut2", "café map"};
+  map.madeBy = 0x0314;  // Info-ZIP on Unix: UTF-8 without the flag
+  zipfixture::RawOptions options;
+  options.prefix = std::string("MZ") + std::string(4000, '\x90');
+  options.offsetsLeaveOutPrefix = true;
+  WriteFile(Archives / "cafe.exe", zipfixture::MakeRawZip({map, {"Cafe.utx", "texture"}}, options));
+  Install({"cafe.exe"});
+  EXPECT_EQ(ReadFile(app.Game / "Maps/DM-Caf\xc3\xa9.ut2"), "café map");
+  EXPECT_EQ(ReadFile(app.Game / "Textures/Cafe.utx"), "texture");
+  ASSERT_EQ(Log().size(), 1u);
+  EXPECT_EQ(Log()[0].rfind("DM-Caf\xc3\xa9.ut2\t", 0), 0u);
+  EXPECT_TRUE(app.Dialogs.Messages.empty());
+}
+
+TEST_F(InstallRunTest, AnInstallRunClearsOnlyTheTemporaryFilesOfEndedProcesses) {
+  // 2147483000 is beyond any process id the system hands out.
+  const std::string dead = ".corvane-tmp-2147483000-";
+  const std::string live = files::TempPrefix();
+  const std::vector<std::string> leftovers{app.Home / (dead + "4-Settings.ini"),
+                                           app.Home / ("Zips/" + dead + "zip-ab12Cd"),
+                                           app.Game / ("Maps/" + dead + "0-DM-Half.ut2"),
+                                           app.Game / ("Textures/" + dead + "9-T.utx"), app.Game / (dead + "1-x")};
+  const std::vector<std::string> kept{app.Home / ".corvane-tmp-notes.txt", app.Home / (live + "7-Settings.ini"),
+                                      app.Game / "Maps/.corvane-tmp-12-", app.Game / "Maps/DM-User.ut2",
+                                      app.Home / ".corvane-tmp-x1-y"};
+  for (const auto& path : leftovers) WriteFile(path, "half");
+  for (const auto& path : kept) WriteFile(path, "keep");
+  Zip("pack.zip", {{"DM-New.ut2", "map", kEntryTime}});
+  Install({"pack.zip"});
+  for (const auto& path : leftovers) EXPECT_FALSE(Exists(path)) << path;
+  for (const auto& path : kept) EXPECT_TRUE(Exists(path)) << path;
+  EXPECT_TRUE(Exists(app.Game / "Maps/DM-New.ut2"));
 }

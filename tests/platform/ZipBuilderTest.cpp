@@ -237,14 +237,14 @@ TEST(ZipExtract, NamesNeverLeaveTheFolder) {
   component.zip.ExtrBaseDir = out;
   component.zip.SetZipFileName(dir / "a.zip");
   EXPECT_EQ(component.zip.Count(), 8);
-  EXPECT_EQ(component.zip.Extract(), 5);
-  EXPECT_EQ(FolderNames(out),
-            (std::vector<std::string>{"absolute.txt", "colon.txt", "drive.txt", "escape.txt", "link.txt"}));
+  EXPECT_EQ(component.zip.Extract(), 4);
+  // The link entry is skipped: neither a link nor a file of its text.
+  EXPECT_EQ(FolderNames(out), (std::vector<std::string>{"absolute.txt", "colon.txt", "drive.txt", "escape.txt"}));
   EXPECT_EQ(FolderNames(dir.Path()), (std::vector<std::string>{"a.zip", "out"}));
-  EXPECT_FALSE(std::filesystem::is_symlink(out + "link.txt"));
-  EXPECT_EQ(ReadFile(out + "link.txt"), "target/of/link");
+  EXPECT_TRUE(component.zip.DirEntry(7).SymbolicLink);
+  EXPECT_FALSE(component.zip.Result(7).written);
   EXPECT_EQ(component.Codes(), (std::vector<int>{zip::kMsgUnattendedWarning, zip::kMsgBadEntryName,
-                                                 zip::kMsgBadEntryName, zip::kMsgBadEntryName}));
+                                                 zip::kMsgBadEntryName, zip::kMsgBadEntryName, zip::kMsgEntryIsLink}));
 }
 
 TEST(ZipExtract, BadEntriesAreReportedAndLeaveNoPartialFile) {
@@ -288,4 +288,84 @@ TEST(ZipExtract, BadEntriesAreReportedAndLeaveNoPartialFile) {
     EXPECT_EQ(FolderNames(out), std::vector<std::string>{"bad.ut2"}) << c.label;
     EXPECT_EQ(ReadFile(out + "bad.ut2"), "the earlier file") << c.label;
   }
+}
+
+TEST(ZipListing, SelfExtractingArchivesWhoseOffsetsLeaveOutTheStub) {
+  // The offsets count from the archive's start, as if the stub were not
+  // there; every one is off by the stub's length.
+  TempDir dir;
+  const std::vector<RawEntry> entries{{"Maps/DM-Shifted.ut2", "shifted map"}, {"Textures/Shifted.utx", "texture"}};
+  struct Case {
+    const char* name;
+    RawOptions options;
+  };
+  const Case cases[] = {
+      {"plain.exe", RawOptions{kStub, "", false, true}},
+      {"comment.exe", RawOptions{kStub, "a comment", false, true}},
+      {"zip64.exe", RawOptions{kStub, "", true, true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(dir / c.name, MakeRawZip(entries, c.options));
+    Component component;
+    EXPECT_EQ(component.zip.IsZipSFX(dir / c.name), c.options.comment.empty() ? 1 : 0);
+    component.zip.SetZipFileName(dir / c.name);
+    ASSERT_TRUE(component.zip.Listed());
+    ASSERT_EQ(component.zip.Count(), 2);
+    EXPECT_TRUE(component.zip.OverlappingEntries().empty());
+    component.zip.ExtrBaseDir = dir / (std::string(c.name) + "-out/");
+    files::ForceDirectories(component.zip.ExtrBaseDir);
+    EXPECT_EQ(component.zip.Extract(), 2);
+    EXPECT_EQ(ReadFile(component.zip.ExtrBaseDir + "DM-Shifted.ut2"), "shifted map");
+    EXPECT_EQ(ReadFile(component.zip.ExtrBaseDir + "Shifted.utx"), "texture");
+    EXPECT_EQ(component.Codes(), std::vector<int>{zip::kMsgUnattendedWarning});
+  }
+}
+
+TEST(ZipListing, NamesAsUnzipGivesThem) {
+  const std::string utf8 = "DM-Caf\xc3\xa9.ut2";  // DM-Café.ut2
+  const std::string cp437 = "DM-Caf\x82.ut2";     // the same name in CP437
+  const uint16_t kUnix = 0x0314, kDos = 20, kUtf8Flag = 1 << 11;
+  struct Case {
+    const char* what;
+    std::string stored;
+    uint16_t flags, madeBy;
+    std::string extra;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"made on Unix, no flag", utf8, 0, kUnix, "", utf8},
+      {"UTF-8 flag", utf8, kUtf8Flag, kDos, "", utf8},
+      {"made on DOS, no flag: CP437", utf8, 0, kDos, "", "DM-Caf\xe2\x94\x9c\xe2\x8c\x90.ut2"},
+      {"made on Unix, not UTF-8: CP437", cp437, 0, kUnix, "", utf8},
+      {"Unicode Path field", cp437, 0, kDos, zipfixture::UnicodePathExtra(cp437, utf8), utf8},
+      {"Unicode Path field of another name", cp437, 0, kDos, zipfixture::UnicodePathExtra("DM-Other.ut2", "DM-X.ut2"),
+       utf8},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RawEntry entry{c.stored, "map"};
+    entry.flags = c.flags;
+    entry.madeBy = c.madeBy;
+    entry.centralExtra = c.extra;
+    WriteFile(dir / "a.zip", MakeRawZip({entry}));
+    Component component;
+    component.zip.SetZipFileName(dir / "a.zip");
+    ASSERT_EQ(component.zip.Count(), 1);
+    EXPECT_EQ(component.zip.DirEntry(0).FileName, c.expected);
+  }
+}
+
+TEST(ZipListing, EntriesSharingTheirDataAreFound) {
+  TempDir dir;
+  RawEntry second{"Second.utx", "bbbb"};
+  second.sharesDataOf = 0;
+  WriteFile(dir / "bomb.zip", MakeRawZip({{"First.utx", "aaaa"}, second, {"Third.utx", "cccc"}}));
+  WriteFile(dir / "fine.zip", MakeRawZip({{"First.utx", "aaaa"}, {"Second.utx", "bbbb"}}));
+  Component component;
+  component.zip.SetZipFileName(dir / "bomb.zip");
+  EXPECT_EQ(component.zip.OverlappingEntries(), std::vector<int>{1});
+  component.zip.SetZipFileName(dir / "fine.zip");
+  EXPECT_TRUE(component.zip.OverlappingEntries().empty());
 }

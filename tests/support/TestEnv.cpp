@@ -67,6 +67,8 @@ AppFixture::~AppFixture() {
   form_.reset();
   mainthread::SetDispatcher(nullptr);
   files::SetFaultHook(nullptr);
+  files::SetFreeSpaceHook(nullptr);
+  files::SetInjectedErrno(0);
 }
 
 std::string ShippedSettingsText() { return ShippedSettingsIni(); }

@@ -65,8 +65,11 @@ std::string MakeRawZip(const std::vector<RawEntry>& entries, const RawOptions& o
   std::string out = options.prefix;
   std::string directory;
   const uint32_t kMax32 = 0xFFFFFFFFu;
+  const uint64_t leftOut = options.offsetsLeaveOutPrefix ? options.prefix.size() : 0;
+  std::vector<uint64_t> offsets;
   for (const RawEntry& e : entries) {
-    uint64_t offset = out.size();
+    offsets.push_back(out.size() - leftOut);
+    uint64_t offset = e.sharesDataOf >= 0 ? offsets.at(static_cast<size_t>(e.sharesDataOf)) : offsets.back();
     uint32_t crc = Crc32(e.data) ^ (e.wrongCrc ? 0x1234u : 0u);
     uint64_t size = e.declaredSize >= 0 ? static_cast<uint64_t>(e.declaredSize) : e.data.size();
     uint64_t compressed = e.data.size();
@@ -113,6 +116,7 @@ std::string MakeRawZip(const std::vector<RawEntry>& entries, const RawOptions& o
     Put32(directory, options.zip64 ? kMax32 : static_cast<uint32_t>(compressed));
     Put32(directory, options.zip64 ? kMax32 : static_cast<uint32_t>(size));
     Put16(directory, static_cast<uint32_t>(e.name.size()));
+    centralExtra += e.centralExtra;
     Put16(directory, static_cast<uint32_t>(centralExtra.size()));
     Put16(directory, 0);  // comment length
     Put16(directory, 0);  // disk
@@ -122,10 +126,10 @@ std::string MakeRawZip(const std::vector<RawEntry>& entries, const RawOptions& o
     directory += e.name;
     directory += centralExtra;
   }
-  uint64_t directoryOffset = out.size();
+  uint64_t directoryOffset = out.size() - leftOut;
   out += directory;
   if (options.zip64) {
-    uint64_t recordOffset = out.size();
+    uint64_t recordOffset = out.size() - leftOut;
     Put32(out, 0x06064b50);
     Put64(out, 44);
     Put16(out, 45);
@@ -151,6 +155,15 @@ std::string MakeRawZip(const std::vector<RawEntry>& entries, const RawOptions& o
   Put16(out, static_cast<uint32_t>(options.comment.size()));
   out += options.comment;
   return out;
+}
+
+std::string UnicodePathExtra(const std::string& storedName, const std::string& utf8Name) {
+  std::string field;
+  Put16(field, 0x7075);
+  Put16(field, static_cast<uint32_t>(5 + utf8Name.size()));
+  field += '\1';
+  Put32(field, Crc32(storedName));
+  return field + utf8Name;
 }
 
 }  // namespace zipfixture

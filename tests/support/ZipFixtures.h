@@ -29,15 +29,20 @@ struct RawEntry {
   uint32_t externalAttributes = 0;
   uint16_t madeBy = 20;  // high byte 3 = Unix
   bool wrongCrc = false;
-  int64_t declaredSize = -1;  // uncompressed size to declare; -1: the data's
+  int64_t declaredSize = -1;                 // uncompressed size to declare; -1: the data's
+  std::string centralExtra = std::string();  // extra fields of the central header
+  int sharesDataOf = -1;                     // the central header points at that entry's local header
 };
 struct RawOptions {
   std::string prefix;  // a program stub before the archive; offsets count from the file's start
   std::string comment;
-  bool zip64 = false;  // Zip64 sizes, offsets and end records
+  bool zip64 = false;                  // Zip64 sizes, offsets and end records
+  bool offsetsLeaveOutPrefix = false;  // offsets count from the archive's start, the stub left out
 };
 std::string MakeRawZip(const std::vector<RawEntry>& entries, const RawOptions& options = {});
 
 uint32_t Crc32(const std::string& data);
+// A Unicode Path extra field (0x7075) naming `utf8Name` for the stored name.
+std::string UnicodePathExtra(const std::string& storedName, const std::string& utf8Name);
 
 }  // namespace zipfixture

@@ -35,15 +35,28 @@ int64_t EntryReader::Read(char* buffer, uint64_t size, Error& error) {
   return n;
 }
 
-std::unique_ptr<Archive> Archive::Open(const std::string& path, Error& error) {
-  int code = 0;
-  zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &code);
-  if (archive) return std::unique_ptr<Archive>(new Archive(archive));
+std::unique_ptr<Archive> Archive::Open(const std::string& path, Error& error, uint64_t start) {
+  if (start == 0) {
+    int code = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &code);
+    if (archive) return std::unique_ptr<Archive>(new Archive(archive));
+    zip_error_t e;
+    zip_error_init_with_code(&e, code);
+    error = ErrorOf(&e);
+    zip_error_fini(&e);
+    return nullptr;
+  }
+  // A view of the file that begins where the archive's offsets count from.
   zip_error_t e;
-  zip_error_init_with_code(&e, code);
-  error = ErrorOf(&e);
+  zip_error_init(&e);
+  zip_t* archive = nullptr;
+  if (zip_source_t* source = zip_source_file_create(path.c_str(), start, -1, &e)) {
+    archive = zip_open_from_source(source, ZIP_RDONLY, &e);
+    if (!archive) zip_source_free(source);
+  }
+  if (!archive) error = ErrorOf(&e);
   zip_error_fini(&e);
-  return nullptr;
+  return archive ? std::unique_ptr<Archive>(new Archive(archive)) : nullptr;
 }
 
 Archive::~Archive() { zip_discard(Za(archive_)); }

@@ -39,7 +39,9 @@ class EntryReader {
 class Archive {
  public:
   // nullptr with `error` set when the file cannot be opened as an archive.
-  static std::unique_ptr<Archive> Open(const std::string& path, Error& error);
+  // The archive is read from `start` on: the length of a program stub that
+  // its offsets do not count.
+  static std::unique_ptr<Archive> Open(const std::string& path, Error& error, uint64_t start = 0);
   ~Archive();
   Archive(const Archive&) = delete;
   Archive& operator=(const Archive&) = delete;

@@ -7,10 +7,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <memory>
 
 #include "platform/Files.h"
+#include "platform/zip/CentralDirectory.h"
 #include "platform/zip/LibzipArchive.h"
 
 namespace zip {
@@ -63,7 +65,7 @@ EntryFailure FailureOf(const libzip::Error& error) {
 // A temporary file in the target's folder, removed unless moved into place.
 class StagedFile {
  public:
-  explicit StagedFile(const std::string& folder) : path_(folder + ".corvane-zipXXXXXX") {
+  explicit StagedFile(const std::string& folder) : path_(folder + files::TempPrefix() + "zip-XXXXXX") {
     fd_ = ::mkstemp(path_.data());
     if (fd_ < 0) path_.clear();
   }
@@ -118,9 +120,10 @@ void ZipBuilder::Message(int code, const std::string& text) const {
 
 namespace {
 
-std::unique_ptr<libzip::Archive> OpenArchive(const std::string& path, const ZipBuilder::MessageHandler& report) {
+std::unique_ptr<libzip::Archive> OpenArchive(const std::string& path, uint64_t start,
+                                             const ZipBuilder::MessageHandler& report) {
   libzip::Error error;
-  auto archive = libzip::Archive::Open(path, error);
+  auto archive = libzip::Archive::Open(path, error, start);
   if (!archive && report) {
     if (error.failure == libzip::Failure::FileMissing)
       report(kMsgInputFileMissing, "Input file does not exist");
@@ -136,16 +139,32 @@ void ZipBuilder::SetZipFileName(const std::string& path) {
   zipFileName_ = path;
   entries_.clear();
   indexes_.clear();
-  auto archive = OpenArchive(path, OnMessage);
+  results_.clear();
+  overlapping_.clear();
+  listed_ = false;
+  const CentralDirectory directory = ReadCentralDirectory(path);
+  shift_ = directory.read ? directory.shift : 0;
+  auto archive = OpenArchive(path, shift_, OnMessage);
   if (!archive) return;
+  listed_ = true;
 
   uint64_t count = archive->Count();
+  // Our own reading gives the names as unzip does and tells links; libzip's
+  // serves when the two do not agree on the entries.
+  const bool ours = directory.read && directory.entries.size() == count;
+  std::vector<size_t> overlapping;
+  if (ours) overlapping = zip::OverlappingEntries(directory.entries);
   entries_.reserve(count);
   indexes_.reserve(count);
   libzip::EntryInfo info;
   for (uint64_t i = 0; i < count; ++i) {
-    if (!archive->Stat(i, info) || IsFolderName(info.name)) continue;
+    if (!archive->Stat(i, info)) continue;
+    if (ours) info.name = directory.entries[i].name;
+    if (IsFolderName(info.name)) continue;
+    if (std::find(overlapping.begin(), overlapping.end(), i) != overlapping.end())
+      overlapping_.push_back(static_cast<int>(entries_.size()));
     ZipDirEntry entry;
+    entry.SymbolicLink = ours && directory.entries[i].symbolicLink;
     entry.FileName = std::move(info.name);
     std::replace(entry.FileName.begin(), entry.FileName.end(), '/', '\\');
     entry.CompressedSize = info.compressedSize;
@@ -156,10 +175,13 @@ void ZipBuilder::SetZipFileName(const std::string& path) {
   }
 }
 
+std::vector<int> ZipBuilder::OverlappingEntries() const { return overlapping_; }
+
 int ZipBuilder::Extract() {
+  results_.assign(entries_.size(), EntryResult{false, "The archive cannot be read", 0});
   if (Unattended) Message(kMsgUnattendedWarning, "Warning - Unattended Extract: possible not all files extracted");
   if (entries_.empty()) return 0;
-  auto archive = OpenArchive(zipFileName_, OnMessage);
+  auto archive = OpenArchive(zipFileName_, shift_, OnMessage);
   if (!archive) return 0;
 
   std::unique_ptr<char[]> buffer(new char[kExtractBufferSize]);
@@ -167,7 +189,18 @@ int ZipBuilder::Extract() {
   int written = 0;
   for (size_t k = 0; k < entries_.size(); ++k) {
     const ZipDirEntry& entry = entries_[k];
-    auto fail = [&](const EntryFailure& failure) { Message(failure.code, failure.what + ": " + entry.FileName); };
+    EntryResult& result = results_[k];
+    result.reason.clear();
+    auto fail = [&](const EntryFailure& failure) {
+      if (result.reason.empty()) result.reason = failure.what;
+      Message(failure.code, failure.what + ": " + entry.FileName);
+    };
+    // A write failure keeps the system's reason and the folder written to.
+    auto failWrite = [&](int systemError) {
+      result.systemError = systemError;
+      result.reason = std::string(std::strerror(systemError)) + " (" + ExtrBaseDir + ")";
+      fail({kMsgEntryWriteFailed, "Unable to write the file (" + result.reason + ")"});
+    };
 
     std::string bare = entry.BareFileName();
     if (bare.empty() || bare == "." || bare == "..") {
@@ -175,7 +208,15 @@ int ZipBuilder::Extract() {
       continue;
     }
     std::string target = ExtrBaseDir + bare;
-    if (!(ExtrOptions & ExtrOverWrite) && files::FileExists(target)) continue;
+    if (!(ExtrOptions & ExtrOverWrite) && files::FileExists(target)) {
+      result.reason = "A file of that name is there already";
+      continue;
+    }
+    // A link's stored bytes are its target's name: never a file of the game.
+    if (entry.SymbolicLink) {
+      fail({kMsgEntryIsLink, "Symbolic link skipped"});
+      continue;
+    }
 
     libzip::EntryInfo info;
     libzip::Error error;
@@ -192,7 +233,7 @@ int ZipBuilder::Extract() {
       continue;
     }
     if (files::FaultInjected(files::FileOp::Write, target)) {
-      fail(writeFailure);
+      failWrite(files::InjectedErrno());
       continue;
     }
     auto reader = archive->OpenEntry(indexes_[k], error);
@@ -201,11 +242,9 @@ int ZipBuilder::Extract() {
       continue;
     }
 
-    // A symbolic-link entry is written like any other: its stored bytes
-    // become a plain file, never a link.
     StagedFile staged(ExtrBaseDir);
     if (!staged.IsOpen()) {
-      fail(writeFailure);
+      failWrite(errno);
       continue;
     }
     uint64_t total = 0;
@@ -218,10 +257,14 @@ int ZipBuilder::Extract() {
       }
       if (n == 0) break;
       total += static_cast<uint64_t>(n);
+      // More than the directory declares is a bomb or a damaged entry.
+      if (total > info.size) break;
       if (!WriteAll(staged.Fd(), buffer.get(), static_cast<size_t>(n))) {
         writeFailed = true;
         break;
       }
+      // A kill here leaves a partial file in the staging folder.
+      files::StoppingPoint();
     }
     if (readFailed) {
       fail(FailureOf(error));
@@ -231,11 +274,15 @@ int ZipBuilder::Extract() {
       fail({kMsgEntryDamaged, "Damaged entry (size does not match)"});
       continue;
     }
-    if (writeFailed || !staged.Close() || !files::SetFileTime(staged.Path(), dates::ToUnixTime(entry.DateTime())) ||
-        !staged.MoveTo(target)) {
+    if (writeFailed || !staged.Close()) {
+      failWrite(errno);
+      continue;
+    }
+    if (!files::SetFileTime(staged.Path(), dates::ToUnixTime(entry.DateTime())) || !staged.MoveTo(target)) {
       fail(writeFailure);
       continue;
     }
+    result.written = true;
     ++written;
   }
   return written;

@@ -24,6 +24,7 @@ enum : int {
   kMsgEntryEncrypted = 10204,          // encrypted entry (no password support); skipped
   kMsgEntryUnsupportedMethod = 10205,  // compression method we cannot read; skipped
   kMsgEntryWriteFailed = 10206,        // the extracted file cannot be written or dated
+  kMsgEntryIsLink = 10207,             // a symbolic-link entry; skipped, never written
 };
 
 // The part of a stored name after its last "/", "\" or ":". This is the
@@ -31,7 +32,8 @@ enum : int {
 std::string BareEntryName(const std::string& storedName);
 
 struct ZipDirEntry {
-  std::string FileName;  // the stored name, path separators as backslashes, UTF-8
+  std::string FileName;  // the stored name, path separators as backslashes, UTF-8 as unzip reads it
+  bool SymbolicLink = false;
   uint64_t CompressedSize = 0;
   uint64_t UncompressedSize = 0;
   uint16_t DosDate = 0, DosTime = 0;  // as stored in the central directory
@@ -60,6 +62,10 @@ class ZipBuilder {
   // Setting the name lists the archive's central directory (folder-only
   // entries left out); a file that cannot be listed gives no entry.
   void SetZipFileName(const std::string& path);
+  // Whether the last listing could read the central directory.
+  bool Listed() const { return listed_; }
+  // Listed entries whose data overlap another entry's (an archive bomb).
+  std::vector<int> OverlappingEntries() const;
   const std::string& ZipFileName() const { return zipFileName_; }
   int Count() const { return static_cast<int>(entries_.size()); }
   const ZipDirEntry& DirEntry(int index) const { return entries_.at(static_cast<size_t>(index)); }
@@ -70,12 +76,24 @@ class ZipBuilder {
   // never leaves a partial file; its last-write time is the entry's date.
   int Extract();
 
+  // What the last Extract did with each listed entry.
+  struct EntryResult {
+    bool written = false;
+    std::string reason;   // why not, when not
+    int systemError = 0;  // errno of a failed write, else 0
+  };
+  const EntryResult& Result(int index) const { return results_.at(static_cast<size_t>(index)); }
+
  private:
   void Message(int code, const std::string& text) const;
 
   std::string zipFileName_;
   std::vector<ZipDirEntry> entries_;
   std::vector<uint64_t> indexes_;  // the libzip index of each listed entry
+  std::vector<EntryResult> results_;
+  std::vector<int> overlapping_;
+  uint64_t shift_ = 0;  // the program stub that the archive's offsets leave out
+  bool listed_ = false;
 };
 
 }  // namespace zip
