@@ -61,6 +61,7 @@ struct MapPackageSpec {
   uint8_t screenshotFormat = 3;            // 0 P8, 3 DXT1, or 0xFF for none
   int32_t screenshotSize = 8;              // width and height
   uint64_t fillerBytes = 0;                // an object of this size that the reader never needs
+  bool gradient = false;                   // P8: index x * 256 / width instead of (x + y) mod 4
 };
 
 // Pixels of the written screenshot: P8 index (x + y) mod 4 with palette
