@@ -34,6 +34,9 @@ class CacheIndex {
 
   // The index file exists and could be read.
   bool Found() const { return found_; }
+  // The system's reason when the index exists but could not be read (it
+  // then lists no key and is never written); empty otherwise.
+  const std::string& ReadError() const { return ini_.ReadError(); }
   // The keys of section "Cache" in file order.
   std::vector<std::string> Keys() const { return ini_.ReadSection(kSectionName); }
   bool HasKey(const std::string& key) const { return ini_.ValueExists(kSectionName, key); }

@@ -83,6 +83,7 @@ std::optional<int> RemovePartialDownloads(std::vector<std::string>& fileNames, c
       ++it;
   }
   CacheIndex index(cacheFolder);
+  if (!index.ReadError().empty()) throw files::FileError(index.ReadError());
   if (!index.Found()) return std::nullopt;
   int removed = 0;
   for (const auto& name : fileNames) {

@@ -41,8 +41,9 @@ int RemoveConvertedCacheFiles(const std::vector<std::string>& workList, const Ca
 // Deletes every listed file of the Cache folder that belongs to no key of the
 // index: a name is kept when its base (StripExtension), whole or cut at its
 // first dash, is a key. "Cache.ini" (any case) is dropped from the list
-// first. Without a readable index nothing is deleted and the result is
-// nullopt: with no key known, every download would look partial.
+// first. Without an index nothing is deleted and the result is nullopt:
+// with no key known, every download would look partial. An index that is
+// there but cannot be read throws files::FileError with the system's reason.
 std::optional<int> RemovePartialDownloads(std::vector<std::string>& fileNames, const std::string& cacheFolder);
 
 // The name without the part from its last "." on.

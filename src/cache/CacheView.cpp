@@ -9,6 +9,11 @@ CacheViewContents ReadCacheView(const std::string& cacheFolder, const std::strin
   if (FindIndexFile(cacheFolder).empty()) return view;
 
   CacheIndex index(cacheFolder);
+  if (!index.ReadError().empty()) {
+    view.state = CacheViewContents::State::Unreadable;
+    view.readError = index.ReadError();
+    return view;
+  }
   std::vector<std::string> keys = index.Keys();
   view.keyCount = static_cast<int>(keys.size());
   if (keys.empty()) {

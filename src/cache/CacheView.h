@@ -14,11 +14,13 @@ struct CacheViewRow {
 
 struct CacheViewContents {
   enum class State {
-    NoIndex,    // no "Cache.ini" in the Cache folder
-    NoEntries,  // no section "Cache", or one without keys
-    Listed,     // rows hold the entries that have a cache file (maybe none)
+    NoIndex,     // no "Cache.ini" in the Cache folder
+    Unreadable,  // it is there but cannot be read: readError says why
+    NoEntries,   // no section "Cache", or one without keys
+    Listed,      // rows hold the entries that have a cache file (maybe none)
   } state = State::NoIndex;
   int keyCount = 0;  // keys in the index before the refresh
+  std::string readError;
   std::vector<CacheViewRow> rows;
 };
 

@@ -79,12 +79,7 @@ bool InstallZipThread::ReadyToInstall() {
   // there but cannot be read stops the run before anything is placed.
   std::string failure;
   Step([&] {
-    // What a killed run left behind goes before anything else is written.
-    files::RemoveLeftoverTempFiles(setup_.programFolder);
-    files::RemoveLeftoverTempFiles(StagingFolder);
-    files::RemoveLeftoverTempFiles(setup_.gameRoot);
-    for (const files::DirEntry& e : files::ListDirectory(setup_.gameRoot))
-      if (e.isFolder) files::RemoveLeftoverTempFiles(setup_.gameRoot + e.name + "/");
+    ClearLeftovers();
     try {
       std::vector<std::string> lines;
       installlog::LoadInstallLog(setup_.logPath, lines);
@@ -95,6 +90,36 @@ bool InstallZipThread::ReadyToInstall() {
   if (failure.empty()) return true;
   ReportFailure(installer::UnreadableLogText(failure));
   return false;
+}
+
+namespace {
+constexpr const char kStagedListSuffix[] = "staged";
+}  // namespace
+
+std::string InstallZipThread::StagedListPath() const { return StagingFolder + files::TempPrefix() + kStagedListSuffix; }
+
+// What a killed run left behind goes before anything else is written.
+void InstallZipThread::ClearLeftovers() {
+  // The staged files of a killed run are named in its list; only those go.
+  for (const files::DirEntry& e : files::ListDirectory(StagingFolder)) {
+    const size_t suffix = sizeof kStagedListSuffix - 1;
+    if (e.isFolder || e.name.size() < suffix ||
+        e.name.compare(e.name.size() - suffix, suffix, kStagedListSuffix) != 0 || !files::IsLeftoverTempName(e.name))
+      continue;
+    try {
+      const std::string names = files::ReadWholeFile(StagingFolder + e.name);
+      for (const std::string& name : text::Split(names, '\0'))
+        if (text::IsBareFileName(name) && files::FileExists(StagingFolder + name))
+          files::DeleteFile(StagingFolder + name);
+    } catch (const files::FileError&) {
+      // An unreadable list names nothing; the list itself still goes.
+    }
+  }
+  files::RemoveLeftoverTempFiles(StagingFolder);
+  files::RemoveLeftoverTempFiles(setup_.programFolder);
+  files::RemoveLeftoverTempFiles(setup_.gameRoot);
+  for (const files::DirEntry& e : files::ListDirectory(setup_.gameRoot))
+    if (e.isFolder) files::RemoveLeftoverTempFiles(setup_.gameRoot + e.name + "/");
 }
 
 bool InstallZipThread::InstallArchive() {
@@ -113,11 +138,20 @@ bool InstallZipThread::InstallArchive() {
   // for an entry that this extraction does not write: clear every staged
   // name first, and never place one that cannot be cleared.
   staleStaged_.clear();
+  std::string stagedNames;
   for (int i = 0; i < ZipComponent.Count(); ++i) {
     const std::string name = installer::EntryFileName(ZipComponent.DirEntry(i).FileName);
     if (!text::IsBareFileName(name)) continue;
+    stagedNames += name + '\0';
     const std::string staged = StagingFolder + name;
     if (files::FileExists(staged) && !files::DeleteFile(staged)) staleStaged_.insert(name);
+  }
+  try {
+    files::WriteFileAtomic(StagedListPath(), stagedNames);
+  } catch (const files::FileError& e) {
+    // Without the list the run still installs; only a kill would leave
+    // staged files behind.
+    ReportFailure(e.what());
   }
   ZipComponent.Extract();
 
@@ -126,6 +160,7 @@ bool InstallZipThread::InstallArchive() {
     const zip::ZipDirEntry& entry = ZipComponent.DirEntry(i);
     recorded_.emplace_back(installer::EntryFileName(entry.FileName), dates::DateText(entry.DateTime()));
   }
+  files::DeleteFile(StagedListPath());
   if (ZipComponent.Count() > 0 && recorded_.empty()) return false;
 
   RecordText = archiveFields;
@@ -138,7 +173,7 @@ bool InstallZipThread::InstallArchive() {
   std::string failure;
   Step([&] {
     try {
-      if (installlog::FindFileRecord(setup_.logPath, RecordText).empty())
+      if (!installlog::HasSameRecord(setup_.logPath, RecordText))
         installlog::AppendLogRecord(setup_.logPath, RecordText);
       logged = true;
     } catch (const std::exception& e) {

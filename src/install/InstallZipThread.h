@@ -48,6 +48,10 @@ class InstallZipThread final : public Worker {
   // A failure told in the message at the end of the run; the run goes on.
   void ReportFailure(const std::string& message);
   std::string ArchiveName() const;
+  // The list of the names an archive stages, kept while they may be in the
+  // staging folder, so that a run killed meanwhile can be cleared up after.
+  std::string StagedListPath() const;
+  void ClearLeftovers();
   std::string TargetFolderOf(const std::string& name) const;
 
   InstallHost& host_;

@@ -50,6 +50,30 @@ std::string FindFileRecord(const std::string& logPath, const std::string& text) 
   return {};
 }
 
+namespace {
+
+bool SameDate(const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  const std::optional<dates::LocalTime> ta = dates::ParseDateText(a), tb = dates::ParseDateText(b);
+  return ta && tb && *ta == *tb;
+}
+
+}  // namespace
+
+bool HasSameRecord(const std::string& logPath, const std::string& record) {
+  const std::vector<std::string> wanted = SplitRecordFields(record);
+  for (const std::string& line : Load(logPath)) {
+    if (text::StartsWithText(line, record)) return true;
+    const std::vector<std::string> fields = SplitRecordFields(line);
+    if (wanted.empty() || fields.size() < wanted.size()) continue;
+    bool same = true;
+    for (size_t i = 0; same && i < wanted.size(); ++i)
+      same = i % 2 == 0 ? text::SameText(fields[i], wanted[i]) : SameDate(fields[i], wanted[i]);
+    if (same) return true;
+  }
+  return false;
+}
+
 std::string FindArchiveRecord(const std::string& logPath, const std::string& archiveName) {
   for (const std::string& line : Load(logPath)) {
     size_t first = line.find('\t');

@@ -20,6 +20,11 @@ void RemoveLogRecord(const std::string& logPath, const std::string& record);
 
 // The first line that begins with the text (ASCII case ignored), or empty.
 std::string FindFileRecord(const std::string& logPath, const std::string& text);
+// Whether a line already records what the record does: it begins with the
+// record (ASCII case ignored), or its first fields name the same files with
+// the same dates, a date written in another locale's format counting as the
+// date it stands for.
+bool HasSameRecord(const std::string& logPath, const std::string& record);
 // The first line whose text after its second TAB begins with the name.
 std::string FindArchiveRecord(const std::string& logPath, const std::string& archiveName);
 // Field 3 of a record.

@@ -139,7 +139,7 @@ bool IsLeftoverTempName(const std::string& name) {
   if (name.compare(0, mark, kTempMark) != 0) return false;
   size_t end = mark;
   while (end < name.size() && end - mark < 10 && name[end] >= '0' && name[end] <= '9') ++end;
-  if (end == mark || end >= name.size() || name[end] != '-') return false;
+  if (end == mark || end + 1 >= name.size() || name[end] != '-') return false;
   long long pid = std::atoll(name.substr(mark, end - mark).c_str());
   if (pid <= 0 || pid > 0x7fffffff) return false;
   // Only a process that is gone leaves its temporary files for good.
@@ -317,25 +317,76 @@ std::string ReadWholeFile(const std::string& path) {
   return data;
 }
 
-void WriteFileAtomic(const std::string& path, const std::string& data, const std::string& failureMessage) {
+std::string ResolveLinks(const std::string& path) {
+  std::string current = path;
+  // As many hops as the kernel follows; a loop ends up naming a link, and
+  // writing then fails with the kernel's reason.
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat st {};
+    if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+    std::vector<char> buf(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
+    ssize_t n = ::readlink(current.c_str(), buf.data(), buf.size());
+    if (n < 0 || static_cast<size_t>(n) >= buf.size()) return current;
+    std::string target(buf.data(), static_cast<size_t>(n));
+    current = target.front() == '/' ? target : text::ExtractFilePath(current) + target;
+  }
+  return current;
+}
+
+void WriteFileAtomic(const std::string& path, const std::string& dataIn, const std::string& failureMessage,
+                     bool keepTextAfterNul) {
   auto fail = [&](int err) {
     throw FileError(!failureMessage.empty() ? failureMessage
                                             : "Cannot write file \"" + path + "\". " + std::strerror(err));
   };
-  if (Faulted(FileOp::Write, path)) fail(EACCES);
-  if (DirectoryExists(path)) fail(EISDIR);
-  std::string temp = TempNameBeside(path);
+  if (Faulted(FileOp::Write, path)) fail(errno);
+  const std::string target = ResolveLinks(path);
+  if (target != path && Faulted(FileOp::Write, target)) fail(errno);
+  std::string data = dataIn;
+  struct stat old {};
+  const bool existed = ::stat(target.c_str(), &old) == 0;
+  if (existed) {
+    if (S_ISDIR(old.st_mode)) fail(EISDIR);
+    // Root may write a file without write bits; the user who took them
+    // away asked for it to stay as it is.
+    if ((old.st_mode & 0222) == 0) fail(EACCES);
+    std::string before;
+    try {
+      before = ReadWholeFile(target);
+    } catch (const FileError&) {
+      // What it held is unknown: replacing it could lose all of it.
+      fail(EACCES);
+    }
+    const size_t nul = before.find('\0');
+    if (keepTextAfterNul && nul != std::string::npos) data.append(before, nul, std::string::npos);
+  } else if (errno != ENOENT) {
+    fail(errno);
+  }
+  std::string temp = TempNameBeside(target);
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) fail(errno);
-  bool ok = WriteAll(fd, data.data(), data.size()) && ::fsync(fd) == 0;
+  bool ok = WriteAll(fd, data.data(), data.size());
   int err = errno;
+  if (ok && existed) {
+    // Another owner only where we may give it; the mode always.
+    const bool ownerKept = ::fchown(fd, old.st_uid, old.st_gid) == 0;
+    (void)ownerKept;
+    if (::fchmod(fd, old.st_mode & 07777) != 0) {
+      ok = false;
+      err = errno;
+    }
+  }
+  if (ok && ::fsync(fd) != 0) {
+    ok = false;
+    err = errno;
+  }
   // A kill here leaves a complete temporary file beside the target.
   StoppingPoint();
   if (::close(fd) != 0 && ok) {
     ok = false;
     err = errno;
   }
-  if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
+  if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
     ok = false;
     err = errno;
   }

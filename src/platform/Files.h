@@ -89,10 +89,23 @@ std::vector<DirEntry> ListDirectory(const std::string& folder);
 
 // Reads a whole file; throws FileError when it cannot be read.
 std::string ReadWholeFile(const std::string& path);
+
 // Writes a whole file through a temporary file in the same folder and a
 // rename over the target; throws FileError (the given message, or the
 // system's) when that fails, leaving any earlier file as it was.
-void WriteFileAtomic(const std::string& path, const std::string& data, const std::string& failureMessage = {});
+//
+// The program's own files (settings, install logs, map lists, the cache
+// index) must never be replaced by less than they held, so an existing
+// file is replaced only when it could be read first and has a write bit;
+// the new file keeps the old one's mode and owner, and a symbolic link is
+// followed so that its target is written and the link stays. With
+// keepTextAfterNul, whatever followed the first NUL byte of the old file
+// (text the line reader never saw) is written again after the new data.
+void WriteFileAtomic(const std::string& path, const std::string& data, const std::string& failureMessage = {},
+                     bool keepTextAfterNul = false);
+// The file a path finally names once symbolic links are followed (the path
+// itself when it is no link); the target need not exist.
+std::string ResolveLinks(const std::string& path);
 // Appends to a file, creating it; returns false on failure.
 bool AppendToFile(const std::string& path, const std::string& data);
 

@@ -13,10 +13,16 @@ namespace {
 
 constexpr size_t kMaxValueLength = 2047;
 
+const char kBlanks[] = {' ', '\t', '\0'};
+const std::string kBlankSet(kBlanks, sizeof kBlanks);
+const std::string kBom = "\xEF\xBB\xBF";
+
+// NUL bytes count as blanks: a file padded with them (a write cut short)
+// still shows its sections and keys.
 std::string Trim(const std::string& s) {
-  size_t b = s.find_first_not_of(" \t");
+  size_t b = s.find_first_not_of(kBlankSet);
   if (b == std::string::npos) return {};
-  size_t e = s.find_last_not_of(" \t");
+  size_t e = s.find_last_not_of(kBlankSet);
   return s.substr(b, e - b + 1);
 }
 
@@ -73,20 +79,27 @@ IniFile::IniFile(std::string path) : path_(std::move(path)) {
     try {
       Parse(files::ReadWholeFile(path_));
       existed_ = true;
-    } catch (const files::FileError&) {
-      // An unreadable file reads as an empty one, as the profile functions do.
+    } catch (const files::FileError& e) {
+      // An unreadable file reads as an empty one, as the profile functions
+      // do; writing it back is refused, since that would lose what it holds.
+      readError_ = e.what();
     }
   }
   if (sections_.empty()) sections_.push_back(Section{});
 }
 
 void IniFile::Parse(const std::string& contentIn) {
-  std::string content = contentIn;
-  if (content.compare(0, 3, "\xEF\xBB\xBF") == 0) content.erase(0, 3);
+  // An editor that added a byte-order mark to a file that had one already
+  // leaves several; all of them go, or the first section would not be seen.
+  size_t start = 0;
+  while (contentIn.compare(start, kBom.size(), kBom) == 0) start += kBom.size();
+  hadBom_ = start > 0;
   sections_.clear();
   sectionIndex_.clear();
   sections_.push_back(Section{});  // lines before the first section
-  for (auto& line : textlines::SplitLines(content)) {
+  // A NUL byte does not end the text here: what follows it is kept and
+  // written back like any other line.
+  for (auto& line : textlines::SplitLines(contentIn.substr(start), false)) {
     std::string t = Trim(line);
     if (!t.empty() && t.front() == '[') {
       size_t close = t.find(']');
@@ -145,7 +158,9 @@ IniFile::Entry* IniFile::FindKey(const std::string& section, const std::string& 
 std::string IniFile::ReadString(const std::string& section, const std::string& key, const std::string& def) const {
   const Entry* e = FindKey(section, key);
   if (!e || !e->hasValue) return def;
-  return e->value.size() > kMaxValueLength ? e->value.substr(0, kMaxValueLength) : e->value;
+  // A value ends at a NUL byte, as a C string does.
+  const std::string value = e->value.substr(0, e->value.find('\0'));
+  return value.size() > kMaxValueLength ? value.substr(0, kMaxValueLength) : value;
 }
 
 int32_t IniFile::ReadInteger(const std::string& section, const std::string& key, int32_t def) const {
@@ -247,11 +262,12 @@ std::string IniFile::Serialize() const {
         lines.push_back(e.name + "=" + e.value);
     }
   }
-  return textlines::JoinLines(lines);
+  return (hadBom_ ? kBom : std::string()) + textlines::JoinLines(lines);
 }
 
 void IniFile::UpdateFile() {
   if (!modified_) return;
+  if (!readError_.empty()) throw files::FileError("Unable to write to " + path_);
   files::WriteFileAtomic(path_, Serialize(), "Unable to write to " + path_);
   modified_ = false;
   existed_ = true;

@@ -23,6 +23,9 @@ class IniFile {
 
   const std::string& Path() const { return path_; }
   bool FileExisted() const { return existed_; }
+  // The system's reason when the file exists but could not be read; empty
+  // otherwise. Such a file reads as empty and is never written over.
+  const std::string& ReadError() const { return readError_; }
 
   std::string ReadString(const std::string& section, const std::string& key, const std::string& def) const;
   int32_t ReadInteger(const std::string& section, const std::string& key, int32_t def) const;
@@ -71,6 +74,8 @@ class IniFile {
   std::string path_;
   bool existed_ = false;
   bool modified_ = false;
+  bool hadBom_ = false;
+  std::string readError_;
   std::vector<Section> sections_;
   std::unordered_map<std::string, size_t> sectionIndex_;  // lower-case name -> first section
 };

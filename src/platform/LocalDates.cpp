@@ -291,8 +291,9 @@ std::string DateText(LocalTime t) {
   return ShortDate(t) + " " + LongTime(t);
 }
 
-std::optional<LocalTime> ParseDateText(const std::string& s) {
-  const Formats& f = UserFormats();
+namespace {
+
+std::optional<LocalTime> ParseWith(const Formats& f, const std::string& s) {
   int year = -1, month = -1, day = -1, hour = 0, minute = 0, second = 0, pm = -1;
   size_t pos = 0;
   if (!Match(f.date, s, pos, f, year, month, day, hour, minute, second, pm)) return std::nullopt;
@@ -307,6 +308,29 @@ std::optional<LocalTime> ParseDateText(const std::string& s) {
       second > 59)
     return std::nullopt;
   return FromParts(year, month, day, hour, minute, second);
+}
+
+// Formats the program writes under other common locales: a log written
+// under one of them stays readable when the user's locale changes. The C
+// locale's comes first, then ISO 8601 (our fallback), then the usual
+// 12-hour and day-first forms.
+const std::vector<Formats>& OtherWrittenFormats() {
+  static const std::vector<Formats> formats = {
+      FormatsFromPatterns("%m/%d/%y", "%H:%M:%S", "AM", "PM"),
+      FormatsFromPatterns("%Y-%m-%d", "%H:%M:%S", "AM", "PM"),
+      FormatsFromPatterns("%m/%d/%Y", "%I:%M:%S %p", "AM", "PM"),
+      FormatsFromPatterns("%d.%m.%Y", "%H:%M:%S", "AM", "PM"),
+  };
+  return formats;
+}
+
+}  // namespace
+
+std::optional<LocalTime> ParseDateText(const std::string& s) {
+  if (auto t = ParseWith(UserFormats(), s)) return t;
+  for (const Formats& f : OtherWrittenFormats())
+    if (auto t = ParseWith(f, s)) return t;
+  return std::nullopt;
 }
 
 LocalTime TruncateToTwoSeconds(LocalTime t) {

@@ -6,9 +6,9 @@
 
 namespace textlines {
 
-std::vector<std::string> SplitLines(const std::string& content) {
+std::vector<std::string> SplitLines(const std::string& content, bool stopAtNul) {
   std::vector<std::string> lines;
-  size_t end = content.find('\0');
+  size_t end = stopAtNul ? content.find('\0') : std::string::npos;
   if (end == std::string::npos) end = content.size();
   size_t start = 0;
   size_t i = 0;
@@ -38,10 +38,16 @@ std::string JoinLines(const std::vector<std::string>& lines) {
   return out;
 }
 
-std::vector<std::string> LoadFromFile(const std::string& path) { return SplitLines(files::ReadWholeFile(path)); }
+std::vector<std::string> LoadFromFile(const std::string& path) {
+  static const std::string bom = "\xEF\xBB\xBF";
+  const std::string content = files::ReadWholeFile(path);
+  size_t start = 0;
+  while (content.compare(start, bom.size(), bom) == 0) start += bom.size();
+  return SplitLines(start == 0 ? content : content.substr(start));
+}
 
 void SaveToFile(const std::string& path, const std::vector<std::string>& lines) {
-  files::WriteFileAtomic(path, JoinLines(lines));
+  files::WriteFileAtomic(path, JoinLines(lines), {}, true);
 }
 
 }  // namespace textlines

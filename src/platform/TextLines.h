@@ -7,12 +7,15 @@
 
 namespace textlines {
 
-std::vector<std::string> SplitLines(const std::string& content);
+// With stopAtNul false a NUL byte is an ordinary character.
+std::vector<std::string> SplitLines(const std::string& content, bool stopAtNul = true);
 std::string JoinLines(const std::vector<std::string>& lines);  // CR LF after each
 
-// Throws files::FileError when the file cannot be read.
+// Throws files::FileError when the file cannot be read. Byte-order marks at
+// the start, one or several, are not part of the first line.
 std::vector<std::string> LoadFromFile(const std::string& path);
-// Replaces the file atomically; throws files::FileError when that fails.
+// Replaces the file atomically, keeping what followed a NUL byte in the old
+// file (see files::WriteFileAtomic); throws files::FileError when that fails.
 void SaveToFile(const std::string& path, const std::vector<std::string>& lines);
 
 }  // namespace textlines

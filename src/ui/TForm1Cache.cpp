@@ -49,6 +49,12 @@ void TForm1::RefreshCacheView() {
     StatusBar1.Panels[1] = "0 Files Found.";
     return;
   }
+  if (view.state == State::Unreadable) {
+    StatusBar1.Panels[0] = "Cache.ini could not be read: " + view.readError;
+    LastOutcome.Fail(StatusBar1.Panels[0]);
+    StatusBar1.Panels[1] = "0 Files Found.";
+    return;
+  }
   if (view.state == State::NoEntries) {
     StatusBar1.Panels[1] = "0 Files Found.";
     GridPopupMenu = GridMenu::Cache;

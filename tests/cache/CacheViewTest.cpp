@@ -157,3 +157,24 @@ TEST(CacheView, ReloadFilesRefreshesAndSaysSo) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CacheView, AnUnreadableIndexIsReportedWithTheSystemsReason) {
+  CacheApp app;
+  app.WriteIndex("[Cache]\r\nA=a.u\r\n");
+  app.WriteCacheFile("A.uxx");
+  const std::string index = app.IndexPath();
+  files::SetFaultHook([&](files::FileOp op, const std::string& p) { return op == files::FileOp::Read && p == index; });
+  TForm1& form = app.OpenCacheTab();
+  EXPECT_EQ(form.StatusBar1.Panels[0].rfind("Cache.ini could not be read: ", 0), 0u) << form.StatusBar1.Panels[0];
+  EXPECT_NE(form.StatusBar1.Panels[0].find("Permission denied"), std::string::npos);
+  // Clearing partial downloads would take every file for one.
+  form.Run(&TForm1::RemovePartialDownloads1Click);
+  EXPECT_FALSE(app.Dialogs.Errors.empty());
+  files::SetFaultHook(nullptr);
+  EXPECT_TRUE(Exists(app.CacheDir() + "A.uxx"));
+  EXPECT_EQ(IndexKeys(index), (Names{"A"}));
+}
+
+}  // namespace

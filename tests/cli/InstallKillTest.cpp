@@ -59,10 +59,15 @@ TEST(InstallKill, TheRunAfterAKillLeavesNoLeftoverAndALogThatMatchesTheFiles) {
     CliResult killed = demo.Run({"install", "--all"}, {}, {"CORVANE_EXIT_AT_STEP=" + std::to_string(step)});
     if (killed.status != kStoppedStatus) break;  // the run ended before that step
     ++stoppedRuns;
-    CliResult next = demo.Run({"install", "--all"});
+    // Any next install run clears what the killed one left, whichever
+    // archive it installs.
+    CliResult next = demo.Run({"install", "NotAnArchive.zip"});
     EXPECT_EQ(next.status, 1);
     EXPECT_EQ(TemporaryFiles(demo.Dir.Path()), std::vector<std::string>{});
     EXPECT_TRUE(std::filesystem::is_empty(demo.Home + "Zips"));
+    // Installing everything again then gives what one run without a kill
+    // gives.
+    EXPECT_EQ(demo.Run({"install", "--all"}).status, 1);
     EXPECT_EQ(Tree(demo.Game), expectedTree);
     EXPECT_EQ(Records(demo.Home), expectedRecords);
     if (HasFailure()) break;

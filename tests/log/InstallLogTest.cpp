@@ -140,3 +140,18 @@ TEST_F(InstallLogTest, FileDateTextIsTheLastWriteTimeAtTwoSeconds) {
   ASSERT_TRUE(parsed);
   EXPECT_EQ(*parsed, dates::FromParts(2003, 2, 1, 13, 14, 14));
 }
+
+namespace {
+
+TEST_F(InstallLogTest, ARecordWrittenUnderAnotherLocaleIsTheSameRecord) {
+  // Written while the dates were ISO; read now with month-first dates.
+  SaveInstallLog(log, {"DM-A.ut2\t2003-01-05 13:04:02\ta.zip\t2003-01-06\tA.utx\t2003-01-05 13:04:04\t"});
+  EXPECT_TRUE(HasSameRecord(log, "DM-A.ut2\t01/05/2003 13:04:02\ta.zip\t01/06/2003\tA.utx\t01/05/2003 13:04:04\t"));
+  EXPECT_TRUE(HasSameRecord(log, "dm-a.ut2\t01/05/2003 13:04:02\t"));  // the beginning of a line, as before
+  for (const char* other :
+       {"DM-A.ut2\t01/05/2003 13:04:02\ta.zip\t01/07/2003\tA.utx\t01/05/2003 13:04:04\t",
+        "DM-A.ut2\t01/05/2003 13:04:02\tb.zip\t01/06/2003\t", "DM-A.ut2\tnot a date\ta.zip\t01/06/2003\t"})
+    EXPECT_FALSE(HasSameRecord(log, other)) << other;
+}
+
+}  // namespace

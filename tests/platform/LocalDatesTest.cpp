@@ -50,3 +50,23 @@ TEST(LocalDates, UnixTimesRoundTripThroughTheLocalZone) {
   for (int64_t t : {0LL, 1041379200LL, 1700000001LL}) EXPECT_EQ(ToUnixTime(FromUnixTime(t)), t);
   EXPECT_EQ(TruncateToTwoSeconds(FromParts(2003, 1, 1, 0, 0, 3) + 500), FromParts(2003, 1, 1, 0, 0, 2));
 }
+
+TEST(LocalDates, TextsWrittenUnderAnotherLocaleStillParse) {
+  const LocalTime t = FromParts(2003, 1, 5, 13, 4, 2);
+  struct Case {
+    const char* writtenAs;
+    std::string text;
+  } cases[] = {
+      {"C locale", "01/05/2003 13:04:02"},
+      {"ISO 8601", "2003-01-05 13:04:02"},
+      {"12-hour", "01/05/2003 01:04:02 PM"},
+      {"day first with dots", "05.01.2003 13:04:02"},
+  };
+  // The user's format now reads neither of them on its own.
+  SetUserFormats(Formats{"%Y\xE5\xB9\xB4%m\xE6\x9C\x88%d\xE6\x97\xA5", "%H\xE6\x99\x82%M\xE5\x88\x86%S", "AM", "PM"});
+  for (const auto& c : cases) EXPECT_EQ(ParseDateText(c.text), t) << c.writtenAs;
+  // The user's own format still wins where a text could be read either way.
+  SetUserFormats(Formats{"%d/%m/%Y", "%H:%M:%S", "AM", "PM"});
+  EXPECT_EQ(ParseDateText("01/05/2003 13:04:02"), FromParts(2003, 5, 1, 13, 4, 2));
+  EXPECT_FALSE(ParseDateText("2003/01/05 13:04:02").has_value());
+}
