@@ -11,8 +11,8 @@ namespace mapinfo {
 struct MapDetailsPanel {
   enum class Show { Nothing, Loading, Details, NoDetails };
   Show Showing = Show::Nothing;
-  std::string FileName;  // the map shown (a bare file name)
-  MapDetails Details;    // when Showing is Details
+  std::string FileName;   // the map shown (a bare file name)
+  MapDetails Details;     // when Showing is Details
   uint64_t Revision = 0;  // changes whenever what is shown changes
 
   void Clear();

@@ -1,31 +1,28 @@
 #include "mapinfo/MapDetailsThread.h"
 
-#include <chrono>
-
 namespace mapinfo {
 
 MapDetailsThread::~MapDetailsThread() {
   Stop();
-  wake_.notify_all();
   Join();
 }
 
-void MapDetailsThread::Request(MapDetailsRequest request) {
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    waiting_ = std::move(request);
-  }
-  wake_.notify_all();
+bool MapDetailsThread::Request(MapDetailsRequest request) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (ending_ || GetState() == State::Finished) return false;
+  waiting_ = std::move(request);
+  return true;
 }
 
 void MapDetailsThread::Execute() {
   while (!StopRequested()) {
     MapDetailsRequest request;
     {
-      std::unique_lock<std::mutex> lock(mutex_);
-      // A stop asked for without a notification is seen within a moment.
-      wake_.wait_for(lock, std::chrono::milliseconds(50), [this] { return waiting_ || StopRequested(); });
-      if (!waiting_ || StopRequested()) continue;
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (!waiting_) {
+        ending_ = true;
+        return;
+      }
       request = std::move(*waiting_);
       waiting_.reset();
     }

@@ -3,8 +3,8 @@
 // window hands it the latest selection and never waits; the worker hands
 // each result back in a main-thread step. A selection made while a read
 // goes replaces any that was still waiting, so fast scrolling reads only
-// the maps the user stops on.
-#include <condition_variable>
+// the maps the user stops on. The run ends once nothing waits: a window
+// that shows no map keeps no thread.
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -39,8 +39,9 @@ class MapDetailsThread : public Worker {
  public:
   explicit MapDetailsThread(MapDetailsHost& host) : host_(host) {}
   ~MapDetailsThread() override;
-  // Replaces any request not yet taken up.
-  void Request(MapDetailsRequest request);
+  // Replaces any request not yet taken up; false once the run has ended or
+  // is ending (the window then starts a new worker).
+  bool Request(MapDetailsRequest request);
 
  protected:
   void Execute() override;
@@ -48,8 +49,8 @@ class MapDetailsThread : public Worker {
  private:
   MapDetailsHost& host_;
   std::mutex mutex_;
-  std::condition_variable wake_;
   std::optional<MapDetailsRequest> waiting_;
+  bool ending_ = false;
 };
 
 }  // namespace mapinfo

@@ -173,7 +173,8 @@ std::string MakeMapPackage(const MapPackageSpec& spec, PackageWriter::Layout* la
   // palette export 3.
   std::string info = w.StrProperty("Title", spec.title) + w.StrProperty("Author", spec.author);
   if (second)
-    info += w.IntProperty("IdealPlayerCountMin", spec.playersMin) + w.IntProperty("IdealPlayerCountMax", spec.playersMax);
+    info +=
+        w.IntProperty("IdealPlayerCountMin", spec.playersMin) + w.IntProperty("IdealPlayerCountMax", spec.playersMax);
   else
     info += w.StrProperty("IdealPlayerCount", std::to_string(spec.playersMin) + "-" + std::to_string(spec.playersMax));
   if (shot) info += w.ObjectProperty("Screenshot", 2);
@@ -188,8 +189,7 @@ std::string MakeMapPackage(const MapPackageSpec& spec, PackageWriter::Layout* la
     std::string pixels;
     if (p8) {
       for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x)
-          pixels += static_cast<char>(spec.gradient ? x * 256 / size : (x + y) % 4);
+        for (int x = 0; x < size; ++x) pixels += static_cast<char>(spec.gradient ? x * 256 / size : (x + y) % 4);
     } else {
       const int blocks = ((size + 3) / 4) * ((size + 3) / 4);
       for (int b = 0; b < blocks; ++b) pixels += std::string("\x00\xF8\x1F\x00\x00\x00\x00\x00", 8);

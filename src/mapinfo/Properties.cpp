@@ -49,7 +49,8 @@ PropertyList::PropertyList(const Package& package, Cursor& cursor) : package_(pa
     } else if (info & 0x80) {
       p.arrayIndex = ArrayIndex(cursor);
     }
-    if (size < 0 || static_cast<uint64_t>(size) > cursor.Left()) throw PackageError("property " + name + " beyond its object");
+    if (size < 0 || static_cast<uint64_t>(size) > cursor.Left())
+      throw PackageError("property " + name + " beyond its object");
     p.offset = cursor.Pos();
     p.size = static_cast<uint32_t>(size);
     cursor.Skip(p.size);

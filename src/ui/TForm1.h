@@ -42,10 +42,7 @@ class RenameFiles;
 // Tab indexes of the fixed tabs.
 enum TabIndex { kTabAll = 0, kTabListView = 1, kTabCache = 2, kTabArchives = 3, kTabInstallLog = 4, kFirstTypeTab = 5 };
 
-class TForm1 : public FormBase,
-               public InstallHost,
-               public maintenance::RenameHost,
-               public mapinfo::MapDetailsHost {
+class TForm1 : public FormBase, public InstallHost, public maintenance::RenameHost, public mapinfo::MapDetailsHost {
  public:
   // Runs the main window's construction: mutex, defaults, type tabs,
   // settings, caption and game look-up, grid set-up.

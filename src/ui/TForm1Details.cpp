@@ -40,12 +40,14 @@ void TForm1::ShowSelectedMapDetails() {
     return;
   }
   MapDetails.Loading(name);
-  if (!MapDetailsRun) {
+  detailsPending_[++detailsRequest_] = key;
+  const mapinfo::MapDetailsRequest request{detailsRequest_, path};
+  if (!MapDetailsRun || !MapDetailsRun->Request(request)) {
+    MapDetailsRun.reset();  // an ended run: joined at once
     MapDetailsRun = std::make_unique<mapinfo::MapDetailsThread>(*this);
+    MapDetailsRun->Request(request);
     MapDetailsRun->Start();
   }
-  detailsPending_[++detailsRequest_] = key;
-  MapDetailsRun->Request({detailsRequest_, path});
 }
 
 void TForm1::MapDetailsRead(const mapinfo::MapDetailsResult& result) {

@@ -30,10 +30,18 @@ std::array<uint8_t, 4> PixelAt(const Image& image, int x, int y) {
 }  // namespace
 
 TEST(CompactIndex, KnownEncodingsReadBackAndWriteAlike) {
-  const std::pair<int32_t, std::string> cases[] = {
-      {0, "\x00"},         {1, "\x01"},         {-1, "\x81"},         {63, "\x3F"},
-      {-64, "\xC0\x01"},   {64, "\x40\x01"},    {256, "\x40\x04"},    {8191, "\x7F\x7F"},
-      {8192, "\x40\x80\x01"}, {233, "\x69\x03"}, {-12345, "\xF9\xC0\x01"}, {2147483647, "\x7F\xFF\xFF\xFF\x0F"}};
+  const std::pair<int32_t, std::string> cases[] = {{0, "\x00"},
+                                                   {1, "\x01"},
+                                                   {-1, "\x81"},
+                                                   {63, "\x3F"},
+                                                   {-64, "\xC0\x01"},
+                                                   {64, "\x40\x01"},
+                                                   {256, "\x40\x04"},
+                                                   {8191, "\x7F\x7F"},
+                                                   {8192, "\x40\x80\x01"},
+                                                   {233, "\x69\x03"},
+                                                   {-12345, "\xF9\xC0\x01"},
+                                                   {2147483647, "\x7F\xFF\xFF\xFF\x0F"}};
   for (const auto& [value, bytes] : cases) {
     const std::string encoded = value == 0 ? std::string(1, '\0') : bytes;
     EXPECT_EQ(EncodeCompact(value), encoded) << value;
@@ -72,9 +80,9 @@ TEST(MapDetails, BothGamesScreenshotsInBothFormats) {
     for (int y = 0; y < 8; ++y) {
       for (int x = 0; x < 8; ++x) {
         const uint8_t i = static_cast<uint8_t>((x + y) % 4);
-        const std::array<uint8_t, 4> expected =
-            c.format == 0 ? std::array<uint8_t, 4>{i, static_cast<uint8_t>(255 - i), 0, 255}
-                          : std::array<uint8_t, 4>{255, 0, 0, 255};
+        const std::array<uint8_t, 4> expected = c.format == 0
+                                                    ? std::array<uint8_t, 4>{i, static_cast<uint8_t>(255 - i), 0, 255}
+                                                    : std::array<uint8_t, 4>{255, 0, 0, 255};
         ASSERT_EQ(PixelAt(d->screenshot, x, y), expected) << x << "," << y;
       }
     }
@@ -103,10 +111,11 @@ TEST(MapDetails, LevelSummaryStandsInAndSavedStateIsSkipped) {
   const int32_t summary = w.Import("Core", "Class", engine, "LevelSummary");
   // A saved script state in front of the properties: node, state node,
   // probe mask, latent action, offset.
-  const std::string state = EncodeCompact(1) + EncodeCompact(1) + std::string(8, '\xFF') + std::string(4, '\0') +
-                            EncodeCompact(-1);
+  const std::string state =
+      EncodeCompact(1) + EncodeCompact(1) + std::string(8, '\xFF') + std::string(4, '\0') + EncodeCompact(-1);
   const std::string data = state + w.StrProperty("Title", "Summary") + w.None();
-  w.Export(summary, "LevelSummary", [data](uint64_t) { return data; }, 0x02070004);
+  w.Export(
+      summary, "LevelSummary", [data](uint64_t) { return data; }, 0x02070004);
   const auto d = Read(w.Build());
   ASSERT_TRUE(d);
   EXPECT_EQ(d->title, "Summary");
@@ -129,8 +138,8 @@ TEST(MapDetails, DamagedPackagesAreRefusedNeverCrash) {
     }
   }
   // Cut inside the tables or the level's data: refused.
-  for (uint64_t at : {layout.nameOffset + 3, layout.importOffset + 2, layout.dataOffsets[0] + 4,
-                      layout.exportTableOffset + 1})
+  for (uint64_t at :
+       {layout.nameOffset + 3, layout.importOffset + 2, layout.dataOffsets[0] + 4, layout.exportTableOffset + 1})
     EXPECT_FALSE(Read(good.substr(0, at))) << at;
 
   struct Damage {
@@ -143,8 +152,7 @@ TEST(MapDetails, DamagedPackagesAreRefusedNeverCrash) {
       {"import count huge", [](std::string& b) { PatchU32(b, 28, 0x7FFFFFFF); }},
       {"name table beyond the file", [](std::string& b) { PatchU32(b, 16, 0x7FFFFFF0); }},
       {"export table beyond the file", [](std::string& b) { PatchU32(b, 24, static_cast<uint32_t>(b.size() + 10)); }},
-      {"name without its terminator",
-       [&](std::string& b) { b[b.find('\0', layout.nameOffset + 1)] = 'X'; }},
+      {"name without its terminator", [&](std::string& b) { b[b.find('\0', layout.nameOffset + 1)] = 'X'; }},
       {"property beyond its object",
        [&](std::string& b) { b[layout.dataOffsets[0] + 2] = '\x7F'; }},  // Title's size byte
       {"no None at the end",

@@ -74,7 +74,8 @@ TEST(TextureFormats, PlainPixelFormats) {
             (std::array<uint8_t, 4>{3, 2, 1, 4}));  // stored blue, green, red, alpha
   EXPECT_EQ(At(DecodeMip(4, 1, 1, std::string("\x01\x02\x03", 3), {}), 0, 0), (std::array<uint8_t, 4>{3, 2, 1, 255}));
   EXPECT_EQ(At(DecodeMip(9, 1, 1, "\x42", {}), 0, 0), (std::array<uint8_t, 4>{0x42, 0x42, 0x42, 255}));
-  EXPECT_EQ(At(DecodeMip(10, 1, 1, std::string("\x00\x80", 2), {}), 0, 0), (std::array<uint8_t, 4>{128, 128, 128, 255}));
+  EXPECT_EQ(At(DecodeMip(10, 1, 1, std::string("\x00\x80", 2), {}), 0, 0),
+            (std::array<uint8_t, 4>{128, 128, 128, 255}));
   // P8: past the palette's end is black; alpha is always opaque.
   const Palette palette = {{10, 20, 30, 0}};
   Image p = DecodeMip(0, 2, 1, std::string("\x00\x05", 2), palette);

@@ -2,6 +2,8 @@
 // The main window on screen: renders TForm1's state and forwards the user's
 // actions to its handlers. It decides nothing itself.
 #include <QMainWindow>
+#include <utility>
+#include <vector>
 
 class QGroupBox;
 class QLabel;
@@ -13,6 +15,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
 class GridModel;
+class MapDetailsView;
 class TForm1;
 
 class MainWindow : public QMainWindow {
@@ -22,6 +25,8 @@ class MainWindow : public QMainWindow {
   void Render();
   // Runs a handler of the form, then renders.
   void Act(void (TForm1::*handler)());
+  // The width the details panel adds to the window while it is shown.
+  int DetailsWidth() const;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -49,6 +54,9 @@ class MainWindow : public QMainWindow {
   QLabel* installed_ = nullptr;
   QLabel* status_[2] = {};
   QMenu* popups_[4] = {};
+  MapDetailsView* details_ = nullptr;
+  bool detailsShown_ = false;
+  std::vector<std::pair<QAction*, const bool TForm1::*>> checkedActions_;
   uint64_t treeRevision_ = ~0ULL;
   bool rendering_ = false;
 };
