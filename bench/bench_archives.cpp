@@ -16,6 +16,7 @@
 #include "archives/ArchiveContents.h"
 #include "lists/StringGrid.h"
 #include "platform/Files.h"
+#include "platform/zip/LibzipArchive.h"
 #include "platform/zip/ZipBuilder.h"
 #include "support/TestEnv.h"
 #include "support/ZipFixtures.h"
@@ -112,9 +113,18 @@ int main() {
   WriteFile(big, zipfixture::MakeRawZip(entries));
   zip::ZipBuilder component;
   double listing = MedianMs(kRuns, [&] { component.SetZipFileName(big); });
+  // Baseline: libzip's listing alone, without our own reading of the
+  // directory (offsets, names, links, overlaps).
+  double libzipListing = MedianMs(kRuns, [&] {
+    libzip::Error error;
+    auto archive = libzip::Archive::Open(big, error);
+    libzip::EntryInfo info;
+    for (uint64_t i = 0; archive && i < archive->Count(); ++i) archive->Stat(i, info);
+  });
   StringGrid grid(5, 5001);
   double filling = MedianMs(kRuns, [&] { archives::FillContentsGrid(grid, component); });
   std::printf("listing an archive of %d entries:  %8.2f ms\n", component.Count(), listing);
+  std::printf("libzip's listing alone (baseline):   %8.2f ms\n", libzipListing);
   std::printf("filling the Zip Info grid:           %8.2f ms\n", filling);
   return 0;
 }

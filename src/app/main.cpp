@@ -1,5 +1,7 @@
 // corvane: the windows.
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QStringList>
 #include <QTimer>
 #include <clocale>
 #include <cstring>
@@ -7,12 +9,13 @@
 #include <memory>
 #include <string>
 
+#include "BuildInfo.h"
 #include "demo/DemoGame.h"
 #include "platform/LocalDates.h"
 #include "platform/MainThread.h"
 #include "platform/Registry.h"
-#include "platform/Text.h"
 #include "settings/GameEnvironment.h"
+#include "settings/ProgramFolder.h"
 #include "settings/ShippedSettings.h"
 #include "ui/TForm1.h"
 #include "ui/qt/MainWindow.h"
@@ -21,76 +24,116 @@
 
 namespace {
 
-void Usage() {
-  std::cout << "Usage: corvane [--home DIR] [--wine-prefix DIR] [--registry FILE] [--demo [DIR]]\n"
-               "               [--tab INDEX] [--screenshot FILE.png]\n"
-               "  --home DIR         the program folder (Settings.ini, install logs); default: the\n"
-               "                     executable's folder\n"
-               "  --wine-prefix DIR  the Wine prefix the games are installed in (default: $WINEPREFIX\n"
-               "                     or ~/.wine)\n"
-               "  --registry FILE    read the game folders from this registry file instead of the\n"
-               "                     prefix's system.reg\n"
-               "  --demo [DIR]       make a small made-up game in DIR (default: a folder in the\n"
-               "                     temporary folder), or reuse it, and start on it\n"
-               "  --tab INDEX        start on this tab (0 All, 1 List View, 2 Cache, 3 Archives,\n"
-               "                     4 Install Log, 5 and up the game types)\n"
-               "  --screenshot FILE  show the main window, save a picture of it and quit\n";
-}
+const char* const kUsage =
+    "Usage: corvane [options] [ARCHIVE...]\n"
+    "  --home DIR         the program folder (Settings.ini, install logs); default: the\n"
+    "                     executable's folder, or ~/.local/share/corvane for an installed copy\n"
+    "  --wine-prefix DIR  the Wine prefix the games are installed in (default: $WINEPREFIX\n"
+    "                     or ~/.wine)\n"
+    "  --registry FILE    read the game folders from this registry file instead of the\n"
+    "                     prefix's system.reg\n"
+    "  --game-folder DIR  the game's folder for this run, before every other place\n"
+    "  --demo [DIR]       make a small made-up game in DIR (default: a folder in the\n"
+    "                     temporary folder), or reuse it, and start on it\n"
+    "  --tab INDEX        start on this tab (0 All, 1 List View, 2 Cache, 3 Archives,\n"
+    "                     4 Install Log, 5 and up the game types)\n"
+    "  --screenshot FILE  show the main window, save a picture of it and quit\n"
+    "  -h, --help         this text\n"
+    "  -v, --version      the program's version\n"
+    "  ARCHIVE...         archives to open (accepted; the program starts as usual)\n";
 
 std::string DefaultDemoFolder() {
   const char* tmp = std::getenv("TMPDIR");
   return std::string(tmp && *tmp ? tmp : "/tmp") + "/corvane-demo";
 }
 
+struct StartOptions {
+  std::string home, prefix, registryFile, screenshot, demoFolder, gameFolder;
+  bool demo = false;
+  int startTab = 0;
+  QStringList archives;
+};
+
+// Parsed before the platform starts, so that --help, --version and a wrong
+// option need no display. Returns an exit status, or -1 to go on.
+int ParseOptions(int argc, char** argv, StartOptions& options) {
+  QStringList args;
+  for (int i = 0; i < argc; ++i) {
+    QString arg = QString::fromLocal8Bit(argv[i]);
+    // --demo takes an optional folder, which the parser cannot express.
+    if (arg == "--demo" && i + 1 < argc && argv[i + 1][0] != '-') arg = "--demo-folder";
+    args << arg;
+  }
+  QCommandLineParser parser;
+  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+  const QCommandLineOption help(QStringList{"h", "help"}), version(QStringList{"v", "version"}), demo("demo"),
+      demoFolder("demo-folder", {}, "DIR"), home("home", {}, "DIR"), prefix("wine-prefix", {}, "DIR"),
+      registryFile("registry", {}, "FILE"), gameFolder("game-folder", {}, "DIR"), tab("tab", {}, "INDEX"),
+      screenshot("screenshot", {}, "FILE");
+  parser.addOptions({help, version, demo, demoFolder, home, prefix, registryFile, gameFolder, tab, screenshot});
+  // Qt's own options are left for QApplication to take.
+  for (const char* name : {"platform", "style", "stylesheet", "session", "display", "qwindowgeometry", "qwindowtitle"})
+    parser.addOption(QCommandLineOption(name, {}, "VALUE"));
+  for (const char* name : {"reverse", "nograb", "dograb", "sync"}) parser.addOption(QCommandLineOption(name));
+  if (!parser.parse(args)) {
+    std::cerr << "corvane: " << parser.errorText().toStdString() << "\n" << kUsage;
+    return 2;
+  }
+  if (parser.isSet(help)) {
+    std::cout << kUsage;
+    return 0;
+  }
+  if (parser.isSet(version)) {
+    std::cout << "corvane " << CORVANE_VERSION << "\n";
+    return 0;
+  }
+  options.home = parser.value(home).toStdString();
+  options.prefix = parser.isSet(prefix) ? parser.value(prefix).toStdString() : registry::WineRegistry::DefaultPrefix();
+  options.registryFile = parser.value(registryFile).toStdString();
+  options.screenshot = parser.value(screenshot).toStdString();
+  options.gameFolder = parser.value(gameFolder).toStdString();
+  if (parser.isSet(tab)) {
+    bool number = false;
+    options.startTab = parser.value(tab).toInt(&number);
+    if (!number) {
+      std::cerr << "corvane: --tab takes a number, not " << parser.value(tab).toStdString() << "\n";
+      return 2;
+    }
+  }
+  options.demo = parser.isSet(demo) || parser.isSet(demoFolder);
+  options.demoFolder = parser.isSet(demoFolder) ? parser.value(demoFolder).toStdString() : DefaultDemoFolder();
+  options.archives = parser.positionalArguments();
+  return -1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
+  StartOptions options;
+  if (int rc = ParseOptions(argc, argv, options); rc >= 0) return rc;
+  if (options.demo) {
+    if (!demo::IsDemoGame(options.demoFolder)) demo::MakeDemoGame(options.demoFolder, ShippedSettingsIni());
+    demo::DemoLayout layout = demo::DemoLayoutIn(options.demoFolder);
+    options.home = layout.home;
+    options.prefix = layout.winePrefix;
+  }
+
   dates::PinTimeZone();
   QApplication app(argc, argv);
   QApplication::setApplicationName(kProgramTitle);
+  QApplication::setApplicationVersion(CORVANE_VERSION);
+  QGuiApplication::setDesktopFileName("org.corvane.Corvane");
+  QApplication::setWindowIcon(ProgramIcon());
   std::setlocale(LC_NUMERIC, "C");
   dates::SetUserFormats(dates::FormatsFromLocale());
   mainthread::MarkMainThread();
 
-  std::string home = text::IncludeTrailingDelimiter(QCoreApplication::applicationDirPath().toStdString());
-  std::string prefix = registry::WineRegistry::DefaultPrefix();
-  std::string registryFile, screenshot;
-  int startTab = 0;
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    auto value = [&]() -> std::string {
-      if (i + 1 >= argc) {
-        std::cerr << "corvane: " << arg << " needs a value\n";
-        std::exit(2);
-      }
-      return argv[++i];
-    };
-    if (arg == "--home")
-      home = text::IncludeTrailingDelimiter(value());
-    else if (arg == "--wine-prefix")
-      prefix = value();
-    else if (arg == "--registry")
-      registryFile = value();
-    else if (arg == "--screenshot")
-      screenshot = value();
-    else if (arg == "--tab")
-      startTab = std::atoi(value().c_str());
-    else if (arg == "--demo") {
-      std::string dir = (i + 1 < argc && argv[i + 1][0] != '-') ? argv[++i] : DefaultDemoFolder();
-      if (!demo::IsDemoGame(dir)) demo::MakeDemoGame(dir, ShippedSettingsIni());
-      demo::DemoLayout layout = demo::DemoLayoutIn(dir);
-      home = layout.home;
-      prefix = layout.winePrefix;
-    } else if (arg == "--help" || arg == "-h") {
-      Usage();
-      return 0;
-    } else {
-      std::cerr << "corvane: unknown option " << arg << "\n";
-      Usage();
-      return 2;
-    }
-  }
+  const std::string home = programfolder::Resolve(options.home);
+  const std::string& prefix = options.prefix;
+  const std::string& registryFile = options.registryFile;
+  const std::string& screenshot = options.screenshot;
+  const int startTab = options.startTab;
 
   auto reg = registryFile.empty() ? std::make_unique<registry::WineRegistry>(prefix)
                                   : std::make_unique<registry::WineRegistry>(prefix, registryFile);
@@ -101,7 +144,13 @@ int main(int argc, char** argv) {
   QtMainThread dispatcher;
   mainthread::SetDispatcher(&dispatcher);
 
-  TForm1 form1(home, *reg, dialogs);
+  GameSearch search;
+  search.places = SearchPlaces::FromEnvironment();
+  search.oneRunFolder = options.gameFolder;
+  // Nobody answers the offer when a screenshot is taken.
+  search.offerFolderChoice = screenshot.empty();
+  TForm1 form1(home, *reg, dialogs, search);
+  form1.ManualPage = programfolder::ManualPage(programfolder::ExecutableFolder());
   form1.CreateSecondaryForms();
   if (startTab > 0 && startTab < form1.PageControl1.TabCount()) form1.PageControl1.ActiveIndex = startTab;
   MainWindow window(form1);

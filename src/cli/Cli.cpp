@@ -1,16 +1,17 @@
 #include "cli/Cli.h"
 
-#include <unistd.h>
-
 #include <clocale>
 #include <iostream>
 
+#include "BuildInfo.h"
 #include "cli/Commands.h"
 #include "cli/Session.h"
 #include "platform/Files.h"
 #include "platform/LocalDates.h"
 #include "platform/Registry.h"
 #include "platform/Text.h"
+#include "settings/GameLookup.h"
+#include "settings/ProgramFolder.h"
 
 namespace cli {
 namespace {
@@ -18,7 +19,8 @@ namespace {
 const char* const kOptionsHelp =
     "Options (for this run only unless a command stores them):\n"
     "  --home DIR          the program folder: Settings.ini, install logs (default: the\n"
-    "                      executable's folder)\n"
+    "                      executable's folder, or ~/.local/share/corvane for an\n"
+    "                      installed copy)\n"
     "  --game ut|ut2003    the game to work with\n"
     "  --maps DIR          the Maps folder (as Options > Maps Folder)\n"
     "  --cache DIR         the Cache folder (as Options > Cache Folder)\n"
@@ -26,9 +28,11 @@ const char* const kOptionsHelp =
     "  --wine-prefix DIR   the Wine prefix the games are installed in (default: $WINEPREFIX\n"
     "                      or ~/.wine)\n"
     "  --registry FILE     a Wine registry file to read the game's folder from\n"
+    "  --game-folder DIR   the game's folder for this run, before every other place\n"
     "  --yes               answer Yes to every confirmation (without it a confirmation is\n"
     "                      asked on the terminal, and answered No without a terminal)\n"
-    "  --help              this text; COMMAND --help for one command\n";
+    "  --help              this text; COMMAND --help for one command\n"
+    "  --version           the program's version\n";
 
 void PrintUsage(std::ostream& out) {
   out << "Usage: corvane-cli [options] COMMAND [arguments]\n\n" << kOptionsHelp << "\nCommands:\n";
@@ -46,13 +50,6 @@ const Command* FindCommand(const std::string& name) {
   return nullptr;
 }
 
-std::string ExecutableFolder(const char* argv0) {
-  char buf[4096];
-  ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-  std::string exe = n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string(argv0);
-  return text::ExtractFilePath(exe);
-}
-
 }  // namespace
 
 int Main(int argc, char** argv) {
@@ -62,7 +59,6 @@ int Main(int argc, char** argv) {
   dates::SetUserFormats(dates::FormatsFromLocale());
 
   Options options;
-  options.home = ExecutableFolder(argv[0]);
   options.winePrefix = registry::WineRegistry::DefaultPrefix();
   Args args;
   try {
@@ -76,6 +72,9 @@ int Main(int argc, char** argv) {
       };
       if (a == "--help" || a == "-h") {
         PrintUsage(std::cout);
+        return 0;
+      } else if (a == "--version" || a == "-v") {
+        std::cout << "corvane-cli " << CORVANE_VERSION << "\n";
         return 0;
       } else if (a == "--home") {
         options.home = text::IncludeTrailingDelimiter(value());
@@ -95,6 +94,9 @@ int Main(int argc, char** argv) {
         options.archives = value();
       } else if (a == "--wine-prefix") {
         options.winePrefix = value();
+      } else if (a == "--game-folder") {
+        options.gameFolder = text::IncludeTrailingDelimiter(FullPath(value()));
+        if (!HoldsGameFolders(options.gameFolder)) throw UsageError(RefusedGameFolderMessage(options.gameFolder));
       } else if (a == "--registry") {
         options.registryFile = value();
       } else if (a == "--yes" || a == "-y") {
@@ -123,6 +125,9 @@ int Main(int argc, char** argv) {
         return 0;
       }
     }
+    // Only now: a per-user program folder is made at the first real run,
+    // not for --help.
+    options.home = programfolder::Resolve(options.home);
     Session session(options);
     return command->run(session, args);
   } catch (const UsageError& e) {

@@ -34,7 +34,12 @@ const std::vector<Command>& Commands() {
        "      Game: ut or ut2003) as the dialog does.",
        Settings},
       {"types", "[add TYPE DESCRIPTION | delete TYPE]", "List, add or delete game types (File Types).", Types},
-      {"locate", "", "Show the game folders found and the archive folder.", Locate},
+      {"locate", "",
+       "List every place the game was found, with its source, the one in use marked *\n"
+       "      (+ for the per-user folder when it serves), then the game folders and the archive folder.",
+       Locate},
+      {"game-folder", "[DIR | --clear]",
+       "Show, set (as Options > Game Folder...) or clear the stored game folder of the current game.", GameFolder},
       {"make-demo", "DIR", "Write a small made-up game to try Corvane on.", MakeDemo},
   };
   return commands;

@@ -60,6 +60,7 @@ int CacheCommand(Session& s, const Args& args);
 int Settings(Session& s, const Args& args);
 int Types(Session& s, const Args& args);
 int Locate(Session& s, const Args& args);
+int GameFolder(Session& s, const Args& args);
 int MakeDemo(Session& s, const Args& args);
 
 }  // namespace cli

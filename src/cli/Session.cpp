@@ -32,13 +32,16 @@ TForm1& Session::Form() {
   if (form_) return *form_;
   // With --game the stored game's look-up is not this run's business.
   dialogs_.Quiet = options_.game.has_value();
-  form_ = std::make_unique<TForm1>(options_.home, *registry_, dialogs_);
+  GameSearch search;
+  search.places = SearchPlaces::FromEnvironment();
+  search.oneRunFolder = options_.gameFolder;
+  form_ = std::make_unique<TForm1>(options_.home, *registry_, dialogs_, search);
   dialogs_.Quiet = false;
   form_->CreateSecondaryForms();
   if (options_.game) {
     form_->Settings.Game = *options_.game;
     form_->Caption = StartupCaption(*options_.game);
-    LocateGame(*registry_, dialogs_, *options_.game, LocateMessage::Startup, form_->GameEnv);
+    LocateGame(form_->Lookup(), dialogs_, *options_.game, LocateMessage::Startup, form_->GameEnv);
   }
   if (options_.maps) form_->GameEnv.MapsFolder = text::IncludeTrailingDelimiter(*options_.maps);
   if (options_.cache) form_->GameEnv.CacheFolder = text::IncludeTrailingDelimiter(*options_.cache);

@@ -27,6 +27,7 @@ struct Options {
   std::string registryFile;
   std::optional<int> game;
   std::optional<std::string> maps, cache, archives;
+  std::string gameFolder;  // --game-folder, for this run only
   bool yes = false;
 };
 
@@ -38,6 +39,7 @@ class Session {
   TForm1& Form();  // built on first use
   ConsoleDialogs& Dialogs() { return dialogs_; }
   const Options& Opts() const { return options_; }
+  const registry::Registry& Registry() const { return *registry_; }
   void WaitForWorkers();
 
   // Makes the tab active and refreshes it.

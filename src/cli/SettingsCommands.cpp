@@ -7,6 +7,7 @@
 #include "demo/DemoGame.h"
 #include "lists/GridHelpers.h"
 #include "platform/Text.h"
+#include "settings/GameLookup.h"
 #include "settings/ShippedSettings.h"
 #include "ui/TForm1.h"
 #include "ui/TForm2.h"
@@ -16,9 +17,44 @@ namespace cli {
 
 int Locate(Session& s, const Args&) {
   TForm1& form = s.Form();
+  const GameSearchResult found = FindGame(form.Lookup(), form.Settings.Game, true);
+  for (size_t i = 0; i < found.candidates.size(); ++i) {
+    const GameCandidate& c = found.candidates[i];
+    const bool serves = c.source == CandidateSource::UserFolder && found.userFolderUsed && found.inUse >= 0;
+    std::cout << (static_cast<int>(i) == found.inUse ? "*"
+                  : serves                           ? "+"
+                                                     : " ")
+              << "\t" << SourceText(c) << "\t" << c.folder;
+    if (!c.prefix.empty()) std::cout << "\tprefix " << c.prefix;
+    if (!c.problem.empty()) std::cout << "\t(" << c.problem << ")";
+    std::cout << "\n";
+  }
   std::cout << "GameRoot\t" << form.GameEnv.GameRoot << "\nMapsFolder\t" << form.GameEnv.MapsFolder << "\nCacheFolder\t"
             << form.GameEnv.CacheFolder << "\nZipFolder\t" << form.Settings.ZipFolder << "\n";
   return form.GameEnv.GameRoot.empty() ? 1 : 0;
+}
+
+int GameFolder(Session& s, const Args& args) {
+  TForm1& form = s.Form();
+  form.LastOutcome.Clear();
+  if (args.empty()) {
+    std::string stored = StoredGameFolder(form.SettingsPath(), form.Settings.Game);
+    if (stored.empty())
+      std::cerr << "No game folder stored for " << kGameEntries[form.Settings.Game == 0 ? 0 : 1]
+                << "; the game is looked for.\n";
+    else
+      std::cout << stored << "\n";
+    return 0;
+  }
+  if (args[0] == "--clear") {
+    form.Guard([&] { form.ClearGameFolder(); });
+  } else {
+    // Through the menu item, as a folder chosen in its dialog.
+    s.Dialogs().Folders = {FullPath(args[0])};
+    form.Guard([&] { form.GameFolder1Click(); });
+  }
+  std::cout << "GameRoot\t" << form.GameEnv.GameRoot << "\n";
+  return s.Outcome();
 }
 
 namespace {

@@ -26,13 +26,15 @@ FreeSpaceHook g_freeSpaceHook;
 std::atomic<int> g_injectedErrno{0};
 
 // Every change to the disk asks here first; a fault comes with its errno.
+// Reads and questions (may this folder be written?) are no stopping points.
+bool HookSays(FileOp op, const std::string& path) {
+  std::lock_guard<std::mutex> lock(g_hookMutex);
+  return g_hook && g_hook(op, path);
+}
+
 bool Faulted(FileOp op, const std::string& path) {
-  if (op != FileOp::Read) StoppingPoint();
-  bool fault;
-  {
-    std::lock_guard<std::mutex> lock(g_hookMutex);
-    fault = g_hook && g_hook(op, path);
-  }
+  if (op != FileOp::Read && op != FileOp::List) StoppingPoint();
+  bool fault = HookSays(op, path);
   if (fault) errno = InjectedErrno();
   return fault;
 }
@@ -173,6 +175,13 @@ bool DirectoryExists(const std::string& path) {
   return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool FolderWritable(const std::string& folder) {
+  std::string bare = folder;
+  while (bare.size() > 1 && bare.back() == '/') bare.pop_back();
+  if (HookSays(FileOp::Write, bare) || HookSays(FileOp::Write, text::IncludeTrailingDelimiter(bare))) return false;
+  return DirectoryExists(bare) && ::access(bare.c_str(), W_OK | X_OK) == 0;
+}
+
 bool DeleteFile(const std::string& path) {
   if (Faulted(FileOp::Delete, path)) return false;
   if (DirectoryExists(path)) return false;
@@ -273,6 +282,7 @@ bool SetFileTime(const std::string& path, int64_t mtimeSec) {
 std::vector<DirEntry> ListDirectory(const std::string& folder) {
   std::vector<DirEntry> entries;
   std::string dirPath = folder.empty() ? "/" : folder;
+  if (Faulted(FileOp::List, dirPath)) return entries;
   DIR* dir = ::opendir(dirPath.c_str());
   if (!dir) return entries;
   int dfd = ::dirfd(dir);

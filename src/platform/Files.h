@@ -22,7 +22,9 @@ class FileError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-enum class FileOp { Write, Delete, Rename, Copy, CreateFolder, SetTime, Read };
+// Read: reading a file; List: reading a folder's entries (an unreadable
+// folder lists nothing).
+enum class FileOp { Write, Delete, Rename, Copy, CreateFolder, SetTime, Read, List };
 // Returns true when the operation on that path must fail.
 using FaultHook = std::function<bool(FileOp, const std::string& path)>;
 void SetFaultHook(FaultHook hook);  // an empty hook removes it
@@ -56,6 +58,9 @@ void StoppingPoint();
 
 bool FileExists(const std::string& path);  // anything but a folder
 bool DirectoryExists(const std::string& path);
+// Whether the user may create and replace files in the folder. Asks the
+// system (so root passes); the fault hook's Write on the folder says no.
+bool FolderWritable(const std::string& folder);
 
 bool DeleteFile(const std::string& path);
 // Renames or moves within or across file systems; fails when a different

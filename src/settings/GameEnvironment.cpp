@@ -1,10 +1,10 @@
 #include "settings/GameEnvironment.h"
 
+#include "BuildInfo.h"
 #include "platform/Dialogs.h"
-#include "platform/Registry.h"
-#include "platform/Text.h"
+#include "settings/GameLookup.h"
 
-const char* const kProgramTitle = "Corvane v1.4.1";
+const char* const kProgramTitle = "Corvane v" CORVANE_VERSION;
 const char* const kGameEntries[2] = {"UnrealTournament", "UnrealTournament 2003"};
 
 std::string MapExtension(int32_t game) { return game == 0 ? ".unr" : ".ut2"; }
@@ -14,6 +14,11 @@ std::string InstallLogName(int32_t game) { return game == 0 ? "UTInstall.log" : 
 std::string GameRegistryKey(int32_t game) {
   return game == 0 ? "SOFTWARE\\Unreal Technology\\Installed Apps\\UnrealTournament"
                    : "SOFTWARE\\Unreal Technology\\Installed Apps\\UT2003";
+}
+
+std::string GameRegistryWowKey(int32_t game) {
+  return game == 0 ? "SOFTWARE\\Wow6432Node\\Unreal Technology\\Installed Apps\\UnrealTournament"
+                   : "SOFTWARE\\Wow6432Node\\Unreal Technology\\Installed Apps\\UT2003";
 }
 
 std::string StartupCaption(int32_t game) {
@@ -32,16 +37,24 @@ std::string GameNotFoundMessage(int32_t game, LocateMessage which) {
                      "            Change Game in Program Settings.";
 }
 
-bool LocateGame(const registry::Registry& reg, Dialogs& dialogs, int32_t game, LocateMessage which,
-                GameEnvironment& env) {
-  registry::Lookup found = reg.ReadString(GameRegistryKey(game), "Folder");
-  if (!found.keyExists) {
+bool LocateGame(const GameLookup& lookup, Dialogs& dialogs, int32_t game, LocateMessage which, GameEnvironment& env) {
+  GameSearchResult found = FindGame(lookup, game);
+  for (const auto& c : found.candidates) {
+    if (c.problem.empty()) continue;
+    if (c.source == CandidateSource::OneRun) dialogs.ShowMessage(RefusedGameFolderMessage(c.folder));
+    if (c.source == CandidateSource::Setting) dialogs.ShowMessage(StoredFolderGoneMessage(c.folder));
+  }
+  if (found.inUse < 0) {
     dialogs.ShowMessage(GameNotFoundMessage(game, which));
     return false;
   }
-  std::string folder = found.value.empty() ? found.value : reg.MapPath(found.value);
-  env.GameRoot = text::IncludeTrailingDelimiter(folder);
-  env.MapsFolder = env.GameRoot + "Maps/";
-  env.CacheFolder = env.GameRoot + "Cache/";
+  env = found.env;
   return true;
+}
+
+bool LocateGame(const registry::Registry& reg, Dialogs& dialogs, int32_t game, LocateMessage which,
+                GameEnvironment& env) {
+  GameLookup lookup;
+  lookup.registry = &reg;
+  return LocateGame(lookup, dialogs, game, which, env);
 }

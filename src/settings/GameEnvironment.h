@@ -4,6 +4,7 @@
 #include <string>
 
 class Dialogs;
+struct GameLookup;
 namespace registry {
 class Registry;
 }
@@ -18,6 +19,8 @@ struct GameEnvironment {
 std::string MapExtension(int32_t game);
 std::string InstallLogName(int32_t game);
 std::string GameRegistryKey(int32_t game);
+// The key Wine writes for a 32-bit installer in a 64-bit prefix.
+std::string GameRegistryWowKey(int32_t game);
 std::string StartupCaption(int32_t game);
 // The entries of the Program Settings dialog's game box, index 0 and 1.
 extern const char* const kGameEntries[2];
@@ -29,8 +32,12 @@ extern const char* const kProgramTitle;  // "Corvane v1.4.1"
 enum class LocateMessage { Startup, Dialog };
 std::string GameNotFoundMessage(int32_t game, LocateMessage which);
 
-// Looks the game up in the registry. When its key exists, sets the three
-// folders from its "Folder" value; otherwise shows the message and leaves
-// them as they were. Returns whether the key was found.
+// Looks the game up in every place of the lookup, in its order (see
+// GameLookup.h). When found, sets the three folders; otherwise shows the
+// message and leaves them as they were. A stored game folder that can no
+// longer be used is reported before the search goes on. Returns whether
+// the game was found.
+bool LocateGame(const GameLookup& lookup, Dialogs& dialogs, int32_t game, LocateMessage which, GameEnvironment& env);
+// The same with the registry of one Wine prefix as the only place.
 bool LocateGame(const registry::Registry& reg, Dialogs& dialogs, int32_t game, LocateMessage which,
                 GameEnvironment& env);

@@ -17,6 +17,7 @@ const std::vector<MenuDef>& MainMenu() {
        {{"&Maps Folder", &TForm1::MapsFolder1Click},
         {"&Cache Folder", &TForm1::CacheFolder1Click},
         {"&Archives Folder", &TForm1::ZipedMapsFoder1Click},
+        {"&Game Folder...", &TForm1::GameFolder1Click},
         {"&File Types", &TForm1::FileTypes1Click},
         kSeparator,
         {"&Program Settings", &TForm1::ProgramSettings1Click}}},

@@ -1,8 +1,14 @@
 #pragma once
 // The program's web site and contact address, used by Help and About.
+#include <string>
+
 namespace programinfo {
-// The site behind Help; the help page is kWebSite + kHelpPage.
-inline constexpr const char* kWebSite = "https://corvane.sourceforge.io/";
+// The program's own site; its help page is kWebSite + kHelpPage.
+inline constexpr const char* kWebSite = "https://corvane.org/";
 inline constexpr const char* kHelpPage = "index.php?page=60";
-inline constexpr const char* kContact = "corvane-bugs@users.sourceforge.io";
+inline constexpr const char* kContact = "bugs@corvane.org";
+
+// What Help opens: the local manual as a file address when there is one
+// (an installed copy needs no network for its help), else the site's page.
+std::string HelpAddress(const std::string& manualPage);
 }  // namespace programinfo

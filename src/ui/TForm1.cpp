@@ -25,11 +25,12 @@ namespace {
 const int kMinWidth = 627;
 }
 
-TForm1::TForm1(std::string programFolder, const registry::Registry& registry, Dialogs& dialogs)
+TForm1::TForm1(std::string programFolder, const registry::Registry& registry, Dialogs& dialogs, GameSearch search)
     : FormBase("Form1"),
       ProgramFolder(text::IncludeTrailingDelimiter(programFolder)),
       Registry(registry),
-      Dlg(dialogs) {
+      Dlg(dialogs),
+      Search(std::move(search)) {
   Width = 627;
   Height = 496;
   PageControl1.Tabs = {"All", "List View", "Cache", "Archives", "Install Log"};
@@ -44,7 +45,8 @@ TForm1::TForm1(std::string programFolder, const registry::Registry& registry, Di
   LoadProgramSettings(Settings, SettingsPath());
   MapDetailsVisible = ReadMapDetailsVisible(SettingsPath());
   Caption = StartupCaption(Settings.Game);
-  LocateGame(Registry, Dlg, Settings.Game, LocateMessage::Startup, GameEnv);
+  if (!LocateGame(Lookup(), Dlg, Settings.Game, LocateMessage::Startup, GameEnv) && Search.offerFolderChoice)
+    OfferGameFolder();
 
   StringGrid1.SetColCount(4);
   StringGrid1.HeaderRowHeight = 22;
@@ -159,7 +161,7 @@ void TForm1::Exit1Click() {
 
 void TForm1::About1Click() { Dlg.ShowModal(*Form3); }
 
-void TForm1::Help2Click() { Dlg.OpenUrl(std::string(programinfo::kWebSite) + programinfo::kHelpPage); }
+void TForm1::Help2Click() { Dlg.OpenUrl(programinfo::HelpAddress(ManualPage)); }
 
 void TForm1::FileTypes1Click() { Dlg.ShowModal(*Form2); }
 

@@ -19,6 +19,7 @@
 #include "platform/Forms.h"
 #include "platform/Outcome.h"
 #include "settings/GameEnvironment.h"
+#include "settings/GameLookup.h"
 #include "settings/ProgramSettings.h"
 #include "ui/Controls.h"
 
@@ -46,7 +47,7 @@ class TForm1 : public FormBase, public InstallHost, public maintenance::RenameHo
  public:
   // Runs the main window's construction: mutex, defaults, type tabs,
   // settings, caption and game look-up, grid set-up.
-  TForm1(std::string programFolder, const registry::Registry& registry, Dialogs& dialogs);
+  TForm1(std::string programFolder, const registry::Registry& registry, Dialogs& dialogs, GameSearch search = {});
   ~TForm1() override;
   // Creates Form2 ... Form11 in their order (after Form1, as at start-up).
   void CreateSecondaryForms();
@@ -55,6 +56,10 @@ class TForm1 : public FormBase, public InstallHost, public maintenance::RenameHo
   const std::string ProgramFolder;  // ends with a delimiter
   const registry::Registry& Registry;
   Dialogs& Dlg;
+  const GameSearch Search;
+  // Every place the current game is looked for (the stored folder included).
+  GameLookup Lookup() const;
+  std::string ManualPage;  // the local manual Help opens; empty: the web site
   std::string SettingsPath() const;
   std::string InstallLogPath() const;  // of the current game
   std::string DesignatedFolderOf(const std::string& fileName) const;
@@ -134,6 +139,17 @@ class TForm1 : public FormBase, public InstallHost, public maintenance::RenameHo
   void ZipedMapsFoder1Click();
   void FileTypes1Click();
   void ProgramSettings1Click();
+  // Game Folder...: chooses the current game's folder and stores it; a
+  // cancelled choice offers to forget the stored one.
+  void GameFolder1Click();
+  // Stores the folder when it holds Maps/ or System/ and looks the game up
+  // again; refuses it with a message otherwise. Returns whether stored.
+  bool ChooseGameFolder(const std::string& folder);
+  // Forgets the stored folder and looks the game up again.
+  void ClearGameFolder();
+  // At start-up after the not-found message: asks whether to choose the
+  // game folder now, and asks again after a refused folder.
+  void OfferGameFolder();
   void About1Click();
   void Help2Click();
   bool ExitRequested = false;

@@ -1,5 +1,6 @@
 #include "ui/TForm3.h"
 
+#include "BuildInfo.h"
 #include "ui/ProgramInfo.h"
 
 TForm3::TForm3(TForm1& form1) : FormBase("Form3"), Form1(form1) {
@@ -14,7 +15,7 @@ TForm3::TForm3(TForm1& form1) : FormBase("Form3"), Form1(form1) {
            "For more information or updates go ",
            programinfo::kWebSite,
            "",
-           "This is version 1.4.1",
+           "This is version " CORVANE_VERSION,
            std::string(29, '-'),
            "",
            "",

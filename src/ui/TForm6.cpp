@@ -62,7 +62,7 @@ void TForm6::CheckBox4Click() {
 // previous game's values, and the choice is saved all the same.
 void TForm6::ComboBox1Change() {
   if (ComboBox1 != 0 && ComboBox1 != 1) return;
-  LocateGame(Form1.Registry, Form1.Dlg, ComboBox1, LocateMessage::Dialog, Form1.GameEnv);
+  LocateGame(Form1.Lookup(), Form1.Dlg, ComboBox1, LocateMessage::Dialog, Form1.GameEnv);
   Form1.Settings.Game = ComboBox1;
   Form1.PageControl1Change();
   Form1.Caption = DialogCaption(kGameEntries[ComboBox1]);

@@ -96,6 +96,9 @@ TEST(CliMatchesWindows, ArchivesInstallAndLog) {
   CliResult cli = b.Run({"install", "--all"});
   EXPECT_EQ(cli.status, 1);
   EXPECT_NE(cli.err.find("Damaged.zip encountered some errors."), std::string::npos);
+  EXPECT_NE(cli.err.find("Installing met these problems:\nDamaged.zip: DM-Broken.ut2 was not installed in "),
+            std::string::npos)
+      << cli.err;
   EXPECT_NE(cli.err.find("Installing Finnished."), std::string::npos);
   EXPECT_EQ(Tree(a.Game), Tree(b.Game));
   auto names = [](const std::string& home) {

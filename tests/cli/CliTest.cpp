@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "BuildInfo.h"
 #include "cli/CliRunner.h"
 
 TEST(Cli, HelpNamesEveryCommandAndUsageErrorsExitWithTwo) {
@@ -11,6 +12,9 @@ TEST(Cli, HelpNamesEveryCommandAndUsageErrorsExitWithTwo) {
         "delete-archive", "find-archive", "settings", "types",     "locate",   "make-demo"})
     EXPECT_NE(help.out.find(std::string("\n  ") + c), std::string::npos) << c;
   EXPECT_EQ(RunCli({"maps", "--help"}).status, 0);
+  CliResult version = RunCli({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, std::string("corvane-cli ") + CORVANE_VERSION + "\n");
 
   struct Case {
     std::vector<std::string> args;

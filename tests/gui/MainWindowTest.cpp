@@ -41,6 +41,7 @@ TEST(MainWindow, RendersTabsMenusGridAndStatus) {
   app.Registry.InstallUT2003(app.Game.Path());
   TForm1& form = app.Start(false);
   MainWindow window(form);
+  EXPECT_TRUE(window.windowIcon().availableSizes().contains(QSize(256, 256)));  // the program's own icon
   window.show();
   window.Act(&TForm1::FormShow);
 
@@ -57,6 +58,9 @@ TEST(MainWindow, RendersTabsMenusGridAndStatus) {
   EXPECT_EQ(menus, (QStringList{"&File", "&Options", "&View", "&Help"}));
   EXPECT_EQ(MenuCaptions(window.menuBar()->actions()[0]->menu()),
             (QStringList{"&Open List View File", "&Save Current List", "-", "&Exit"}));
+  EXPECT_EQ(MenuCaptions(window.menuBar()->actions()[1]->menu()),
+            (QStringList{"&Maps Folder", "&Cache Folder", "&Archives Folder", "&Game Folder...", "&File Types", "-",
+                         "&Program Settings"}));
 
   auto* grid = window.findChild<QTableView*>("StringGrid1");
   ASSERT_NE(grid, nullptr);

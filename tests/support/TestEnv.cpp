@@ -84,7 +84,7 @@ void AppFixture::MakeGameFolders() {
 }
 
 TForm1& AppFixture::Start(bool show) {
-  form_ = std::make_unique<TForm1>(Home.Path(), Registry, Dialogs);
+  form_ = std::make_unique<TForm1>(Home.Path(), Registry, Dialogs, Search);
   form_->CreateSecondaryForms();
   if (show) form_->FormShow();
   return *form_;

@@ -8,6 +8,7 @@
 
 #include "platform/MainThread.h"
 #include "platform/Registry.h"
+#include "settings/GameLookup.h"
 #include "support/ScriptedDialogs.h"
 
 class TForm1;
@@ -55,6 +56,7 @@ class AppFixture {
   FakeRegistry Registry;
   mainthread::TaskQueue Queue;
   ScriptedDialogs Dialogs{&Queue};
+  GameSearch Search;  // what Start() hands the main window
 
   // Writes the shipped Settings.ini (or the given text) to the program folder.
   void WriteShippedSettings();

@@ -100,6 +100,10 @@ TEST(MainMenu, AboutHelpAndExit) {
   form.Run(&TForm1::Help2Click);
   ASSERT_EQ(app.Dialogs.Urls.size(), 1u);
   EXPECT_NE(app.Dialogs.Urls[0].find("index.php?page=60"), std::string::npos);
+  // With a local manual, Help needs no network.
+  form.ManualPage = "/usr/share/doc/corvane/manual/index.html";
+  form.Run(&TForm1::Help2Click);
+  EXPECT_EQ(app.Dialogs.Urls.back(), "file:///usr/share/doc/corvane/manual/index.html");
   form.Run(&TForm1::Exit1Click);
   EXPECT_TRUE(form.ExitRequested);
 }

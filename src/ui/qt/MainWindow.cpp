@@ -6,6 +6,7 @@
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -74,7 +75,14 @@ void ApplyExpanded(const std::vector<TreeNode>& nodes, QTreeWidgetItem* parent, 
 
 }  // namespace
 
+QIcon ProgramIcon() {
+  QIcon icon;
+  for (int size : {48, 128, 256}) icon.addFile(QString(":/corvane/icons/corvane-%1.png").arg(size), QSize(size, size));
+  return icon;
+}
+
 MainWindow::MainWindow(TForm1& form) : form_(form) {
+  setWindowIcon(ProgramIcon());
   detailsShown_ = form_.MapDetailsVisible;
   setMinimumSize(kDesignWidth + DetailsWidth(), kDesignHeight);
   resize(form_.Width + DetailsWidth(), form_.Height);

@@ -1,6 +1,7 @@
 #pragma once
 // The main window on screen: renders TForm1's state and forwards the user's
 // actions to its handlers. It decides nothing itself.
+#include <QIcon>
 #include <QMainWindow>
 #include <utility>
 #include <vector>
@@ -17,6 +18,9 @@ class QWidget;
 class GridModel;
 class MapDetailsView;
 class TForm1;
+
+// The program's icon at the sizes it ships in (the desktop entry shows the same).
+QIcon ProgramIcon();
 
 class MainWindow : public QMainWindow {
  public:

@@ -1,0 +1,98 @@
+#pragma once
+// Where the game is looked for, in this order (the first usable one is the
+// game; the README's "Where the game is found" lists the same order):
+//   1. a game folder given for one run;
+//   2. the game folder stored in Settings.ini for the current game;
+//   3. the registry of the Wine prefix in use: the plain key, then the key
+//      Wine writes for 32-bit installers of a 64-bit prefix (Wow6432Node);
+//   4. the registries of the prefixes of the Wine front-ends
+//      (wineprefixes::FrontEndPrefixes), both keys each, prefix by prefix;
+//   5. the native Linux ports' install folders: each system root + the
+//      game's folder name, then the home folder + that name. A folder counts
+//      when it holds System/ and Maps/.
+// The per-user folder of the native ports (~/.ut2003; ~/.utpg, else
+// ~/.loki/ut) is listed too. It is never the game itself, but its Cache/
+// is the Cache folder of a native install, and when the install folder is
+// not writable installs and conversions go to its sub-folders, where the
+// game looks as well.
+//
+// Looking reads a handful of known folders and small files; nothing is
+// created or written.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "settings/GameEnvironment.h"
+
+namespace registry {
+class Registry;
+}
+
+struct SearchPlaces {
+  std::string home;                      // the user's home folder; empty: none searched
+  std::vector<std::string> systemRoots;  // where the native ports install
+  // $HOME, and $CORVANE_SYSTEM_ROOTS (folders separated by ':') or else
+  // /usr/local/games and /opt.
+  static SearchPlaces FromEnvironment();
+};
+
+// Where the main window looks (at start-up) for the game beyond the registry it is given.
+struct GameSearch {
+  SearchPlaces places;       // none by default: only the registry is asked
+  std::string oneRunFolder;  // a game folder for this run only
+  // At start-up, when the game is not found, offer to choose its folder.
+  bool offerFolderChoice = false;
+};
+
+struct GameLookup {
+  const registry::Registry* registry = nullptr;  // the Wine prefix in use
+  SearchPlaces places;                           // empty: no other place is searched
+  std::string settingsPath;                      // where the chosen folders are stored; empty: none
+  std::string oneRunFolder;                      // given for this run only
+};
+
+enum class CandidateSource { OneRun, Setting, Registry, Wow6432Registry, NativeInstall, UserFolder };
+
+struct GameCandidate {
+  CandidateSource source;
+  std::string folder;    // with a trailing delimiter
+  std::string prefix;    // the Wine prefix whose registry named it
+  std::string frontEnd;  // the front-end that made that prefix; empty for the prefix in use
+  std::string problem;   // why it cannot be the game; empty when it can
+};
+// "--game-folder", "setting", "registry", "Wow6432Node registry",
+// "Lutris prefix registry" ..., "native install", "per-user folder".
+std::string SourceText(const GameCandidate& candidate);
+
+struct GameSearchResult {
+  std::vector<GameCandidate> candidates;  // in search order
+  int inUse = -1;                         // the game's candidate; -1: not found
+  bool userFolderUsed = false;            // the per-user folder holds the Cache or takes installs
+  GameEnvironment env;                    // the folders that follow, when found
+};
+
+// Looks the game up. With everything false the search stops at the first
+// usable candidate (the per-user folder is still looked at); with it true
+// every place is looked at, for a list of all candidates.
+GameSearchResult FindGame(const GameLookup& lookup, int32_t game, bool everything = false);
+
+// The per-user folder of the native port of a game, with a trailing
+// delimiter; empty without a home folder.
+std::string UserFolderOf(const SearchPlaces& places, int32_t game);
+// A game folder chosen by the user must hold Maps/ or System/.
+bool HoldsGameFolders(const std::string& folder);
+
+// The key of section [Program] holding the chosen game folder of a game.
+std::string GameFolderKey(int32_t game);  // "UTGameFolder", "UT2003GameFolder"
+std::string StoredGameFolder(const std::string& settingsPath, int32_t game);
+// Writes the key; a settings file that did not exist gets the Game key
+// first, so that the next start serves the same game.
+void StoreGameFolder(const std::string& settingsPath, int32_t game, const std::string& folder);
+void ClearStoredGameFolder(const std::string& settingsPath, int32_t game);
+
+// The texts the user sees about the chosen game folder.
+std::string RefusedGameFolderMessage(const std::string& folder);
+std::string StoredFolderGoneMessage(const std::string& folder);
+std::string ForgetGameFolderQuestion(const std::string& folder);
+extern const char* const kChooseGameFolderQuestion;
+extern const char* const kGameFolderCaption;  // "Game Folder"
