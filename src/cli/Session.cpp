@@ -46,6 +46,9 @@ TForm1& Session::Form() {
   if (options_.maps) form_->GameEnv.MapsFolder = text::IncludeTrailingDelimiter(*options_.maps);
   if (options_.cache) form_->GameEnv.CacheFolder = text::IncludeTrailingDelimiter(*options_.cache);
   if (options_.archives) form_->Settings.ZipFolder = text::IncludeTrailingDelimiter(*options_.archives);
+  // Every command starts as the program does: a renaming run that was
+  // killed is settled first.
+  form_->Guard([this] { form_->FinishInterruptedRenames(); });
   // A tall grid: the command line has no screen to fill, and the grid
   // arithmetic then never adds empty rows below the listed ones.
   form_->StringGrid1.Height = 9 + 18 * 2;

@@ -2,7 +2,9 @@
 
 #include <exception>
 
+#include "log/InstallLog.h"
 #include "maintenance/MapRenaming.h"
+#include "platform/Files.h"
 #include "platform/Text.h"
 #include "settings/SettingsFile.h"
 
@@ -16,13 +18,37 @@ void RenameFiles::Execute() {
   try {
     Step([this] { setup_ = host_.RenameSetup(); });
     const std::vector<std::string> prefixes = ReadFileTypes(setup_.settingsPath);
-    for (auto& entry : Names) {
+    // A log that cannot be read could not follow the new names: the run
+    // stops before it renames anything.
+    std::vector<std::string> log;
+    if (!setup_.logPath.empty()) installlog::LoadInstallLog(setup_.logPath, log);
+
+    journal_ = std::make_unique<RenameJournal>(setup_.programFolder, setup_.mapsFolder, setup_.logPath,
+                                               Occurrences::FirstInLine);
+    std::vector<std::vector<std::string>> steps(Names.size());
+    std::vector<bool> planned(Names.size(), false);
+    for (size_t i = 0; i < Names.size(); ++i) {
+      // A name from a map list file must not lead out of the Maps folder.
+      if (!text::IsBareFileName(Names[i])) continue;
+      steps[i] = RenamingSteps(Names[i], prefixes);
+      planned[i] = journal_->Add(Names[i], steps[i]);
+    }
+    journal_->Begin();
+
+    for (size_t i = 0; i < Names.size(); ++i) {
       // Between two maps is the safe point for a stop.
       if (StopRequested()) break;
-      const std::string oldName = entry;
-      if (RenameEntry(entry, prefixes)) result_.Did();
+      std::string entry = Names[i];
+      if (planned[i] || (steps[i].empty() && text::IsBareFileName(entry))) {
+        if (RenameEntry(entry, steps[i])) result_.Did();
+      } else if (!steps[i].empty()) {
+        // No file to rename (or a name no journal can hold): its first step
+        // fails.
+        Step([this] { host_.ShowRenameProgress(Counter, Total); });
+        ++Counter;
+      }
       // Also an unchanged name: the log then names the map as it is listed.
-      Renamed.push_back({oldName, entry});
+      Renamed.push_back({Names[i], entry});
       SetProgress(Counter - 1, Total);
     }
   } catch (const std::exception& e) {
@@ -34,16 +60,18 @@ void RenameFiles::Execute() {
   Step([this] { EndRun(); });
 }
 
-bool RenameFiles::RenameEntry(std::string& entry, const std::vector<std::string>& prefixes) {
-  // A name from a map list file must not lead out of the Maps folder.
-  if (!text::IsBareFileName(entry)) return false;
-  const std::vector<std::string> steps = RenamingSteps(entry, prefixes);
+bool RenameFiles::RenameEntry(std::string& entry, const std::vector<std::string>& steps) {
+  const std::string oldName = entry;
   bool allRenamed = true;
   for (const auto& next : steps) {
     const bool renamed = RenameThroughTemp(setup_.mapsFolder, entry, next);
     if (renamed) entry = next;
     Step([this] { host_.ShowRenameProgress(Counter, Total); });
-    if (!renamed) {  // the file keeps the name it had before this step
+    if (!renamed) {
+      // Half-way between two names is neither the old one nor the new one:
+      // back to the name the log still gives it.
+      if (entry != oldName && files::RenameFile(setup_.mapsFolder + entry, setup_.mapsFolder + oldName))
+        entry = oldName;
       allRenamed = false;
       break;
     }
@@ -53,12 +81,18 @@ bool RenameFiles::RenameEntry(std::string& entry, const std::vector<std::string>
 }
 
 void RenameFiles::EndRun() {
-  try {
+  if (journal_) {
     // The log as it is now, so that installs and deletions made while the
     // run went on are kept.
-    if (!setup_.logPath.empty()) RewriteLog(setup_.logPath, Renamed, Occurrences::FirstInLine);
-  } catch (const std::exception& e) {
-    result_.Fail(e.what());
+    const std::string error = journal_->Settle(Renamed);
+    if (!error.empty()) {
+      int givenBack = 0;
+      for (const MapRename& r : Renamed)
+        if (r.newName != r.oldName) ++givenBack;
+      result_.Done -= givenBack;
+      result_.Fail(error);
+    }
+    journal_.reset();
   }
   host_.RenameRunEnded(result_);
 }

@@ -3,11 +3,13 @@
 // It renames the files in the Maps folder itself; showing progress and
 // rewriting the install log at the end are main-thread steps.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "maintenance/LogRewrite.h"
 #include "maintenance/RenameHost.h"
+#include "maintenance/RenameJournal.h"
 #include "platform/Worker.h"
 
 namespace maintenance {
@@ -22,9 +24,9 @@ class RenameFiles final : public Worker {
   void Execute() override;
 
  private:
-  // Renames one entry step by step; stops at a step whose rename fails.
-  // Returns whether every step went through.
-  bool RenameEntry(std::string& entry, const std::vector<std::string>& prefixes);
+  // Renames one entry step by step. At a step whose rename fails the map
+  // goes back to its old name. Returns whether every step went through.
+  bool RenameEntry(std::string& entry, const std::vector<std::string>& steps);
   void EndRun();  // [main]
 
   RenameHost& host_;
@@ -32,8 +34,9 @@ class RenameFiles final : public Worker {
   int32_t Total;
   int32_t Counter = 1;
   std::vector<std::string> Names;
-  // Maps whose file really got a new name, applied to the log at the end.
+  // Every entry with the name its map has now, applied to the log at the end.
   std::vector<MapRename> Renamed;
+  std::unique_ptr<RenameJournal> journal_;
 };
 
 }  // namespace maintenance

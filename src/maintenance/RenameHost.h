@@ -9,9 +9,10 @@ namespace maintenance {
 
 // Read once when the run begins.
 struct RenameRunSetup {
-  std::string mapsFolder;    // ends with a delimiter
-  std::string settingsPath;  // the game-type prefixes
-  std::string logPath;       // the install log of the current game
+  std::string mapsFolder;     // ends with a delimiter
+  std::string settingsPath;   // the game-type prefixes
+  std::string logPath;        // the install log of the current game
+  std::string programFolder;  // where the run keeps its journal
 };
 
 class RenameHost {

@@ -145,6 +145,11 @@ bool IsLeftoverTempName(const std::string& name) {
   long long pid = std::atoll(name.substr(mark, end - mark).c_str());
   if (pid <= 0 || pid > 0x7fffffff) return false;
   // Only a process that is gone leaves its temporary files for good.
+  return ProcessGone(pid);
+}
+
+bool ProcessGone(long long pid) {
+  if (pid <= 0 || pid > 0x7fffffff) return false;
   return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }
 
@@ -264,6 +269,8 @@ std::optional<FileStat> StatFile(const std::string& path) {
   struct stat st {};
   if (path.empty() || ::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return std::nullopt;
   FileStat fs;
+  fs.device = static_cast<uint64_t>(st.st_dev);
+  fs.inode = static_cast<uint64_t>(st.st_ino);
   fs.size = st.st_size;
   fs.mtimeSec = st.st_mtim.tv_sec;
   fs.mtimeNsec = st.st_mtim.tv_nsec;

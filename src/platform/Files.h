@@ -48,6 +48,8 @@ std::optional<uint64_t> FreeSpace(const std::string& folder);
 // run left behind.
 std::string TempPrefix();  // ".corvane-tmp-<this process id>-"
 bool IsLeftoverTempName(const std::string& name);
+// True when no process with that id runs any more.
+bool ProcessGone(long long pid);
 // Removes the leftovers directly in the folder; returns how many.
 int RemoveLeftoverTempFiles(const std::string& folder);
 
@@ -75,6 +77,7 @@ bool CopyFile(const std::string& from, const std::string& to, bool failIfExists)
 bool ForceDirectories(const std::string& folder);
 
 struct FileStat {
+  uint64_t device = 0, inode = 0;  // which file it is, whatever its name
   int64_t size = 0;
   int64_t mtimeSec = 0;  // last-write time, seconds since the epoch (UTC)
   int64_t mtimeNsec = 0;

@@ -106,7 +106,10 @@ void TForm1::ReportError(const std::exception& e) {
   Dlg.ShowError(e.what());
 }
 
-void TForm1::FormShow() { PageControl1Change(); }
+void TForm1::FormShow() {
+  Guard([this] { FinishInterruptedRenames(); });
+  PageControl1Change();
+}
 
 void TForm1::SelectTab(int index) {
   if (index < 0 || index >= PageControl1.TabCount()) return;

@@ -172,6 +172,9 @@ class TForm1 : public FormBase, public InstallHost, public maintenance::RenameHo
   void ClearListView1Click();
   // Starts a renaming run over the names; refused while one runs.
   void StartRenameRun(std::vector<std::string> names);
+  // Settles the renaming runs that ended before they could (killed): every
+  // map under its old or its new name, and the log naming it so.
+  void FinishInterruptedRenames();
   // The renaming run's side of the window.
   maintenance::RenameRunSetup RenameSetup() const override;
   void ShowRenameProgress(int number, int total) override;

@@ -10,7 +10,9 @@
 #include "maintenance/MapRenaming.h"
 #include "maintenance/MapSearch.h"
 #include "maintenance/RenameFiles.h"
+#include "maintenance/RenameJournal.h"
 #include "platform/Dialogs.h"
+#include "platform/Files.h"
 #include "platform/Text.h"
 #include "ui/TForm1.h"
 #include "ui/TForm5.h"
@@ -60,11 +62,17 @@ void TForm1::RenameMap1Click() {
   StartRenameRun({n});
 }
 
+void TForm1::FinishInterruptedRenames() {
+  for (const std::string& problem : maintenance::FinishInterruptedRenames(ProgramFolder))
+    ReportError(std::runtime_error(problem));
+}
+
 void TForm1::StartRenameRun(std::vector<std::string> names) {
   if (RenamerState != 0) {
     LastOutcome.Refuse("A renaming run is going.");
     return;
   }
+  FinishInterruptedRenames();
   RenamerState = 1;
   // The run before this one has handed over its last step: it only has to
   // leave its thread.
@@ -73,7 +81,9 @@ void TForm1::StartRenameRun(std::vector<std::string> names) {
   RenameRun->Start();
 }
 
-maintenance::RenameRunSetup TForm1::RenameSetup() const { return {MapsFolderPath(), SettingsPath(), InstallLogPath()}; }
+maintenance::RenameRunSetup TForm1::RenameSetup() const {
+  return {MapsFolderPath(), SettingsPath(), InstallLogPath(), ProgramFolder};
+}
 
 void TForm1::ShowRenameProgress(int number, int total) {
   StatusBar1.Panels[0] = "Renaming Map " + std::to_string(number) + " of " + std::to_string(total);
@@ -92,6 +102,10 @@ void TForm1::RenameRunEnded(const Outcome& outcome) {
     if (error.empty()) error = e.what();
   }
   StatusBar1.Panels[0] = "Map Renaming Finished.";
+  const int notRenamed = outcome.Asked - outcome.Done;
+  if (notRenamed > 0)
+    StatusBar1.Panels[0] +=
+        " " + std::to_string(notRenamed) + (notRenamed == 1 ? " Map was" : " Maps were") + " not Renamed.";
   Repaint();
   if (!error.empty()) ReportError(std::runtime_error(error));
 }
@@ -118,15 +132,30 @@ void TForm1::ManuallyRenameMap1Click() {
     LastOutcome.Refuse(StatusBar1.Panels[0]);
     return;
   }
-  if (!maintenance::RenameThroughTemp(MapsFolderPath(), n, m)) {
+  FinishInterruptedRenames();
+  maintenance::RenameJournal journal(ProgramFolder, MapsFolderPath(), InstallLogPath(),
+                                     maintenance::Occurrences::EveryInLine);
+  if (!journal.Add(n, {m})) {
     StatusBar1.Panels[0] = "Map was not Renamed.";
     LastOutcome.Fail("The file could not be renamed.");
     return;
   }
+  journal.Begin();
+  if (!maintenance::RenameThroughTemp(MapsFolderPath(), n, m)) {
+    journal.Settle({});
+    StatusBar1.Panels[0] = "Map was not Renamed.";
+    LastOutcome.Fail("The file could not be renamed.");
+    return;
+  }
+  // A log that cannot follow the new name gets the map back under the old.
+  const std::string error = journal.Settle({{n, m}});
+  if (!error.empty()) {
+    StatusBar1.Panels[0] = "Map was not Renamed.";
+    throw files::FileError(error);
+  }
   LastOutcome.Did();
   StatusBar1.Panels[0] = "Map was Renamed.";
   StringGrid1.SetCell(1, StringGrid1.Row, m);
-  maintenance::RewriteLog(InstallLogPath(), {{n, m}}, maintenance::Occurrences::EveryInLine);
 }
 
 // --- finding

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "MaintenanceFixture.h"
+#include "platform/Files.h"
 
 TEST(ManualRename, CaseOnlyRenameRewritesEveryNamingFieldAndTheCell) {
   MaintenanceFixture t;
@@ -91,4 +92,24 @@ TEST(ManualRename, NoSelectionMissingFileAndMissingLog) {
   EXPECT_EQ(t.Status(), "Map was Renamed.");
   EXPECT_TRUE(Exists(t.Maps("DM-Here.ut2")));
   EXPECT_FALSE(Exists(t.LogPath()));
+}
+
+TEST(ManualRename, ALogThatCannotFollowGivesTheMapItsOldNameBack) {
+  for (files::FileOp failing : {files::FileOp::Write, files::FileOp::Read}) {
+    MaintenanceFixture t;
+    t.ListMaps({"dm-foo.ut2"});
+    t.WriteLog({Record({"dm-foo.ut2", "foo.zip"})});
+    const std::string log = t.LogPath();
+    files::SetFaultHook([&](files::FileOp op, const std::string& path) { return op == failing && path == log; });
+    t.app.Dialogs.Inputs.push_back("DM-Bar.ut2");
+    t.Form().Run(&TForm1::ManuallyRenameMap1Click);
+    files::SetFaultHook(nullptr);
+    EXPECT_EQ(t.Status(), "Map was not Renamed.");
+    EXPECT_EQ(t.app.Dialogs.Errors.size(), 1u);
+    EXPECT_TRUE(Exists(t.Maps("dm-foo.ut2")));
+    EXPECT_FALSE(Exists(t.Maps("DM-Bar.ut2")));
+    EXPECT_EQ(t.Log(), (std::vector<std::string>{Record({"dm-foo.ut2", "foo.zip"})}));
+    EXPECT_EQ(t.Form().StringGrid1.Cell(1, 1), "dm-foo.ut2");
+    EXPECT_FALSE(t.Form().LastOutcome.Succeeded());
+  }
 }

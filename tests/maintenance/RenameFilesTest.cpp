@@ -5,6 +5,7 @@
 
 #include "MaintenanceFixture.h"
 #include "log/InstallLog.h"
+#include "maintenance/RenameJournal.h"
 #include "platform/Files.h"
 
 namespace {
@@ -131,10 +132,11 @@ TEST(RenameFiles, FailedRenamesLeaveTheMapAndItsLogAlone) {
   EXPECT_FALSE(Exists(t.Maps("Temp-dm-foo.ut2")));
   EXPECT_FALSE(Exists(t.Maps("DM-Missing.ut2")));
   EXPECT_EQ(t.Log(), before);
-  EXPECT_EQ(t.Status(), "Map Renaming Finished.");
+  EXPECT_EQ(t.Status(), "Map Renaming Finished. 2 Maps were not Renamed.");
+  EXPECT_FALSE(t.Form().LastOutcome.Succeeded());  // the command line exits 1
 
-  // The first step of a two-step name works, the second fails: the log
-  // names the map as the file is really called.
+  // The first step of a two-step name works, the second fails: the map
+  // goes back to its old name, which the log still gives it.
   t.ListMaps({"dmbar.ut2"});
   files::SetFaultHook([&](files::FileOp op, const std::string& path) {
     return op == files::FileOp::Rename && path == t.Maps("DM-Bar.ut2");
@@ -143,8 +145,9 @@ TEST(RenameFiles, FailedRenamesLeaveTheMapAndItsLogAlone) {
   t.Form().RenameMaps1Click();
   t.app.WaitForWorkers();
   files::SetFaultHook(nullptr);
-  EXPECT_TRUE(Exists(t.Maps("DM-bar.ut2")));
-  EXPECT_EQ(t.Log(), (std::vector<std::string>{Record({"DM-bar.ut2", "bar.zip"})}));
+  EXPECT_TRUE(Exists(t.Maps("dmbar.ut2")));
+  EXPECT_FALSE(Exists(t.Maps("DM-bar.ut2")));
+  EXPECT_EQ(t.Log(), (std::vector<std::string>{Record({"dmbar.ut2", "bar.zip"})}));
 }
 
 TEST(RenameFiles, MissingLogNoPrefixesAndAFailingLogWriteEndInOrder) {
@@ -177,7 +180,11 @@ TEST(RenameFiles, MissingLogNoPrefixesAndAFailingLogWriteEndInOrder) {
     files::SetFaultHook(nullptr);
     EXPECT_EQ(t.app.Dialogs.Errors.size(), 1u);
     EXPECT_EQ(t.Form().RenamerState, 0);  // later runs are not refused
+    // The log could not follow: the map is back under the name it gives.
     EXPECT_EQ(t.Log(), (std::vector<std::string>{Record({"dmfoo.ut2", "foo.zip"})}));
+    EXPECT_TRUE(Exists(t.Maps("dmfoo.ut2")));
+    EXPECT_FALSE(Exists(t.Maps("DM-Foo.ut2")));
+    EXPECT_EQ(t.Status(), "Map Renaming Finished. 1 Map was not Renamed.");
   }
 }
 
@@ -189,4 +196,80 @@ TEST(RenameFiles, NothingToRename) {
   t.Form().RenameMap1Click();
   EXPECT_EQ(t.Status(), "Select Map To Rename.");
   EXPECT_EQ(mainthread::ActiveWorkers(), 0);
+}
+
+namespace {
+
+std::vector<std::string> FilesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : files::ListDirectory(folder)) names.push_back(e.name);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace
+
+// A run stopped after any number of changes to the disk (every later one
+// fails, as after a kill) is settled by the next start: each map is under
+// its old name or its new one and the log names it so.
+TEST(RenameFiles, ARunStoppedAtAnyStepIsSettledByTheNextStart) {
+  struct Map {
+    std::string listed, renamed;
+  };
+  const std::vector<Map> maps{{"dmfoo.ut2", "DM-Foo.ut2"},
+                              {"ctf bar.ut2", "CTF-Bar.ut2"},
+                              {"DM-Ok.ut2", "DM-Ok.ut2"},
+                              {"Plain.ut2", "Plain.ut2"}};
+  int stops = 0;
+  for (int stopAt = 0;; ++stopAt) {
+    SCOPED_TRACE("stopped after " + std::to_string(stopAt) + " changes");
+    RenameRun t;
+    std::vector<std::string> listed, records;
+    for (const Map& m : maps) {
+      listed.push_back(m.listed);
+      records.push_back(Record({m.listed, m.listed + ".zip"}));
+    }
+    t.ListMaps(listed);
+    t.WriteLog(records);
+    int changes = 0;
+    files::SetFaultHook(
+        [&](files::FileOp op, const std::string&) { return op != files::FileOp::Read && ++changes > stopAt; });
+    t.Form().RenameMaps1Click();
+    t.app.WaitForWorkers();
+    files::SetFaultHook(nullptr);
+    if (changes <= stopAt) break;  // the run was over before that change
+    ++stops;
+
+    t.app.Dialogs.Errors.clear();
+    t.Form().FinishInterruptedRenames();
+    EXPECT_TRUE(t.app.Dialogs.Errors.empty());
+    const std::vector<std::string> log = t.Log();
+    ASSERT_EQ(log.size(), maps.size());
+    for (size_t i = 0; i < maps.size(); ++i) {
+      const std::string name = installlog::SplitRecordFields(log[i]).at(0);
+      EXPECT_TRUE(name == maps[i].listed || name == maps[i].renamed) << name;
+      EXPECT_EQ(ReadFile(t.Maps(name)), maps[i].listed) << "the log names a map that is not there";
+    }
+    const std::vector<std::string> inMaps = FilesIn(t.app.Game / "Maps/");
+    EXPECT_EQ(inMaps.size(), maps.size()) << ::testing::PrintToString(inMaps);
+    for (const std::string& home : FilesIn(t.app.Home.Path()))
+      EXPECT_EQ(home.find(".journal"), std::string::npos) << home;
+    if (HasFailure()) break;
+  }
+  EXPECT_GE(stops, 12);
+}
+
+TEST(RenameFiles, AJournalOfAnotherLiveRunIsLeftAlone) {
+  RenameRun t;
+  t.ListMaps({"dmfoo.ut2"});
+  // A run of this process that is still going: its journal is not settled
+  // by a start in between (a manual rename, say).
+  maintenance::RenameJournal live(t.app.Home.Path(), t.app.Game / "Maps/", t.LogPath(),
+                                  maintenance::Occurrences::FirstInLine);
+  ASSERT_TRUE(live.Add("dmfoo.ut2", {"DM-foo.ut2", "DM-Foo.ut2"}));
+  live.Begin();
+  ASSERT_TRUE(files::RenameFile(t.Maps("dmfoo.ut2"), t.Maps("Temp-dmfoo.ut2")));
+  t.Form().FinishInterruptedRenames();
+  EXPECT_TRUE(Exists(t.Maps("Temp-dmfoo.ut2")));
+  EXPECT_EQ(live.Settle({}), "");
 }
