@@ -1,6 +1,10 @@
 // Figures for the map maintenance work on large inputs: the log rewrite at
-// the end of a renaming run, searching a long grid, and a whole renaming
-// run over many maps.
+// the end of a renaming run, searching a long grid, a whole renaming run
+// over many maps (journaled), beside the bare renames of the same steps as
+// its baseline, and replacing a large install log with the guarded writer
+// beside a plain write-and-rename.
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -9,7 +13,10 @@
 #include "lists/GridHelpers.h"
 #include "lists/StringGrid.h"
 #include "maintenance/LogRewrite.h"
+#include "maintenance/MapRenaming.h"
 #include "maintenance/MapSearch.h"
+#include "platform/Files.h"
+#include "platform/TextLines.h"
 #include "support/TestEnv.h"
 #include "ui/TForm1.h"
 
@@ -66,5 +73,42 @@ int main() {
   form.RenameMaps1Click();
   app.WaitForWorkers();
   std::printf("renaming run: 2000 maps, 4000 steps: %.1f ms (%s)\n", MsSince(start), form.StatusBar1.Panels[0].c_str());
+
+  // Baseline: the same 4000 steps as bare renames through the temporary
+  // name, with no journal, no progress and no log.
+  for (int i = 0; i < 2000; ++i) WriteFile(app.Game / ("Maps/bare" + MapName(i)), "x");
+  start = Clock::now();
+  for (int i = 0; i < 2000; ++i) {
+    const std::string name = "bare" + MapName(i);
+    maintenance::RenameThroughTemp(app.Game / "Maps/", name, name + ".a");
+    maintenance::RenameThroughTemp(app.Game / "Maps/", name + ".a", name + ".b");
+  }
+  std::printf("  baseline, the same steps as bare renames: %.1f ms\n", MsSince(start));
+
+  // Replacing a 20,000-line install log: the guarded writer (reads the old
+  // file first, keeps mode and the text after a NUL) against a plain write
+  // of a temporary file renamed over it.
+  std::vector<std::string> bigLog;
+  for (int i = 0; i < 20000; ++i)
+    bigLog.push_back(MapName(i) + "\t01/02/2003 10:11:12\tarchive" + std::to_string(i) + ".zip\t01/02/2003\t");
+  const std::string logPath = app.Home / "big.log";
+  textlines::SaveToFile(logPath, bigLog);
+  const std::string data = textlines::JoinLines(bigLog);
+  const int rounds = 20;
+  start = Clock::now();
+  for (int r = 0; r < rounds; ++r) textlines::SaveToFile(logPath, bigLog);
+  const double guarded = MsSince(start) / rounds;
+  start = Clock::now();
+  for (int r = 0; r < rounds; ++r) {
+    const std::string temp = app.Home / "plain.tmp";
+    FILE* f = std::fopen(temp.c_str(), "wb");
+    std::fwrite(data.data(), 1, data.size(), f);
+    std::fflush(f);
+    ::fsync(::fileno(f));
+    std::fclose(f);
+    std::rename(temp.c_str(), logPath.c_str());
+  }
+  std::printf("install log of 20000 lines (%.1f MB) replaced: %.2f ms; baseline plain write and rename: %.2f ms\n",
+              static_cast<double>(data.size()) / 1e6, guarded, MsSince(start) / rounds);
   return 0;
 }

@@ -3,6 +3,7 @@
 #include "cache/CacheIndex.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
+#include "settings/SettingsFile.h"
 
 namespace cache {
 namespace {
@@ -12,11 +13,18 @@ namespace {
 // path, "..", an empty name): the index is written by whatever the game
 // downloaded, so its names are not trusted.
 std::optional<std::string> DestinationOf(const std::string& cacheName, const CacheIndex& index,
-                                         DesignatedFolders& designated, const std::string& gameRoot) {
+                                         DesignatedFolders& designated, const std::string& gameRoot,
+                                         std::vector<std::string>* refusals) {
   if (gameRoot.empty()) return std::nullopt;  // game not found: no folder to convert into
   std::optional<std::string> realName = index.RealName(cacheName);
   if (!realName || !text::IsBareFileName(*realName)) return std::nullopt;
-  return gameRoot + designated.Of(*realName) + text::kPathDelimiter + *realName;
+  std::string refusal;
+  const std::string folder = GameFileFolder(gameRoot, designated.Of(*realName), *realName, &refusal);
+  if (folder.empty()) {
+    if (refusals) refusals->push_back(refusal);
+    return std::nullopt;
+  }
+  return folder + *realName;
 }
 
 bool Transfer(const std::string& source, const std::string& destination, bool move, bool overwrite) {
@@ -27,14 +35,14 @@ bool Transfer(const std::string& source, const std::string& destination, bool mo
 }  // namespace
 
 int ConvertCacheFiles(const std::vector<std::string>& workList, const CachePlaces& places, bool cacheRemove,
-                      bool cacheOverwrite) {
+                      bool cacheOverwrite, std::vector<std::string>* refusals) {
   CacheIndex index(places.cacheFolder);
   CacheFolderFiles folder(places.cacheFolder);
   DesignatedFolders designated(places.settingsPath);
   int converted = 0;
   for (const auto& item : workList) {
     std::string cacheName = text::ExtractFileName(item);
-    std::optional<std::string> destination = DestinationOf(cacheName, index, designated, places.gameRoot);
+    std::optional<std::string> destination = DestinationOf(cacheName, index, designated, places.gameRoot, refusals);
     if (!destination) continue;
     if (!Transfer(folder.CacheFileOf(cacheName), *destination, cacheRemove, cacheOverwrite)) continue;
     ++converted;
@@ -58,14 +66,15 @@ int DeleteCacheFiles(const std::vector<std::string>& workList, const std::string
   return deleted;
 }
 
-int RemoveConvertedCacheFiles(const std::vector<std::string>& workList, const CachePlaces& places) {
+int RemoveConvertedCacheFiles(const std::vector<std::string>& workList, const CachePlaces& places,
+                              std::vector<std::string>* refusals) {
   CacheIndex index(places.cacheFolder);
   CacheFolderFiles folder(places.cacheFolder);
   DesignatedFolders designated(places.settingsPath);
   int removed = 0;
   for (const auto& item : workList) {
     std::string cacheName = text::ExtractFileName(item);
-    std::optional<std::string> destination = DestinationOf(cacheName, index, designated, places.gameRoot);
+    std::optional<std::string> destination = DestinationOf(cacheName, index, designated, places.gameRoot, refusals);
     if (!destination || !files::FileExists(*destination)) continue;
     if (!files::DeleteFile(folder.CacheFileOf(cacheName))) continue;
     index.RemoveKey(cacheName);

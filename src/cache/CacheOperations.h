@@ -27,16 +27,19 @@ struct CachePlaces {
 // destination fails the item unless cacheOverwrite, which replaces it
 // atomically (a failed transfer leaves the old file). Missing folders are not
 // created. A key no longer in the index, or whose real name is not a bare
-// file name, fails. With cacheRemove, a converted key leaves the index.
+// file name, fails. With cacheRemove, a converted key leaves the index. A
+// designated folder that leads outside the game folder fails the item, and
+// `refusals` gets the message.
 int ConvertCacheFiles(const std::vector<std::string>& workList, const CachePlaces& places, bool cacheRemove,
-                      bool cacheOverwrite);
+                      bool cacheOverwrite, std::vector<std::string>* refusals = nullptr);
 
 // Deletes each entry's cache file and, when that worked, its key.
 int DeleteCacheFiles(const std::vector<std::string>& workList, const std::string& cacheFolder);
 
 // Deletes the cache file (and key) of each entry whose destination already
-// exists.
-int RemoveConvertedCacheFiles(const std::vector<std::string>& workList, const CachePlaces& places);
+// exists (refusals as for ConvertCacheFiles).
+int RemoveConvertedCacheFiles(const std::vector<std::string>& workList, const CachePlaces& places,
+                              std::vector<std::string>* refusals = nullptr);
 
 // Deletes every listed file of the Cache folder that belongs to no key of the
 // index: a name is kept when its base (StripExtension), whole or cut at its

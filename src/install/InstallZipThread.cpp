@@ -10,14 +10,15 @@
 #include "platform/Files.h"
 #include "platform/Outcome.h"
 #include "platform/Text.h"
+#include "settings/SettingsFile.h"
 
 InstallZipThread::InstallZipThread(InstallHost& host, std::vector<std::string> archivePaths)
     : ArchiveList(std::move(archivePaths)), host_(host) {}
 
 std::string InstallZipThread::ArchiveName() const { return text::ExtractFileName(CurrentArchive); }
 
-std::string InstallZipThread::TargetFolderOf(const std::string& name) const {
-  return setup_.gameRoot + setup_.folders.Of(text::ExtractFileExt(name)) + "/";
+std::string InstallZipThread::TargetFolderOf(const std::string& name, std::string* refusal) const {
+  return GameFileFolder(setup_.gameRoot, setup_.folders.Of(text::ExtractFileExt(name)), name, refusal);
 }
 
 void InstallZipThread::Execute() {
@@ -201,6 +202,7 @@ bool InstallZipThread::PassesBombChecks() {
     if (entry.SymbolicLink || !installer::IsInstallableName(name)) continue;
     total += entry.UncompressedSize;
     const std::string folder = TargetFolderOf(name);
+    if (folder.empty()) continue;  // refused when its turn comes
     auto space = targetSpace.find(folder);
     if (space == targetSpace.end()) space = targetSpace.emplace(folder, files::FreeSpace(folder)).first;
     if (space->second && entry.UncompressedSize > *space->second) {
@@ -237,7 +239,13 @@ bool InstallZipThread::HandleEntry(int index) {
     return false;
   }
   const dates::LocalTime entryDate = entry.DateTime();
-  const std::string folder = TargetFolderOf(name);
+  std::string refusal;
+  const std::string folder = TargetFolderOf(name, &refusal);
+  if (folder.empty()) {
+    clearStaged();
+    ReportFailure(refusal);
+    return false;
+  }
   const std::string targetPath = folder + name;
   const zip::ZipBuilder::EntryResult& extracted = ZipComponent.Result(index);
 

@@ -52,7 +52,8 @@ class InstallZipThread final : public Worker {
   // staging folder, so that a run killed meanwhile can be cleared up after.
   std::string StagedListPath() const;
   void ClearLeftovers();
-  std::string TargetFolderOf(const std::string& name) const;
+  // Empty when the file has no place in the game (see GameFileFolder).
+  std::string TargetFolderOf(const std::string& name, std::string* refusal = nullptr) const;
 
   InstallHost& host_;
   InstallRunSetup setup_;

@@ -19,21 +19,6 @@ std::vector<std::string> LoadLog(const std::string& logPath) {
 
 // A designated folder is a folder name below the game root; a settings file
 // that says otherwise must not send deletions elsewhere.
-bool IsGameSubFolder(const std::string& folder) {
-  if (!folder.empty() && (folder[0] == '/' || folder[0] == '\\')) return false;
-  std::string part;
-  for (char c : folder + "/") {
-    if (c == '/' || c == '\\') {
-      if (part == "..") return false;
-      part.clear();
-    } else if (c == ':') {
-      return false;
-    } else {
-      part += c;
-    }
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -77,11 +62,9 @@ bool DeleteAnyCase(const std::string& folder, const std::string& fileName) {
 }
 
 std::string InstalledFileFolder(const std::string& gameRoot, const std::string& settingsPath,
-                                const std::string& fileName) {
-  if (gameRoot.empty() || !text::IsBareFileName(fileName)) return {};
-  const std::string folder = DesignatedFolder(settingsPath, text::ExtractFileExt(fileName));
-  if (!IsGameSubFolder(folder)) return {};
-  return gameRoot + folder + "/";
+                                const std::string& fileName, std::string* refusal) {
+  if (!text::IsBareFileName(fileName)) return {};
+  return GameFileFolder(gameRoot, DesignatedFolder(settingsPath, text::ExtractFileExt(fileName)), fileName, refusal);
 }
 
 std::vector<std::string> FilesToUninstall(const std::string& logPath, const std::string& record) {
@@ -102,15 +85,18 @@ std::vector<std::string> FilesToUninstall(const std::string& logPath, const std:
 }
 
 int UninstallRecord(const std::string& gameRoot, const std::string& settingsPath, const std::string& logPath,
-                    const std::string& record) {
+                    const std::string& record, std::vector<std::string>* refusals) {
   int failed = 0;
   for (const auto& file : FilesToUninstall(logPath, record)) {
-    const std::string folder = InstalledFileFolder(gameRoot, settingsPath, file);
+    // A name that can never lead into the game folders is simply left alone.
+    if (!text::IsBareFileName(file)) continue;
+    std::string refusal;
+    const std::string folder = InstalledFileFolder(gameRoot, settingsPath, file, &refusal);
     if (folder.empty()) {
-      // Without a game folder the file may still be deleted once the game is
-      // found, so the record must stay; a name that can never lead into the
-      // game folders is simply left alone.
-      if (gameRoot.empty()) ++failed;
+      // Without a game folder, or with a folder that leads out of it, the
+      // file stays, and so does the record: the uninstall is not done.
+      ++failed;
+      if (refusals) refusals->push_back(refusal);
       continue;
     }
     if (!DeleteAnyCase(folder, file)) ++failed;

@@ -30,9 +30,9 @@ bool DeleteAnyCase(const std::string& folder, const std::string& fileName);
 // designated folder + "/". Empty when no game was found (an empty root
 // would make the path point into the working folder), when the name is not
 // a bare file name or when the designated folder would lead out of the game
-// folder.
+// folder (`refusal` then says why, see GameFileFolder).
 std::string InstalledFileFolder(const std::string& gameRoot, const std::string& settingsPath,
-                                const std::string& fileName);
+                                const std::string& fileName, std::string* refusal = nullptr);
 
 // The files that uninstalling the record deletes, in record order: every
 // file of the record but the archive itself (whatever its extension) and
@@ -42,8 +42,9 @@ std::vector<std::string> FilesToUninstall(const std::string& logPath, const std:
 // Deletes those files from their designated folders, whatever the letter
 // case of their names on disk, and, when every one is gone, removes the record from the log. Returns the number of
 // files that could not be deleted (the record is kept then, so that a later uninstall can finish the job). Without a
-// game folder no file can be deleted.
+// game folder, or with a designated folder that leads out of it, the file
+// counts as not deleted and `refusals` gets the message.
 int UninstallRecord(const std::string& gameRoot, const std::string& settingsPath, const std::string& logPath,
-                    const std::string& record);
+                    const std::string& record, std::vector<std::string>* refusals = nullptr);
 
 }  // namespace maintenance

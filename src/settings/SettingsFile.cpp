@@ -27,6 +27,38 @@ std::string DesignatedFolder(const std::string& settingsPath, const std::string&
   return "Help";
 }
 
+bool IsGameSubFolder(const std::string& folder) {
+  if (!folder.empty() && (folder[0] == '/' || folder[0] == '\\')) return false;
+  std::string part;
+  for (char c : folder + "/") {
+    if (c == '/' || c == '\\') {
+      if (part == "..") return false;
+      part.clear();
+    } else if (c == ':') {
+      return false;  // a drive
+    } else {
+      part += c;
+    }
+  }
+  return true;
+}
+
+std::string GameFileFolder(const std::string& gameRoot, const std::string& designatedFolder,
+                           const std::string& fileName, std::string* refusal) {
+  std::string why;
+  if (gameRoot.empty()) {
+    why = "The game folder was not found; " + fileName + " was left alone.";
+  } else if (!IsGameSubFolder(designatedFolder)) {
+    why = "The folder \"" + designatedFolder + "\" that Settings.ini gives \"" + text::ExtractFileExt(fileName) +
+          "\" files leads outside the game folder; " + fileName + " was left alone.";
+  }
+  if (!why.empty()) {
+    if (refusal) *refusal = why;
+    return {};
+  }
+  return gameRoot + designatedFolder + "/";
+}
+
 DesignatedFolders::DesignatedFolders(const std::string& settingsPath) {
   ini::IniFile f(settingsPath);
   for (const auto& key : f.ReadSection("Folders")) byExtension_.emplace_back(key, f.ReadString("Folders", key, ""));

@@ -17,6 +17,16 @@ std::vector<std::string> ReadFileTypes(const std::string& settingsPath);
 // [Folders] (any letter case), else the key "Default", else "Help".
 std::string DesignatedFolder(const std::string& settingsPath, const std::string& extension);
 
+// Whether a designated folder, as Settings.ini gives it, stays inside the
+// game folder: no absolute path, no drive and no ".." part.
+bool IsGameSubFolder(const std::string& folder);
+// The one rule for where a file goes: the game root, the designated folder
+// of the file's extension (looked up by the caller) and a delimiter. Empty
+// when there is no game folder or the designated folder leads outside it;
+// `refusal` then gets the message that says why the file is left alone.
+std::string GameFileFolder(const std::string& gameRoot, const std::string& designatedFolder,
+                           const std::string& fileName, std::string* refusal = nullptr);
+
 // The [Folders] section read once, for a run that places many files: Of()
 // answers as DesignatedFolder() did when the file was read.
 class DesignatedFolders {

@@ -5,6 +5,7 @@
 #include "lists/GridHelpers.h"
 #include "lists/TabLines.h"
 #include "platform/Dialogs.h"
+#include "platform/Text.h"
 #include "ui/TForm1.h"
 #include "ui/TForm4.h"
 
@@ -27,6 +28,13 @@ std::vector<std::string> WorkList(const StringGrid& grid, int count, const std::
 
 std::vector<std::string> AllListed(const StringGrid& grid, const std::string& cacheFolder) {
   return WorkList(grid, FirstEmptyRow(grid) - 1, cacheFolder);
+}
+
+// Files whose designated folder leads outside the game folder: said once.
+void ReportRefusals(TForm1& form, const std::vector<std::string>& refusals) {
+  if (refusals.empty()) return;
+  form.LastOutcome.Fail(refusals.front());
+  form.Dlg.ShowError(text::Join(refusals, "\n"));
 }
 
 bool ConfirmDelete(Dialogs& dialogs, const char* question) {
@@ -83,10 +91,12 @@ void TForm1::ConvertFile1Click() {
     return;
   }
   std::vector<std::string> work{GameEnv.CacheFolder + SelectedName()};
+  std::vector<std::string> refusals;
   int converted = cache::ConvertCacheFiles(work, {GameEnv.CacheFolder, GameEnv.GameRoot, SettingsPath()},
-                                           Settings.CacheRemove, Settings.CacheOverwrite);
+                                           Settings.CacheRemove, Settings.CacheOverwrite, &refusals);
   PageControl1Change();
   ShowCount(*this, converted, work.size(), " Converted.");
+  ReportRefusals(*this, refusals);
 }
 
 void TForm1::ConvertallFiles1Click() {
@@ -96,10 +106,12 @@ void TForm1::ConvertallFiles1Click() {
     return;
   }
   std::vector<std::string> work = AllListed(StringGrid1, GameEnv.CacheFolder);
+  std::vector<std::string> refusals;
   int converted = cache::ConvertCacheFiles(work, {GameEnv.CacheFolder, GameEnv.GameRoot, SettingsPath()},
-                                           Settings.CacheRemove, Settings.CacheOverwrite);
+                                           Settings.CacheRemove, Settings.CacheOverwrite, &refusals);
   PageControl1Change();
   ShowCount(*this, converted, work.size(), " Converted.");
+  ReportRefusals(*this, refusals);
 }
 
 void TForm1::DeleteFile1Click() {
@@ -143,9 +155,12 @@ void TForm1::RemoveFilesAlreadyConverted1Click() {
     return;
   }
   std::vector<std::string> work = AllListed(StringGrid1, GameEnv.CacheFolder);
-  int removed = cache::RemoveConvertedCacheFiles(work, {GameEnv.CacheFolder, GameEnv.GameRoot, SettingsPath()});
+  std::vector<std::string> refusals;
+  int removed =
+      cache::RemoveConvertedCacheFiles(work, {GameEnv.CacheFolder, GameEnv.GameRoot, SettingsPath()}, &refusals);
   PageControl1Change();
   ShowCount(*this, removed, work.size(), " Removed.");
+  ReportRefusals(*this, refusals);
 }
 
 void TForm1::RemovePartialDownloads1Click() {

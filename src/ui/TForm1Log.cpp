@@ -7,6 +7,7 @@
 #include "platform/Dialogs.h"
 #include "platform/LocalDates.h"
 #include "platform/Text.h"
+#include "settings/SettingsFile.h"
 #include "ui/LogViewThread.h"
 #include "ui/TForm1.h"
 #include "ui/TForm11.h"
@@ -103,7 +104,16 @@ void TForm1::TreeView1Change() {
   const std::string& file = node->Text;
   Edit1 = DesignatedFolderOf(file);
   Edit2 = installlog::RecordedFileDate(InstallLogPath(), archive->Text, file);
-  const std::string path = GameEnv.GameRoot + Edit1 + "/" + file;
+  std::string refusal;
+  const std::string folder = GameFileFolder(GameEnv.GameRoot, Edit1, file, &refusal);
+  if (folder.empty()) {
+    // No file outside the game folder is looked at; the file counts as not
+    // installed.
+    if (!GameEnv.GameRoot.empty()) StatusBar1.Panels[0] = refusal;
+    Label7 = "false";
+    return;
+  }
+  const std::string path = folder + file;
   Edit3 = installlog::FileDateText(path);
   Edit4 = std::to_string(installlog::FileSizeBytes(path));
   bool installed = false;

@@ -236,8 +236,9 @@ void TForm1::UninstallMap1Click() {
   const std::string logPath = InstallLogPath();
   const std::string record = maintenance::FindMapRecord(logPath, n);
   int failed = 0;
+  std::vector<std::string> refusals;
   if (!record.empty()) {
-    failed = maintenance::UninstallRecord(GameEnv.GameRoot, SettingsPath(), logPath, record);
+    failed = maintenance::UninstallRecord(GameEnv.GameRoot, SettingsPath(), logPath, record, &refusals);
   } else if (maintenance::CountOtherRecordsNaming(logPath, n, {}) > 0) {
     StatusBar1.Panels[0] = n + " was not Uninstalled: another install log record names it.";
     LastOutcome.Refuse(StatusBar1.Panels[0]);
@@ -250,6 +251,7 @@ void TForm1::UninstallMap1Click() {
     StatusBar1.Panels[0] = n + " was not Uninstalled: " + std::to_string(failed) + (failed == 1 ? " file" : " files") +
                            " could not be deleted.";
     LastOutcome.Fail(StatusBar1.Panels[0]);
+    if (!refusals.empty()) Dlg.ShowError(text::Join(refusals, "\n"));
   } else {
     StatusBar1.Panels[0] = n + " Uninstalled.";
     LastOutcome.Did();

@@ -4,6 +4,7 @@
 
 #include "log/InstallLog.h"
 #include "platform/Files.h"
+#include "platform/IniFile.h"
 #include "platform/LocalDates.h"
 #include "support/TestEnv.h"
 #include "ui/LogViewThread.h"
@@ -194,4 +195,28 @@ TEST_F(LogViewTest, TwoRecordsOfOneArchiveTakeTheirDetailsFromTheOlder) {
   form.TreeView1.Selected = {1, 0};
   form.TreeView1Change();
   EXPECT_EQ(form.Edit2, "01/02/2003 10:20:30");
+}
+
+TEST_F(LogViewTest, DetailsOfALogFromAnotherLocaleAndOfAFolderOutsideTheGame) {
+  const int64_t entryTime = dates::ToUnixTime(dates::FromParts(2003, 1, 2, 10, 20, 30));
+  WriteFileWithTime(app.Game / "Maps/DM-Alpha.ut2", "12345", entryTime);
+  WriteFileWithTime(app.Game / "Textures/Zeta.utx", "zeta", entryTime + 2);
+  // Written while the dates were ISO 8601.
+  installlog::SaveInstallLog(
+      LogPath(), {"DM-Alpha.ut2\t2003-01-02 10:20:30\talpha.zip\t2003-02-03\tZeta.utx\t2003-01-02 10:20:32\t"});
+  ini::IniFile settings(app.Home / "Settings.ini");
+  settings.WriteString("Folders", ".utx", "../Textures");
+  settings.UpdateFile();
+  TForm1& form = StartOnLogTab();
+
+  form.TreeView1.Selected = {0, 0};
+  form.TreeView1Change();
+  EXPECT_EQ(form.Label7, "true");
+
+  form.TreeView1.Selected = {0, 1};
+  form.TreeView1Change();
+  EXPECT_EQ(form.Edit3, "");
+  EXPECT_EQ(form.Label7, "false");
+  EXPECT_NE(form.StatusBar1.Panels[0].find("leads outside the game folder"), std::string::npos)
+      << form.StatusBar1.Panels[0];
 }
