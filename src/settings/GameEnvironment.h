@@ -13,6 +13,9 @@ struct GameEnvironment {
   std::string GameRoot;     // installation folder, with a trailing delimiter
   std::string MapsFolder;   // GameRoot + "Maps/"
   std::string CacheFolder;  // GameRoot + "Cache/"
+  // GameRoot is the per-user folder standing in for an install folder the
+  // user may not write to; its sub-folders are made when files go there.
+  bool PerUserRoot = false;
 };
 
 // Game 0 is Unreal Tournament; any other value Unreal Tournament 2003.

@@ -10,6 +10,7 @@
 #include "platform/Registry.h"
 #include "platform/Text.h"
 #include "platform/WinePrefixes.h"
+#include "settings/SettingsFile.h"
 
 namespace {
 
@@ -85,6 +86,7 @@ GameEnvironment EnvironmentOf(const GameCandidate& game, const std::string& user
   // The maps listed stay the install's, so the game's maps show.
   if (!files::FolderWritable(env.GameRoot)) {
     env.GameRoot = userFolder;
+    env.PerUserRoot = true;
     userFolderUsed = true;
   }
   return env;
@@ -192,6 +194,16 @@ GameSearchResult FindGame(const GameLookup& lookup, int32_t game, bool everythin
     result.candidates.push_back({CandidateSource::UserFolder, user, "", "", ""});
   if (result.inUse >= 0) result.env = EnvironmentOf(result.candidates[result.inUse], user, result.userFolderUsed);
   return result;
+}
+
+void MakePerUserFolders(const GameEnvironment& env, const std::string& settingsPath) {
+  if (!env.PerUserRoot) return;
+  ini::IniFile settings(settingsPath);
+  std::vector<std::string> names;
+  for (const auto& key : settings.ReadSection("Folders")) names.push_back(settings.ReadString("Folders", key, ""));
+  if (!settings.ValueExists("Folders", "Default")) names.push_back("Help");
+  for (const auto& name : names)
+    if (!name.empty() && IsGameSubFolder(name)) files::ForceDirectories(env.GameRoot + name);
 }
 
 std::string GameFolderKey(int32_t game) { return game == 0 ? "UTGameFolder" : "UT2003GameFolder"; }

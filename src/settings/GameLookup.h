@@ -82,6 +82,11 @@ std::string UserFolderOf(const SearchPlaces& places, int32_t game);
 // A game folder chosen by the user must hold Maps/ or System/.
 bool HoldsGameFolders(const std::string& folder);
 
+// When the game root is the per-user folder, makes its sub-folders named in
+// [Folders] (the Default, else "Help", included) so that files can be placed
+// there; otherwise does nothing. Failures show later as failed placements.
+void MakePerUserFolders(const GameEnvironment& env, const std::string& settingsPath);
+
 // The key of section [Program] holding the chosen game folder of a game.
 std::string GameFolderKey(int32_t game);  // "UTGameFolder", "UT2003GameFolder"
 std::string StoredGameFolder(const std::string& settingsPath, int32_t game);

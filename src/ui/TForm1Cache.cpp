@@ -91,6 +91,7 @@ void TForm1::ConvertFile1Click() {
     return;
   }
   std::vector<std::string> work{GameEnv.CacheFolder + SelectedName()};
+  MakePerUserFolders(GameEnv, SettingsPath());
   std::vector<std::string> refusals;
   int converted = cache::ConvertCacheFiles(work, {GameEnv.CacheFolder, GameEnv.GameRoot, SettingsPath()},
                                            Settings.CacheRemove, Settings.CacheOverwrite, &refusals);
@@ -106,6 +107,7 @@ void TForm1::ConvertallFiles1Click() {
     return;
   }
   std::vector<std::string> work = AllListed(StringGrid1, GameEnv.CacheFolder);
+  MakePerUserFolders(GameEnv, SettingsPath());
   std::vector<std::string> refusals;
   int converted = cache::ConvertCacheFiles(work, {GameEnv.CacheFolder, GameEnv.GameRoot, SettingsPath()},
                                            Settings.CacheRemove, Settings.CacheOverwrite, &refusals);

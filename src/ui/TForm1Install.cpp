@@ -43,6 +43,7 @@ void TForm1::StartInstallRun(const std::vector<std::string>& archivePaths) {
   // The run before this one has handed over its last step: it only has to
   // leave its thread.
   InstallRun.reset();
+  MakePerUserFolders(GameEnv, SettingsPath());
   InstallRun = std::make_unique<InstallZipThread>(*this, archivePaths);
   InstallRun->Start();
 }

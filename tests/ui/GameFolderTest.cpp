@@ -7,6 +7,7 @@
 #include "settings/GameLookup.h"
 #include "support/FakeHome.h"
 #include "support/TestEnv.h"
+#include "support/ZipFixtures.h"
 #include "ui/Menus.h"
 #include "ui/TForm1.h"
 #include "ui/TForm6.h"
@@ -144,4 +145,29 @@ TEST(GameFolder, ANativeInstallIsSeenAtTheFirstStart) {
   EXPECT_TRUE(app.Dialogs.Messages.empty());
   EXPECT_TRUE(app.Dialogs.Questions.empty());
   EXPECT_EQ(form.StringGrid1.Cell(1, 1), "DM-Native.ut2");
+}
+
+TEST(GameFolder, AnInstallTheUserMayNotWriteToTakesNewFilesInThePerUserFolder) {
+  AppFixture app;
+  TempDir home, root;
+  MakeGameFolder(root / "ut2003");
+  WriteFile(root / "ut2003/Maps/DM-Stock.ut2", "x");
+  fs::create_directories(home / ".ut2003/System");
+  app.WriteShippedSettings();
+  app.Search.places.home = home.Path();
+  app.Search.places.systemRoots = {root.Path()};
+  files::SetFaultHook([&](files::FileOp op, const std::string& path) {
+    return op == files::FileOp::Write && text::IncludeTrailingDelimiter(path) == root / "ut2003/";
+  });
+  TForm1& form = app.Start();
+  EXPECT_EQ(form.GameEnv.GameRoot, home / ".ut2003/");
+  EXPECT_EQ(form.StringGrid1.Cell(1, 1), "DM-Stock.ut2");  // the game's own maps are listed
+  EXPECT_FALSE(Exists(home / ".ut2003/Maps"));             // looking made nothing
+
+  WriteFile(app.Game / "DM-New.zip", zipfixture::MakeZip({{"DM-New.ut2", "map"}, {"New.utx", "textures"}}));
+  form.StartInstallRun({app.Game / "DM-New.zip"});
+  app.WaitForWorkers();
+  EXPECT_EQ(ReadFile(home / ".ut2003/Maps/DM-New.ut2"), "map");
+  EXPECT_EQ(ReadFile(home / ".ut2003/Textures/New.utx"), "textures");
+  EXPECT_FALSE(Exists(root / "ut2003/Maps/DM-New.ut2"));
 }
