@@ -17,13 +17,13 @@ _corvane_cli() {
     local cur prev words cword
     _init_completion || return
 
-    local options="--home --game --maps --cache --archives --wine-prefix --registry --yes --help --version"
+    local options="--home --game --maps --cache --archives --wine-prefix --registry --game-folder --yes --help --version"
     local commands="maps list archives cache log zip-info test-archive delete-map uninstall rename
         rename-to find-map save-list install delete-archive find-archive settings types locate
-        make-demo help"
+        game-folder make-demo help"
 
     case $prev in
-        --home | --maps | --cache | --archives | --wine-prefix)
+        --home | --maps | --cache | --archives | --wine-prefix | --game-folder)
             _filedir -d
             return ;;
         --registry)
@@ -40,7 +40,7 @@ _corvane_cli() {
     local i command="" at=0
     for ((i = 1; i < cword; i++)); do
         case ${words[i]} in
-            --home | --game | --maps | --cache | --archives | --wine-prefix | --registry)
+            --home | --game | --maps | --cache | --archives | --wine-prefix | --registry | --game-folder)
                 _corvane_cli_run+=("${words[i]}" "${words[i + 1]}")
                 ((i++)) ;;
             -*) ;;
