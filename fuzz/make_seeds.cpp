@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "mapinfo/PackageWriter.h"
 #include "support/ZipFixtures.h"
 
 namespace fs = std::filesystem;
@@ -135,5 +136,16 @@ int main(int argc, char** argv) {
   Seed("fuzz_map_renaming", "dash", "dm" + kEnd + "dm-9 bar.ut2\x01");
   Seed("fuzz_map_renaming", "utf8", "as" + kEnd + "as\xC3\xA9t\xC3\xA9.ut2\x01");
   Seed("fuzz_map_renaming", "only-prefix", "BR" + kEnd + "br .ut2\x01");
+
+  for (uint16_t version : {69, 120}) {
+    for (uint8_t format : {0, 3, 0xFF}) {
+      mapinfo::MapPackageSpec spec;
+      spec.version = version;
+      spec.screenshotFormat = format;
+      spec.screenshotSize = 4;
+      Seed("fuzz_map_details", "map-" + std::to_string(version) + "-" + std::to_string(format),
+           mapinfo::MakeMapPackage(spec));
+    }
+  }
   return 0;
 }
