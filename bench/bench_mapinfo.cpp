@@ -58,9 +58,10 @@ int main() {
       const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
       bytes += all.size();
     });
-    std::printf("%s, 20 MB: details and decoded screenshot %.2f ms (median of 21; goal < 50 ms); reading the file "
-                "whole %.2f ms\n",
-                c.what, details, whole);
+    std::printf(
+        "%s, 20 MB: details and decoded screenshot %.2f ms (median of 21; goal < 50 ms); reading the file "
+        "whole %.2f ms\n",
+        c.what, details, whole);
     if (!pixels || !bytes) return 1;
   }
   return 0;
