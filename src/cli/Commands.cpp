@@ -17,6 +17,8 @@ const std::vector<Command>& Commands() {
       {"log", "", "Show the install log as a tree (archives, each file indented by a TAB).", LogView},
       {"test-archive", "FILE...", "Print the archive test's result, a TAB and the file name for each file.",
        TestArchive},
+      {"map-info", "MAP... [--screenshot FILE.png]",
+       "Print each map's file name, title, author, players and screenshot size; save one map's screenshot.", MapInfo},
       {"delete-map", "MAP", "Delete a map (Delete Map).", DeleteMap},
       {"uninstall", "MAP", "Uninstall a map with the files of its archive (Uninstall Map).", Uninstall},
       {"rename", "MAP... | --all [TYPE]", "Rename maps to the standard form of their type (Auto Rename).", Rename},

@@ -42,6 +42,7 @@ int CacheView(Session& s, const Args& args);
 int LogView(Session& s, const Args& args);
 int TestArchive(Session& s, const Args& args);
 // The map menu.
+int MapInfo(Session& s, const Args& args);
 int DeleteMap(Session& s, const Args& args);
 int Uninstall(Session& s, const Args& args);
 int Rename(Session& s, const Args& args);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "demo/ZipWriter.h"
+#include "mapinfo/PackageWriter.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
 #include "platform/LocalDates.h"
@@ -35,6 +36,26 @@ void Write(const std::string& path, const std::string& data, dates::LocalTime wh
   files::ForceDirectories(text::ExtractFilePath(path));
   files::WriteFileAtomic(path, data);
   files::SetFileTime(path, dates::ToUnixTime(when));
+}
+
+// A map package of about `size` bytes whose level names a title made from
+// the file name, with a small screenshot.
+std::string MapBytes(const std::string& fileName, uint32_t seed, size_t size) {
+  static const char* const authors[] = {"Mapper One", "Level Smith", "Anonymous Builder"};
+  mapinfo::MapPackageSpec spec;
+  const bool oldGame = fileName.size() > 4 && fileName.compare(fileName.size() - 4, 4, ".unr") == 0;
+  spec.version = oldGame ? 69 : 120;
+  std::string title = fileName.substr(0, fileName.rfind('.'));
+  if (const size_t dash = title.find('-'); dash != std::string::npos) title = title.substr(dash + 1);
+  spec.title = title;
+  spec.author = authors[seed % 3];
+  spec.playersMin = 2 + static_cast<int>(seed % 4);
+  spec.playersMax = spec.playersMin + 6;
+  spec.screenshotFormat = seed % 2 ? 0 : 3;
+  spec.screenshotSize = 64;
+  spec.gradient = true;
+  spec.fillerBytes = size;
+  return mapinfo::MakeMapPackage(spec);
 }
 
 }  // namespace
@@ -83,7 +104,7 @@ DemoLayout MakeDemoGame(const std::string& root, const std::string& shippedSetti
   uint32_t seed = 1;
   for (const char* m : maps) {
     const size_t size = 40000 + seed * 3000;
-    Write(l.gameFolder + "Maps/" + m, PackageBytes(seed++, size), day(2, 10));
+    Write(l.gameFolder + "Maps/" + m, MapBytes(m, seed++, size), day(2, 10));
   }
   Write(l.gameFolder + "Maps/Readme.txt", "Maps go here.\r\n", day(2, 10));
   Write(l.gameFolder + "Textures/AntalusTex.utx", PackageBytes(seed++, 30000), day(2, 10));
@@ -101,13 +122,13 @@ DemoLayout MakeDemoGame(const std::string& root, const std::string& shippedSetti
 
   // Archives: plain, with a comment, self-extracting, and a damaged one.
   ZipContents plain;
-  plain.entries = {{"DM-Plain.ut2", PackageBytes(seed++, 120000), day(10, 9), true},
+  plain.entries = {{"DM-Plain.ut2", MapBytes("DM-Plain.ut2", seed++, 120000), day(10, 9), true},
                    {"Textures/PlainTex.utx", PackageBytes(seed++, 40000), day(10, 9), true},
                    {"Readme-Plain.txt", "A plain archive.\r\n", day(10, 9), true}};
   files::WriteFileAtomic(l.archives + "DM-Plain.zip", BuildZip(plain));
 
   ZipContents commented;
-  commented.entries = {{"CTF-Commented.ut2", PackageBytes(seed++, 90000), day(11, 8), true},
+  commented.entries = {{"CTF-Commented.ut2", MapBytes("CTF-Commented.ut2", seed++, 90000), day(11, 8), true},
                        {"CommentedSounds.uax", PackageBytes(seed++, 25000), day(11, 8), true}};
   commented.comment = "Capture the flag map, with sounds. Unzip into your game folder.";
   files::WriteFileAtomic(l.archives + "CTF-Commented.zip", BuildZip(commented));
@@ -115,7 +136,7 @@ DemoLayout MakeDemoGame(const std::string& root, const std::string& shippedSetti
   ZipContents sfx;
   sfx.stub = std::string("MZ") + PackageBytes(seed++, 6000);
   sfx.entries = {{"readme.txt", "Self-extracting archive.\r\n", day(12, 7), false},
-                 {"AS-SelfExtract.ut2", PackageBytes(seed++, 70000), day(12, 7), true},
+                 {"AS-SelfExtract.ut2", MapBytes("AS-SelfExtract.ut2", seed++, 70000), day(12, 7), true},
                  {"SelfExtractMesh.usx", PackageBytes(seed++, 18000), day(12, 7), true}};
   files::WriteFileAtomic(l.archives + "AS-SelfExtract.exe", BuildZip(sfx));
 

@@ -21,6 +21,7 @@ const std::vector<MenuDef>& MainMenu() {
         {"&File Types", &TForm1::FileTypes1Click},
         kSeparator,
         {"&Program Settings", &TForm1::ProgramSettings1Click}}},
+      {"&View", {{"&Map Details", &TForm1::MapDetails1Click, &TForm1::MapDetailsVisible}}},
       {"&Help", {{"&About", &TForm1::About1Click}, {"&Help", &TForm1::Help2Click}}},
   };
   return menu;

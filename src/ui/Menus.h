@@ -6,8 +6,9 @@
 class TForm1;
 
 struct MenuItem {
-  const char* caption;        // "-" is a separator
-  void (TForm1::*handler)();  // null for a separator
+  const char* caption;                    // "-" is a separator
+  void (TForm1::*handler)();              // null for a separator
+  const bool TForm1::*checked = nullptr;  // a check mark shown from this state
 };
 
 struct MenuDef {

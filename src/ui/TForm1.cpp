@@ -9,6 +9,7 @@
 #include "platform/NamedMutex.h"
 #include "platform/Text.h"
 #include "settings/SettingsFile.h"
+#include "settings/ViewSettings.h"
 #include "ui/FileTypeTabs.h"
 #include "ui/LogViewThread.h"
 #include "ui/ProgramInfo.h"
@@ -42,6 +43,7 @@ TForm1::TForm1(std::string programFolder, const registry::Registry& registry, Di
   Settings = NoFileDefaults();
   CreateFileTypeTabs(PageControl1, SettingsPath());
   LoadProgramSettings(Settings, SettingsPath());
+  MapDetailsVisible = ReadMapDetailsVisible(SettingsPath());
   Caption = StartupCaption(Settings.Game);
   if (!LocateGame(Lookup(), Dlg, Settings.Game, LocateMessage::Startup, GameEnv) && Search.offerFolderChoice)
     OfferGameFolder();
@@ -57,7 +59,7 @@ TForm1::~TForm1() { FinishWork(); }
 
 void TForm1::FinishWork() {
   KeepInstalling = 0;
-  Worker* const work[] = {InstallRun.get(), RenameRun.get(), LogViewRun.get()};
+  Worker* const work[] = {InstallRun.get(), RenameRun.get(), LogViewRun.get(), MapDetailsRun.get()};
   for (Worker* w : work)
     if (w) w->Stop();
   for (Worker* w : work)

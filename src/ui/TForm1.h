@@ -5,13 +5,17 @@
 // it and forward the user's actions, the tests drive it directly.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "install/InstallHost.h"
 #include "lists/StringGrid.h"
 #include "maintenance/RenameHost.h"
+#include "mapinfo/MapDetailsPanel.h"
+#include "mapinfo/MapDetailsThread.h"
 #include "platform/Forms.h"
 #include "platform/Outcome.h"
 #include "settings/GameEnvironment.h"
@@ -39,7 +43,7 @@ class RenameFiles;
 // Tab indexes of the fixed tabs.
 enum TabIndex { kTabAll = 0, kTabListView = 1, kTabCache = 2, kTabArchives = 3, kTabInstallLog = 4, kFirstTypeTab = 5 };
 
-class TForm1 : public FormBase, public InstallHost, public maintenance::RenameHost {
+class TForm1 : public FormBase, public InstallHost, public maintenance::RenameHost, public mapinfo::MapDetailsHost {
  public:
   // Runs the main window's construction: mutex, defaults, type tabs,
   // settings, caption and game look-up, grid set-up.
@@ -81,6 +85,10 @@ class TForm1 : public FormBase, public InstallHost, public maintenance::RenameHo
   bool Panel1Visible = false;
   std::string Edit1, Edit2, Edit3, Edit4, Label7;  // the install log details
   GridMenu GridPopupMenu = GridMenu::Maps;
+  // The selected map's details beside the grid of the map tabs; shown
+  // unless the View menu hides them, a choice kept in Settings.ini.
+  mapinfo::MapDetailsPanel MapDetails;
+  bool MapDetailsVisible = true;
 
   std::unique_ptr<TForm2> Form2;
   std::unique_ptr<TForm3> Form3;
@@ -104,6 +112,7 @@ class TForm1 : public FormBase, public InstallHost, public maintenance::RenameHo
   std::unique_ptr<InstallZipThread> InstallRun;
   std::unique_ptr<maintenance::RenameFiles> RenameRun;
   std::unique_ptr<LogViewThread> LogViewRun;
+  std::unique_ptr<mapinfo::MapDetailsThread> MapDetailsRun;
   // Asks running work to stop at its next safe point and waits until it has
   // ended; the steps it hands over run meanwhile. Before the window goes.
   void FinishWork();
@@ -144,6 +153,13 @@ class TForm1 : public FormBase, public InstallHost, public maintenance::RenameHo
   void About1Click();
   void Help2Click();
   bool ExitRequested = false;
+
+  // --- view menu and the map details
+  void MapDetails1Click();  // shows or hides the details panel
+  // Brings the details panel up to the selected row: a map tab's selected
+  // map, read on the worker unless read before with the same size and date.
+  void ShowSelectedMapDetails();
+  void MapDetailsRead(const mapinfo::MapDetailsResult& result) override;
 
   // --- map menu (PopupMenu1)
   void RenameMaps1Click();
@@ -205,4 +221,18 @@ class TForm1 : public FormBase, public InstallHost, public maintenance::RenameHo
   void RefreshCacheView();
   void RefreshArchivesView();
   void BuildLogView();
+
+ private:
+  struct DetailsKey {
+    std::string path;
+    int64_t size, mtime;
+    bool operator<(const DetailsKey& o) const {
+      return std::tie(path, size, mtime) < std::tie(o.path, o.size, o.mtime);
+    }
+  };
+  // What each map read so far gave, for the rest of the run.
+  std::map<DetailsKey, std::optional<mapinfo::MapDetails>> detailsCache_;
+  std::map<uint64_t, DetailsKey> detailsPending_;  // requests handed to the worker
+  DetailsKey detailsShown_{};
+  uint64_t detailsRequest_ = 0;
 };

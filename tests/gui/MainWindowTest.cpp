@@ -15,11 +15,14 @@
 #include <QTableView>
 #include <QTreeWidget>
 
+#include "mapinfo/PackageWriter.h"
+#include "settings/ViewSettings.h"
 #include "support/TestEnv.h"
 #include "ui/TForm1.h"
 #include "ui/TForm3.h"
 #include "ui/qt/FormViews.h"
 #include "ui/qt/MainWindow.h"
+#include "ui/qt/MapDetailsView.h"
 
 namespace {
 
@@ -52,7 +55,7 @@ TEST(MainWindow, RendersTabsMenusGridAndStatus) {
 
   QStringList menus;
   for (QAction* a : window.menuBar()->actions()) menus << a->text();
-  EXPECT_EQ(menus, (QStringList{"&File", "&Options", "&Help"}));
+  EXPECT_EQ(menus, (QStringList{"&File", "&Options", "&View", "&Help"}));
   EXPECT_EQ(MenuCaptions(window.menuBar()->actions()[0]->menu()),
             (QStringList{"&Open List View File", "&Save Current List", "-", "&Exit"}));
   EXPECT_EQ(MenuCaptions(window.menuBar()->actions()[1]->menu()),
@@ -81,7 +84,11 @@ TEST(MainWindow, LaidOutAsDesignedAtTheFirstSizeAndAnchoredToTheEdges) {
   auto* tabArea = window.findChild<QTabBar*>("PageControl1")->parentWidget();
   auto* tree = window.findChild<QTreeWidget*>("TreeView1");
   ASSERT_TRUE(grid && tabArea && tree);
-  EXPECT_EQ(window.size(), QSize(627, 496));
+  // The map details panel stands beside the designed area, which keeps its
+  // places and sizes.
+  const int extra = window.DetailsWidth();
+  EXPECT_GT(extra, 0);
+  EXPECT_EQ(window.size(), QSize(627 + extra, 496));
   const QPoint offCentre =
       window.frameGeometry().center() - QGuiApplication::primaryScreen()->availableGeometry().center();
   EXPECT_LE(offCentre.manhattanLength(), 1);  // centred on the desktop
@@ -92,7 +99,7 @@ TEST(MainWindow, LaidOutAsDesignedAtTheFirstSizeAndAnchoredToTheEdges) {
   EXPECT_EQ(form.StringGrid1.HeaderRowHeight, 22);
   EXPECT_EQ(form.StringGrid1.RowCount(), 20);
 
-  window.resize(727, 546);
+  window.resize(727 + extra, 546);
   EXPECT_EQ(tabArea->geometry(), QRect(8, 8, 704, 459));
   EXPECT_EQ(grid->geometry(), QRect(16, 40, 685, 419));
   EXPECT_EQ(form.StringGrid1.Height, 419);
@@ -103,7 +110,7 @@ TEST(MainWindow, ResizingFeedsTheGridArithmetic) {
   TForm1& form = app.Start(false);
   MainWindow window(form);
   window.show();
-  window.resize(927, 600);
+  window.resize(927 + window.DetailsWidth(), 600);
   EXPECT_EQ(form.Width, 927);
   EXPECT_EQ(form.StatusBar1.Panel0Width, (927 - 626) / 2 + 450);
   EXPECT_EQ(form.StringGrid1.ColWidth(2), 300);
@@ -140,4 +147,52 @@ TEST(AboutView, FixedSizeCloseBoxOnlyAndThePictureCloses) {
                     Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(picture, &press);
   EXPECT_TRUE(closed);
+}
+
+TEST(MainWindow, TheSelectedMapsDetailsShowBesideTheGridAndTheViewMenuHidesThem) {
+  AppFixture app;
+  app.WriteShippedSettings();
+  app.Registry.InstallUT2003(app.Game.Path());
+  app.MakeGameFolders();
+  mapinfo::MapPackageSpec spec;
+  spec.title = "Sunny Towers";
+  spec.author = "Ann Mapper";
+  WriteFile(app.Game / "Maps/DM-Sunny.ut2", mapinfo::MakeMapPackage(spec));
+  WriteFile(app.Game / "Maps/DM-Text.ut2", "not a package");
+  TForm1& form = app.Start(false);
+  MainWindow window(form);
+  form.OnRepaint = [&window] { window.Render(); };
+  window.show();
+  auto* grid = window.findChild<QTableView*>("StringGrid1");
+  auto* panel = window.findChild<QWidget*>("MapDetails");
+  auto* text = window.findChild<QLabel*>("MapDetailsText");
+  auto* picture = window.findChild<QLabel*>("MapScreenshot");
+  ASSERT_TRUE(grid && panel && text && picture);
+  EXPECT_TRUE(panel->isVisible());
+  EXPECT_GE(panel->geometry().left(), grid->geometry().right());
+
+  // The first row is selected at the start, and its details come.
+  const int sunny = form.StringGrid1.Cell(1, 1) == "DM-Sunny.ut2" ? 0 : 1;
+  grid->selectRow(1 - sunny);
+  grid->selectRow(sunny);
+  ASSERT_EQ(form.StringGrid1.Cell(1, sunny + 1), "DM-Sunny.ut2");
+  ASSERT_TRUE(app.Queue.PumpUntil([&] { return text->text().contains("Sunny Towers"); })) << text->text().toStdString();
+  EXPECT_TRUE(text->text().contains("Ann Mapper"));
+  EXPECT_TRUE(text->text().contains("2-4 players"));
+  EXPECT_FALSE(picture->pixmap().isNull());
+
+  grid->selectRow(1 - sunny);
+  ASSERT_TRUE(app.Queue.PumpUntil([&] { return text->text().contains("No details"); }));
+  EXPECT_TRUE(picture->pixmap().isNull());
+  EXPECT_TRUE(app.Dialogs.Messages.empty());
+
+  // Hidden from the View menu: the window gives the panel's room back,
+  // and the next start remembers.
+  const int wide = window.width();
+  window.Act(&TForm1::MapDetails1Click);
+  EXPECT_FALSE(panel->isVisible());
+  EXPECT_EQ(window.width(), wide - MapDetailsView::kWidth);
+  EXPECT_EQ(form.Width, window.width());
+  EXPECT_FALSE(ReadMapDetailsVisible(app.Home / "Settings.ini"));
+  form.OnRepaint = nullptr;
 }

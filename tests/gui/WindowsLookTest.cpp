@@ -103,8 +103,8 @@ TEST(WindowsLook, EveryCaptionAndDateShowsWholeAtTheDesktopAndAFifteenPixelFont)
     GameWithAMap game;
     TForm1& form = *game.form;
     MainWindow window(form);
-    window.show();  // at its designed size
-    ASSERT_EQ(window.size(), QSize(627, 496));
+    window.show();  // at its designed size, and the details panel beside it
+    ASSERT_EQ(window.size(), QSize(627 + window.DetailsWidth(), 496));
     ASSERT_EQ(form.StringGrid1.Cell(1, 1), "DM-Antalus.ut2");
     const std::string at = pixels ? " at 15 pixels" : " at the desktop font";
     ExpectWholeLabels(&window, "main window" + at);

@@ -22,6 +22,7 @@
 #include "ui/TForm1.h"
 #include "ui/qt/GridModel.h"
 #include "ui/qt/HoverTabBar.h"
+#include "ui/qt/MapDetailsView.h"
 
 namespace {
 
@@ -31,7 +32,8 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 const int kDesignWidth = 627;
 const int kDesignHeight = 496;
 
-void AddItems(QMenu* menu, const std::vector<MenuItem>& items, MainWindow* window) {
+void AddItems(QMenu* menu, const std::vector<MenuItem>& items, MainWindow* window,
+              std::vector<std::pair<QAction*, const bool TForm1::*>>& checked) {
   for (const auto& item : items) {
     if (!item.handler) {
       menu->addSeparator();
@@ -40,6 +42,10 @@ void AddItems(QMenu* menu, const std::vector<MenuItem>& items, MainWindow* windo
     auto handler = item.handler;
     QAction* action = menu->addAction(QString::fromUtf8(item.caption));
     QObject::connect(action, &QAction::triggered, window, [window, handler] { window->Act(handler); });
+    if (item.checked) {
+      action->setCheckable(true);
+      checked.emplace_back(action, item.checked);
+    }
   }
 }
 
@@ -77,8 +83,9 @@ QIcon ProgramIcon() {
 
 MainWindow::MainWindow(TForm1& form) : form_(form) {
   setWindowIcon(ProgramIcon());
-  setMinimumSize(kDesignWidth, kDesignHeight);
-  resize(form_.Width, form_.Height);
+  detailsShown_ = form_.MapDetailsVisible;
+  setMinimumSize(kDesignWidth + DetailsWidth(), kDesignHeight);
+  resize(form_.Width + DetailsWidth(), form_.Height);
   auto* central = new QWidget(this);
   setCentralWidget(central);
 
@@ -103,7 +110,10 @@ MainWindow::MainWindow(TForm1& form) : form_(form) {
   grid_->setContextMenuPolicy(Qt::CustomContextMenu);
   QObject::connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                    [this](const QModelIndex& current) {
-                     if (!rendering_ && current.isValid()) form_.StringGrid1.Row = current.row() + 1;
+                     if (rendering_ || !current.isValid()) return;
+                     form_.StringGrid1.Row = current.row() + 1;
+                     form_.ShowSelectedMapDetails();
+                     Render();
                    });
   QObject::connect(grid_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
     QModelIndex index = grid_->indexAt(pos);
@@ -114,6 +124,8 @@ MainWindow::MainWindow(TForm1& form) : form_(form) {
     int which = static_cast<int>(form_.GridPopupMenu);
     popups_[which]->exec(grid_->viewport()->mapToGlobal(pos));
   });
+
+  details_ = new MapDetailsView(central);
 
   panel_ = new QWidget(central);
   panel_->setObjectName("Panel1");
@@ -173,12 +185,12 @@ MainWindow::MainWindow(TForm1& form) : form_(form) {
 void MainWindow::BuildMenus() {
   for (const auto& def : MainMenu()) {
     QMenu* menu = menuBar()->addMenu(QString::fromUtf8(def.caption));
-    AddItems(menu, def.items, this);
+    AddItems(menu, def.items, this, checkedActions_);
   }
   const std::vector<MenuItem>* tables[4] = {&PopupMenu1(), &PopupMenu2(), &PopupMenu3(), &PopupMenu4()};
   for (int i = 0; i < 4; ++i) {
     popups_[i] = new QMenu(this);
-    AddItems(popups_[i], *tables[i], this);
+    AddItems(popups_[i], *tables[i], this, checkedActions_);
   }
 }
 
@@ -188,14 +200,20 @@ void MainWindow::Act(void (TForm1::*handler)()) {
     close();
     return;
   }
+  form_.ShowSelectedMapDetails();
   Render();
 }
+
+int MainWindow::DetailsWidth() const { return detailsShown_ ? MapDetailsView::kWidth : 0; }
 
 // Every control is anchored to the four edges of the window: at the
 // window's first and smallest size (627 by 496) each has its designed place
 // and size, and it grows by as much as the window does.
+//
+// The map details panel stands to the right of that designed area, so the
+// grid and its columns keep their arithmetic whether it is shown or not.
 void MainWindow::LayoutControls() {
-  const int dw = width() - kDesignWidth, dh = height() - kDesignHeight;
+  const int dw = width() - DetailsWidth() - kDesignWidth, dh = height() - kDesignHeight;
   tabArea_->setGeometry(8, 8, 604 + dw, 409 + dh);
   const int tabHeight = tabs_->sizeHint().height();
   tabs_->setGeometry(0, 0, tabArea_->width(), tabHeight);
@@ -206,7 +224,9 @@ void MainWindow::LayoutControls() {
   grid_->setGeometry(gridRect);
   panel_->setGeometry(gridRect);
   LayoutPanel(gridRect.size());
-  form_.Width = width();
+  details_->setGeometry(8 + 604 + dw + 4, gridTop, MapDetailsView::kWidth - 12, gridRect.height());
+  details_->setVisible(detailsShown_);
+  form_.Width = width() - DetailsWidth();
   form_.StringGrid1.Height = gridRect.height();
 }
 
@@ -272,6 +292,16 @@ void MainWindow::RenderTree() {
 
 void MainWindow::Render() {
   rendering_ = true;
+  if (detailsShown_ != form_.MapDetailsVisible) {
+    // The window grows or shrinks by the panel; the designed area stays.
+    const int before = DetailsWidth();
+    detailsShown_ = form_.MapDetailsVisible;
+    setMinimumSize(kDesignWidth + DetailsWidth(), kDesignHeight);
+    resize(width() - before + DetailsWidth(), height());
+    LayoutControls();
+  }
+  for (const auto& [action, state] : checkedActions_) action->setChecked(form_.*state);
+  details_->Render(form_.MapDetails);
   setWindowTitle(Q(form_.Caption));
 
   const auto& captions = form_.PageControl1.Tabs;

@@ -3,6 +3,8 @@
 // actions to its handlers. It decides nothing itself.
 #include <QIcon>
 #include <QMainWindow>
+#include <utility>
+#include <vector>
 
 class QGroupBox;
 class QLabel;
@@ -14,6 +16,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
 class GridModel;
+class MapDetailsView;
 class TForm1;
 
 // The program's icon at the sizes it ships in (the desktop entry shows the same).
@@ -26,6 +29,8 @@ class MainWindow : public QMainWindow {
   void Render();
   // Runs a handler of the form, then renders.
   void Act(void (TForm1::*handler)());
+  // The width the details panel adds to the window while it is shown.
+  int DetailsWidth() const;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -53,6 +58,9 @@ class MainWindow : public QMainWindow {
   QLabel* installed_ = nullptr;
   QLabel* status_[2] = {};
   QMenu* popups_[4] = {};
+  MapDetailsView* details_ = nullptr;
+  bool detailsShown_ = false;
+  std::vector<std::pair<QAction*, const bool TForm1::*>> checkedActions_;
   uint64_t treeRevision_ = ~0ULL;
   bool rendering_ = false;
 };

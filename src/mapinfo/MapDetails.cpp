@@ -1,0 +1,83 @@
+#include "mapinfo/MapDetails.h"
+
+#include "mapinfo/Package.h"
+#include "mapinfo/Properties.h"
+#include "mapinfo/Screenshot.h"
+
+namespace mapinfo {
+namespace {
+
+// The level's information object: LevelInfo (normally "LevelInfo0"), else
+// the LevelSummary written for quick loading, which holds the same fields.
+const ExportEntry* LevelInformation(const Package& package) {
+  const ExportEntry* info = nullptr;
+  const ExportEntry* summary = nullptr;
+  for (const ExportEntry& e : package.Exports()) {
+    const std::string cls = package.ClassOf(e);
+    if (NameIs(cls, "LevelInfo")) {
+      if (NameIs(package.Name(e.objectName), "LevelInfo0")) return &e;
+      if (!info) info = &e;
+    } else if (!summary && NameIs(cls, "LevelSummary")) {
+      summary = &e;
+    }
+  }
+  return info ? info : summary;
+}
+
+// Unreal Tournament's menus show the top-level texture named Screenshot.
+const ExportEntry* ScreenshotTexture(const Package& package) {
+  for (const ExportEntry& e : package.Exports())
+    if (e.outer == 0 && NameIs(package.Name(e.objectName), "Screenshot") && NameIs(package.ClassOf(e), "Texture"))
+      return &e;
+  return nullptr;
+}
+
+MapDetails Read(const Package& package) {
+  const ExportEntry* level = LevelInformation(package);
+  if (!level) throw PackageError("no level information: not a map");
+  Cursor c = package.Data(*level);
+  const PropertyList props = PropertyList::OfObject(package, *level, c);
+
+  MapDetails d;
+  const bool second = package.IsSecondGeneration();
+  // Absent properties hold the class's defaults.
+  d.title = props.String("Title").value_or("Untitled");
+  d.author = props.String("Author").value_or(second ? "Anonymous" : "");
+  if (second) {
+    d.players = std::to_string(props.Int("IdealPlayerCountMin").value_or(6)) + "-" +
+                std::to_string(props.Int("IdealPlayerCountMax").value_or(10));
+  } else {
+    d.players = props.String("IdealPlayerCount").value_or("");
+  }
+  const int32_t shotRef = props.Object("Screenshot");
+  if (shotRef != 0 && !package.Export(shotRef) && !package.Import(shotRef))
+    throw PackageError("object reference out of range");
+  const ExportEntry* shot = second ? nullptr : ScreenshotTexture(package);
+  d.screenshot = shot ? DecodeTexture(package, *shot) : ResolveScreenshot(package, shotRef);
+  return d;
+}
+
+}  // namespace
+
+std::optional<MapDetails> ReadMapDetails(const ByteSource& source, std::string* error) {
+  try {
+    const Package package(source);
+    return Read(package);
+  } catch (const PackageError& e) {
+    if (error) *error = e.what();
+  } catch (const std::bad_alloc&) {
+    if (error) *error = "out of memory";
+  }
+  return std::nullopt;
+}
+
+std::optional<MapDetails> ReadMapDetailsFile(const std::string& path, std::string* error) {
+  const FileSource file(path);
+  if (!file.IsOpen()) {
+    if (error) *error = file.OpenError();
+    return std::nullopt;
+  }
+  return ReadMapDetails(file, error);
+}
+
+}  // namespace mapinfo

@@ -1,0 +1,230 @@
+#include "mapinfo/PackageWriter.h"
+
+#include <cstdlib>
+
+namespace mapinfo {
+namespace {
+
+void PutU32(std::string& out, uint32_t v) {
+  for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+void PatchU32(std::string& out, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) out[at + static_cast<size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+// The info byte's size code for a payload size, and the explicit size.
+std::string Tag(int32_t name, uint8_t type, size_t size) {
+  std::string out = EncodeCompact(name);
+  switch (size) {
+    case 1: out += static_cast<char>(type); break;
+    case 2: out += static_cast<char>(type | 0x10); break;
+    case 4: out += static_cast<char>(type | 0x20); break;
+    case 12: out += static_cast<char>(type | 0x30); break;
+    case 16: out += static_cast<char>(type | 0x40); break;
+    default:
+      out += static_cast<char>(type | 0x50);
+      out += static_cast<char>(size);
+      break;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string EncodeCompact(int32_t value) {
+  std::string out;
+  uint32_t magnitude = value < 0 ? static_cast<uint32_t>(-static_cast<int64_t>(value)) : static_cast<uint32_t>(value);
+  uint8_t first = (value < 0 ? 0x80 : 0) | (magnitude & 0x3F);
+  magnitude >>= 6;
+  if (magnitude) first |= 0x40;
+  out += static_cast<char>(first);
+  for (int i = 0; magnitude && i < 3; ++i) {
+    uint8_t b = magnitude & 0x7F;
+    magnitude >>= 7;
+    if (magnitude) b |= 0x80;
+    out += static_cast<char>(b);
+  }
+  if (magnitude) out += static_cast<char>(magnitude & 0xFF);
+  return out;
+}
+
+std::string EncodeString(const std::string& text) {
+  return EncodeCompact(static_cast<int32_t>(text.size() + 1)) + text + '\0';
+}
+
+int32_t PackageWriter::Name(const std::string& name) {
+  for (size_t i = 0; i < names_.size(); ++i)
+    if (names_[i] == name) return static_cast<int32_t>(i);
+  names_.push_back(name);
+  return static_cast<int32_t>(names_.size() - 1);
+}
+
+int32_t PackageWriter::Import(const std::string& classPackage, const std::string& className, int32_t outer,
+                              const std::string& objectName) {
+  // Names are added in the order they appear in the entry.
+  std::string e = EncodeCompact(Name(classPackage));
+  e += EncodeCompact(Name(className));
+  PutU32(e, static_cast<uint32_t>(outer));
+  e += EncodeCompact(Name(objectName));
+  imports_.push_back(e);
+  return -static_cast<int32_t>(imports_.size());
+}
+
+int32_t PackageWriter::Export(int32_t classRef, const std::string& name, DataMaker data, uint32_t flags,
+                              int32_t outer) {
+  exports_.push_back({classRef, outer, Name(name), flags, std::move(data)});
+  return static_cast<int32_t>(exports_.size());
+}
+
+std::string PackageWriter::IntProperty(const std::string& name, int32_t value) {
+  std::string out = Tag(Name(name), 2, 4);
+  PutU32(out, static_cast<uint32_t>(value));
+  return out;
+}
+
+std::string PackageWriter::ByteProperty(const std::string& name, uint8_t value) {
+  return Tag(Name(name), 1, 1) + static_cast<char>(value);
+}
+
+std::string PackageWriter::StrProperty(const std::string& name, const std::string& value) {
+  // Strings always carry an explicit size, as the games write them.
+  const std::string payload = EncodeString(value);
+  std::string out = EncodeCompact(Name(name));
+  if (payload.size() < 256) {
+    out += static_cast<char>(13 | 0x50);
+    out += static_cast<char>(payload.size());
+  } else {
+    out += static_cast<char>(13 | 0x60);
+    out += static_cast<char>(payload.size() & 0xFF);
+    out += static_cast<char>(payload.size() >> 8);
+  }
+  return out + payload;
+}
+
+std::string PackageWriter::ObjectProperty(const std::string& name, int32_t ref) {
+  const std::string payload = EncodeCompact(ref);
+  return Tag(Name(name), 5, payload.size()) + payload;
+}
+
+std::string PackageWriter::Build(Layout* layout) {
+  Name("None");
+  std::string out;
+  PutU32(out, 0x9E2A83C1);
+  out += static_cast<char>(version_ & 0xFF);
+  out += static_cast<char>(version_ >> 8);
+  out += std::string(2, '\0');  // licensee
+  PutU32(out, 1);               // flags: may be downloaded
+  const size_t counts = out.size();
+  out += std::string(24, '\0');  // counts and offsets, patched below
+  if (version_ >= 68) {
+    out += std::string(16, '\x5A');  // GUID
+    PutU32(out, 1);                  // one generation
+    out += std::string(8, '\0');
+  } else {
+    out += std::string(8, '\0');  // no heritage table
+  }
+  Layout l;
+  l.nameOffset = out.size();
+  for (const std::string& n : names_) {
+    out += version_ >= 64 ? EncodeString(n) : n + '\0';
+    PutU32(out, 0x00070010);
+  }
+  l.importOffset = out.size();
+  for (const std::string& i : imports_) out += i;
+  std::vector<std::string> data;
+  for (const ExportSpec& e : exports_) {
+    l.dataOffsets.push_back(out.size());
+    data.push_back(e.data(out.size()));
+    out += data.back();
+  }
+  l.exportTableOffset = out.size();
+  for (size_t i = 0; i < exports_.size(); ++i) {
+    const ExportSpec& e = exports_[i];
+    out += EncodeCompact(e.classRef) + EncodeCompact(0);
+    PutU32(out, static_cast<uint32_t>(e.outer));
+    out += EncodeCompact(e.name);
+    PutU32(out, e.flags);
+    out += EncodeCompact(static_cast<int32_t>(data[i].size()));
+    if (!data[i].empty()) out += EncodeCompact(static_cast<int32_t>(l.dataOffsets[i]));
+  }
+  PatchU32(out, counts, static_cast<uint32_t>(names_.size()));
+  PatchU32(out, counts + 4, static_cast<uint32_t>(l.nameOffset));
+  PatchU32(out, counts + 8, static_cast<uint32_t>(exports_.size()));
+  PatchU32(out, counts + 12, static_cast<uint32_t>(l.exportTableOffset));
+  PatchU32(out, counts + 16, static_cast<uint32_t>(imports_.size()));
+  PatchU32(out, counts + 20, static_cast<uint32_t>(l.importOffset));
+  if (layout) *layout = l;
+  return out;
+}
+
+std::string MakeMapPackage(const MapPackageSpec& spec, PackageWriter::Layout* layout) {
+  PackageWriter w(spec.version);
+  const bool second = spec.version >= 100;
+  const int32_t engine = w.Import("Core", "Package", 0, "Engine");
+  const int32_t levelInfoClass = w.Import("Core", "Class", engine, "LevelInfo");
+  const int32_t textureClass = w.Import("Core", "Class", engine, "Texture");
+  const int32_t paletteClass = w.Import("Core", "Class", engine, "Palette");
+  const bool shot = spec.screenshotFormat != 0xFF;
+  const bool p8 = spec.screenshotFormat == 0;
+  const int32_t size = spec.screenshotSize;
+
+  // Level information first: export 1; the screenshot export 2; the
+  // palette export 3.
+  std::string info = w.StrProperty("Title", spec.title) + w.StrProperty("Author", spec.author);
+  if (second)
+    info +=
+        w.IntProperty("IdealPlayerCountMin", spec.playersMin) + w.IntProperty("IdealPlayerCountMax", spec.playersMax);
+  else
+    info += w.StrProperty("IdealPlayerCount", std::to_string(spec.playersMin) + "-" + std::to_string(spec.playersMax));
+  if (shot) info += w.ObjectProperty("Screenshot", 2);
+  info += w.None();
+  w.Export(levelInfoClass, "LevelInfo0", [info](uint64_t) { return info; });
+
+  if (shot) {
+    std::string props;
+    if (!p8) props += w.ByteProperty("Format", spec.screenshotFormat);
+    if (p8) props += w.ObjectProperty("Palette", 3);
+    props += w.IntProperty("USize", size) + w.IntProperty("VSize", size) + w.None();
+    std::string pixels;
+    if (p8) {
+      for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) pixels += static_cast<char>(spec.gradient ? x * 256 / size : (x + y) % 4);
+    } else {
+      const int blocks = ((size + 3) / 4) * ((size + 3) / 4);
+      for (int b = 0; b < blocks; ++b) pixels += std::string("\x00\xF8\x1F\x00\x00\x00\x00\x00", 8);
+    }
+    const uint16_t version = spec.version;
+    w.Export(
+        textureClass, "Screenshot",
+        [props, pixels, size, version](uint64_t offset) {
+          std::string d = props + EncodeCompact(1);
+          const std::string sizeBytes = EncodeCompact(static_cast<int32_t>(pixels.size()));
+          if (version > 61) PutU32(d, static_cast<uint32_t>(offset + d.size() + 4 + sizeBytes.size() + pixels.size()));
+          d += sizeBytes + pixels;
+          PutU32(d, static_cast<uint32_t>(size));
+          PutU32(d, static_cast<uint32_t>(size));
+          int bits = 0;
+          while ((1 << bits) < size) ++bits;
+          d += static_cast<char>(bits);
+          d += static_cast<char>(bits);
+          return d;
+        },
+        0x00070004);
+    if (p8) {
+      std::string palette = w.None() + EncodeCompact(256);
+      for (int i = 0; i < 256; ++i) palette += {static_cast<char>(i), static_cast<char>(255 - i), '\0', '\xFF'};
+      w.Export(paletteClass, "Palette0", [palette](uint64_t) { return palette; });
+    }
+  }
+  if (spec.fillerBytes) {
+    // The bulk of a real map: its geometry and actors, which the reader
+    // never touches.
+    const int32_t modelClass = w.Import("Core", "Class", engine, "Model");
+    const uint64_t filler = spec.fillerBytes;
+    w.Export(modelClass, "Model0", [filler](uint64_t) { return std::string(filler, '\x11'); });
+  }
+  return w.Build(layout);
+}
+
+}  // namespace mapinfo

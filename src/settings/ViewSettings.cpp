@@ -1,0 +1,18 @@
+#include "settings/ViewSettings.h"
+
+#include "platform/IniFile.h"
+
+namespace {
+const char* const kSection = "View";
+const char* const kMapDetails = "MapDetails";
+}  // namespace
+
+bool ReadMapDetailsVisible(const std::string& settingsPath) {
+  return ini::IniFile(settingsPath).ReadBool(kSection, kMapDetails, true);
+}
+
+void WriteMapDetailsVisible(const std::string& settingsPath, bool visible) {
+  ini::IniFile file(settingsPath);
+  file.WriteBool(kSection, kMapDetails, visible);
+  file.UpdateFile();
+}
