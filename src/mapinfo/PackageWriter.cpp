@@ -1,5 +1,6 @@
 #include "mapinfo/PackageWriter.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace mapinfo {
@@ -191,8 +192,16 @@ std::string MakeMapPackage(const MapPackageSpec& spec, PackageWriter::Layout* la
       for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) pixels += static_cast<char>(spec.gradient ? x * 256 / size : (x + y) % 4);
     } else {
-      const int blocks = ((size + 3) / 4) * ((size + 3) / 4);
-      for (int b = 0; b < blocks; ++b) pixels += std::string("\x00\xF8\x1F\x00\x00\x00\x00\x00", 8);
+      const int across = (size + 3) / 4;
+      for (int b = 0; b < across * across; ++b) {
+        // Pure red, or a gradient of red across and green down.
+        const int red = spec.gradient ? (b % across) * 31 / std::max(1, across - 1) : 31;
+        const int green = spec.gradient ? (b / across) * 63 / std::max(1, across - 1) : 0;
+        const uint16_t colour = static_cast<uint16_t>(red << 11 | green << 5 | (spec.gradient ? 12 : 0));
+        pixels += static_cast<char>(colour & 0xFF);
+        pixels += static_cast<char>(colour >> 8);
+        pixels += std::string("\x1F\x00\x00\x00\x00\x00", 6);
+      }
     }
     const uint16_t version = spec.version;
     w.Export(
