@@ -40,13 +40,13 @@ int main() {
     uint8_t format;
   } cases[] = {{"UT2003 package, 256x256 DXT1", 120, 3}, {"UT package, 256x256 P8", 69, 0}};
   for (const Case& c : cases) {
-    mapinfo::MapPackageSpec spec;
-    spec.version = c.version;
-    spec.screenshotFormat = c.format;
-    spec.screenshotSize = 256;
-    spec.fillerBytes = 20u * 1024 * 1024;
+    mapinfo::MapPackagePlan plan;
+    plan.version = c.version;
+    plan.screenshotFormat = c.format;
+    plan.screenshotSize = 256;
+    plan.fillerBytes = 20u * 1024 * 1024;
     const std::string path = dir / "DM-Big.ut2";
-    WriteFile(path, mapinfo::MakeMapPackage(spec));
+    WriteFile(path, mapinfo::MakeMapPackage(plan));
     size_t pixels = 0;
     const double details = MedianMs(21, [&] {
       const auto d = mapinfo::ReadMapDetailsFile(path);

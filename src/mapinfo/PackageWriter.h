@@ -54,7 +54,7 @@ class PackageWriter {
 };
 
 // A map as the demo and the tests make it.
-struct MapPackageSpec {
+struct MapPackagePlan {
   uint16_t version = 120;  // 69: Unreal Tournament; 120: Unreal Tournament 2003
   std::string title = "Test Map", author = "Test Author";
   int32_t playersMin = 2, playersMax = 4;  // written as "2-4" for version 69
@@ -67,6 +67,6 @@ struct MapPackageSpec {
 // Pixels of the written screenshot: P8 index (x + y) mod 4 with palette
 // entry i = (i, 255 - i, 0, 255); DXT1 all pure red.
 // With `gradient`: P8 index x * 256 / width; DXT1 red across, green down.
-std::string MakeMapPackage(const MapPackageSpec& spec, PackageWriter::Layout* layout = nullptr);
+std::string MakeMapPackage(const MapPackagePlan& plan, PackageWriter::Layout* layout = nullptr);
 
 }  // namespace mapinfo

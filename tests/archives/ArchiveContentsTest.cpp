@@ -214,10 +214,10 @@ TEST(ZipInfoWindow, InstallZipInstallsTheShownArchiveAndStaysOpen) {
 
 TEST(ZipInfoWindow, TheArchivesMapShowsItsDetailsWithoutInstallingIt) {
   ContentsApp a;
-  mapinfo::MapPackageSpec spec;
-  spec.title = "Packed";
+  mapinfo::MapPackagePlan plan;
+  plan.title = "Packed";
   WriteFile(a.zips / "map.zip",
-            zipfixture::MakeZip({{"readme.txt", "r"}, {"Maps/DM-Packed.ut2", MakeMapPackage(spec)}}));
+            zipfixture::MakeZip({{"readme.txt", "r"}, {"Maps/DM-Packed.ut2", MakeMapPackage(plan)}}));
   WriteFile(a.zips / "text.zip", zipfixture::MakeZip({{"DM-Text.ut2", "not a package"}}));
   WriteFile(a.zips / "tex.zip", zipfixture::MakeZip({{"Tex.utx", "texture"}}));
   using Show = mapinfo::MapDetailsPanel::Show;

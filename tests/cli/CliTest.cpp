@@ -2,6 +2,7 @@
 
 #include "BuildInfo.h"
 #include "cli/CliRunner.h"
+#include "platform/Text.h"
 
 TEST(Cli, HelpNamesEveryCommandAndUsageErrorsExitWithTwo) {
   CliResult help = RunCli({"--help"});
@@ -38,6 +39,8 @@ TEST(Cli, DemoGameIsFoundAndItsArchivesTested) {
   CliResult locate = demo.Run({"locate"});
   EXPECT_EQ(locate.status, 0);
   EXPECT_NE(locate.out.find("MapsFolder\t" + demo.Game + "Maps/"), std::string::npos) << locate.out;
+  EXPECT_EQ(locate.out.substr(0, locate.out.find('\n')),
+            "*\tregistry\t" + demo.Game + "\tprefix " + text::IncludeTrailingDelimiter(demo.Prefix));
 
   CliResult tested = demo.Run({"test-archive", demo.Archives + "DM-Plain.zip", demo.Archives + "AS-SelfExtract.exe",
                                demo.Archives + "NotAnArchive.zip"});
