@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
 
   for (uint16_t version : {69, 120}) {
     for (uint8_t format : {0, 3, 0xFF}) {
-      mapinfo::MapPackageSpec spec;
+      mapinfo::MapPackagePlan spec;
       spec.version = version;
       spec.screenshotFormat = format;
       spec.screenshotSize = 4;
