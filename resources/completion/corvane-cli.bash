@@ -18,7 +18,7 @@ _corvane_cli() {
     _init_completion || return
 
     local options="--home --game --maps --cache --archives --wine-prefix --registry --game-folder --yes --help --version"
-    local commands="maps list archives cache log zip-info test-archive delete-map uninstall rename
+    local commands="maps list archives cache log zip-info test-archive map-info delete-map uninstall rename
         rename-to find-map save-list install delete-archive find-archive settings types locate
         game-folder make-demo help"
 
@@ -76,6 +76,14 @@ _corvane_cli() {
             fi ;;
         delete-map | uninstall | rename-to)
             ((n == 1)) && _corvane_cli_names maps "$cur" ;;
+        map-info)
+            if [[ $prev == --screenshot ]]; then
+                _filedir png
+            elif [[ $cur == -* ]]; then
+                COMPREPLY=($(compgen -W "--screenshot" -- "$cur"))
+            else
+                _corvane_cli_names maps "$cur"
+            fi ;;
         install | delete-archive | zip-info)
             if [[ $cur == -* ]]; then
                 [[ $command != zip-info ]] && COMPREPLY=($(compgen -W "--all" -- "$cur"))

@@ -35,6 +35,7 @@ TForm1& Session::Form() {
   GameSearch search;
   search.places = SearchPlaces::FromEnvironment();
   search.oneRunFolder = options_.gameFolder;
+  search.registryPrefix = text::IncludeTrailingDelimiter(options_.winePrefix);
   form_ = std::make_unique<TForm1>(options_.home, *registry_, dialogs_, search);
   dialogs_.Quiet = false;
   form_->CreateSecondaryForms();

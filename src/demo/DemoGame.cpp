@@ -42,20 +42,20 @@ void Write(const std::string& path, const std::string& data, dates::LocalTime wh
 // the file name, with a small screenshot.
 std::string MapBytes(const std::string& fileName, uint32_t seed, size_t size) {
   static const char* const authors[] = {"Mapper One", "Level Smith", "Anonymous Builder"};
-  mapinfo::MapPackageSpec spec;
+  mapinfo::MapPackagePlan plan;
   const bool oldGame = fileName.size() > 4 && fileName.compare(fileName.size() - 4, 4, ".unr") == 0;
-  spec.version = oldGame ? 69 : 120;
+  plan.version = oldGame ? 69 : 120;
   std::string title = fileName.substr(0, fileName.rfind('.'));
   if (const size_t dash = title.find('-'); dash != std::string::npos) title = title.substr(dash + 1);
-  spec.title = title;
-  spec.author = authors[seed % 3];
-  spec.playersMin = 2 + static_cast<int>(seed % 4);
-  spec.playersMax = spec.playersMin + 6;
-  spec.screenshotFormat = seed % 2 ? 0 : 3;
-  spec.screenshotSize = 64;
-  spec.gradient = true;
-  spec.fillerBytes = size;
-  return mapinfo::MakeMapPackage(spec);
+  plan.title = title;
+  plan.author = authors[seed % 3];
+  plan.playersMin = 2 + static_cast<int>(seed % 4);
+  plan.playersMax = plan.playersMin + 6;
+  plan.screenshotFormat = seed % 2 ? 0 : 3;
+  plan.screenshotSize = 64;
+  plan.gradient = true;
+  plan.fillerBytes = size;
+  return mapinfo::MakeMapPackage(plan);
 }
 
 }  // namespace

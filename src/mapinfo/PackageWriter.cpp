@@ -1,5 +1,6 @@
 #include "mapinfo/PackageWriter.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace mapinfo {
@@ -158,43 +159,51 @@ std::string PackageWriter::Build(Layout* layout) {
   return out;
 }
 
-std::string MakeMapPackage(const MapPackageSpec& spec, PackageWriter::Layout* layout) {
-  PackageWriter w(spec.version);
-  const bool second = spec.version >= 100;
+std::string MakeMapPackage(const MapPackagePlan& plan, PackageWriter::Layout* layout) {
+  PackageWriter w(plan.version);
+  const bool second = plan.version >= 100;
   const int32_t engine = w.Import("Core", "Package", 0, "Engine");
   const int32_t levelInfoClass = w.Import("Core", "Class", engine, "LevelInfo");
   const int32_t textureClass = w.Import("Core", "Class", engine, "Texture");
   const int32_t paletteClass = w.Import("Core", "Class", engine, "Palette");
-  const bool shot = spec.screenshotFormat != 0xFF;
-  const bool p8 = spec.screenshotFormat == 0;
-  const int32_t size = spec.screenshotSize;
+  const bool shot = plan.screenshotFormat != 0xFF;
+  const bool p8 = plan.screenshotFormat == 0;
+  const int32_t size = plan.screenshotSize;
 
   // Level information first: export 1; the screenshot export 2; the
   // palette export 3.
-  std::string info = w.StrProperty("Title", spec.title) + w.StrProperty("Author", spec.author);
+  std::string info = w.StrProperty("Title", plan.title) + w.StrProperty("Author", plan.author);
   if (second)
     info +=
-        w.IntProperty("IdealPlayerCountMin", spec.playersMin) + w.IntProperty("IdealPlayerCountMax", spec.playersMax);
+        w.IntProperty("IdealPlayerCountMin", plan.playersMin) + w.IntProperty("IdealPlayerCountMax", plan.playersMax);
   else
-    info += w.StrProperty("IdealPlayerCount", std::to_string(spec.playersMin) + "-" + std::to_string(spec.playersMax));
+    info += w.StrProperty("IdealPlayerCount", std::to_string(plan.playersMin) + "-" + std::to_string(plan.playersMax));
   if (shot) info += w.ObjectProperty("Screenshot", 2);
   info += w.None();
   w.Export(levelInfoClass, "LevelInfo0", [info](uint64_t) { return info; });
 
   if (shot) {
     std::string props;
-    if (!p8) props += w.ByteProperty("Format", spec.screenshotFormat);
+    if (!p8) props += w.ByteProperty("Format", plan.screenshotFormat);
     if (p8) props += w.ObjectProperty("Palette", 3);
     props += w.IntProperty("USize", size) + w.IntProperty("VSize", size) + w.None();
     std::string pixels;
     if (p8) {
       for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) pixels += static_cast<char>(spec.gradient ? x * 256 / size : (x + y) % 4);
+        for (int x = 0; x < size; ++x) pixels += static_cast<char>(plan.gradient ? x * 256 / size : (x + y) % 4);
     } else {
-      const int blocks = ((size + 3) / 4) * ((size + 3) / 4);
-      for (int b = 0; b < blocks; ++b) pixels += std::string("\x00\xF8\x1F\x00\x00\x00\x00\x00", 8);
+      const int across = (size + 3) / 4;
+      for (int b = 0; b < across * across; ++b) {
+        // Pure red, or a gradient of red across and green down.
+        const int red = plan.gradient ? (b % across) * 31 / std::max(1, across - 1) : 31;
+        const int green = plan.gradient ? (b / across) * 63 / std::max(1, across - 1) : 0;
+        const uint16_t colour = static_cast<uint16_t>(red << 11 | green << 5 | (plan.gradient ? 12 : 0));
+        pixels += static_cast<char>(colour & 0xFF);
+        pixels += static_cast<char>(colour >> 8);
+        pixels += std::string("\x1F\x00\x00\x00\x00\x00", 6);
+      }
     }
-    const uint16_t version = spec.version;
+    const uint16_t version = plan.version;
     w.Export(
         textureClass, "Screenshot",
         [props, pixels, size, version](uint64_t offset) {
@@ -217,11 +226,11 @@ std::string MakeMapPackage(const MapPackageSpec& spec, PackageWriter::Layout* la
       w.Export(paletteClass, "Palette0", [palette](uint64_t) { return palette; });
     }
   }
-  if (spec.fillerBytes) {
+  if (plan.fillerBytes) {
     // The bulk of a real map: its geometry and actors, which the reader
     // never touches.
     const int32_t modelClass = w.Import("Core", "Class", engine, "Model");
-    const uint64_t filler = spec.fillerBytes;
+    const uint64_t filler = plan.fillerBytes;
     w.Export(modelClass, "Model0", [filler](uint64_t) { return std::string(filler, '\x11'); });
   }
   return w.Build(layout);

@@ -54,18 +54,19 @@ class PackageWriter {
 };
 
 // A map as the demo and the tests make it.
-struct MapPackageSpec {
+struct MapPackagePlan {
   uint16_t version = 120;  // 69: Unreal Tournament; 120: Unreal Tournament 2003
   std::string title = "Test Map", author = "Test Author";
   int32_t playersMin = 2, playersMax = 4;  // written as "2-4" for version 69
   uint8_t screenshotFormat = 3;            // 0 P8, 3 DXT1, or 0xFF for none
   int32_t screenshotSize = 8;              // width and height
   uint64_t fillerBytes = 0;                // an object of this size that the reader never needs
-  bool gradient = false;                   // P8: index x * 256 / width instead of (x + y) mod 4
+  bool gradient = false;                   // a gradient instead of the pixels below
 };
 
 // Pixels of the written screenshot: P8 index (x + y) mod 4 with palette
 // entry i = (i, 255 - i, 0, 255); DXT1 all pure red.
-std::string MakeMapPackage(const MapPackageSpec& spec, PackageWriter::Layout* layout = nullptr);
+// With `gradient`: P8 index x * 256 / width; DXT1 red across, green down.
+std::string MakeMapPackage(const MapPackagePlan& plan, PackageWriter::Layout* layout = nullptr);
 
 }  // namespace mapinfo

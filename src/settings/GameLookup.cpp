@@ -172,7 +172,7 @@ GameSearchResult FindGame(const GameLookup& lookup, int32_t game, bool everythin
       std::string stored = StoredGameFolder(lookup.settingsPath, game);
       if (!stored.empty() && add(ChosenFolder(CandidateSource::Setting, stored))) return true;
     }
-    if (lookup.registry && fromRegistry(*lookup.registry, "", "")) return true;
+    if (lookup.registry && fromRegistry(*lookup.registry, lookup.registryPrefix, "")) return true;
     for (const auto& prefix : wineprefixes::FrontEndPrefixes(places.home)) {
       if (!MayNameTheGame(prefix.path + "system.reg")) continue;
       registry::WineRegistry reg(prefix.path);

@@ -38,14 +38,16 @@ struct SearchPlaces {
 
 // Where the main window looks (at start-up) for the game beyond the registry it is given.
 struct GameSearch {
-  SearchPlaces places;       // none by default: only the registry is asked
-  std::string oneRunFolder;  // a game folder for this run only
+  SearchPlaces places;         // none by default: only the registry is asked
+  std::string oneRunFolder;    // a game folder for this run only
+  std::string registryPrefix;  // the Wine prefix the registry was read from, for listings
   // At start-up, when the game is not found, offer to choose its folder.
   bool offerFolderChoice = false;
 };
 
 struct GameLookup {
   const registry::Registry* registry = nullptr;  // the Wine prefix in use
+  std::string registryPrefix;                    // its folder, for listings
   SearchPlaces places;                           // empty: no other place is searched
   std::string settingsPath;                      // where the chosen folders are stored; empty: none
   std::string oneRunFolder;                      // given for this run only

@@ -1,10 +1,13 @@
 // The Archives view, archive deletion and the archive contents window.
 #include "archives/ArchiveContents.h"
 #include "archives/ArchiveFolder.h"
+#include "archives/ArchiveMapDetails.h"
 #include "lists/GridHelpers.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
+#include "platform/Text.h"
 #include "platform/zip/ZipBuilder.h"
+#include "settings/SettingsFile.h"
 #include "ui/TForm1.h"
 #include "ui/TForm7.h"
 
@@ -100,6 +103,10 @@ void TForm1::ViewZip1Click() {
   window.Label2 = name;
   archives::FillContentsGrid(grid, component);
   grid.Touch();
+  const DesignatedFolders folders(SettingsPath());
+  window.MapDetails = archives::ArchiveMapDetails(component, [&](const std::string& file) {
+    return text::SameText(folders.Of(text::ExtractFileExt(file)), "Maps");
+  });
   LastOutcome.Did();
   Dlg.ShowModal(window);
 }

@@ -9,6 +9,7 @@
 GameLookup TForm1::Lookup() const {
   GameLookup lookup;
   lookup.registry = &Registry;
+  lookup.registryPrefix = Search.registryPrefix;
   lookup.places = Search.places;
   lookup.settingsPath = SettingsPath();
   lookup.oneRunFolder = Search.oneRunFolder;

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "lists/StringGrid.h"
+#include "mapinfo/MapDetailsPanel.h"
 #include "platform/Forms.h"
 
 class TForm1;
@@ -17,6 +18,8 @@ class TForm7 : public FormBase {
 
   std::string Label2;             // the shown archive's file name; empty when none
   StringGrid StringGrid1{5, 11};  // its Height is fed back by the window
+  // The details of the archive's map, shown beside the list when it holds one.
+  mapinfo::MapDetailsPanel MapDetails;
 
   // PopupMenu1
   void InstallZip1Click();

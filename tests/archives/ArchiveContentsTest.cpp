@@ -2,6 +2,7 @@
 
 #include "archives/ArchiveContents.h"
 #include "lists/GridHelpers.h"
+#include "mapinfo/PackageWriter.h"
 #include "platform/Files.h"
 #include "support/TestEnv.h"
 #include "support/ZipFixtures.h"
@@ -209,4 +210,30 @@ TEST(ZipInfoWindow, InstallZipInstallsTheShownArchiveAndStaysOpen) {
   a.form->ViewZip1Click();
   EXPECT_EQ(ReadFile(a.app.Game / "Maps/DM-Deck.ut2"), "map");
   EXPECT_EQ(a.form->StatusBar1.Panels[0], "Installing Finnished.");
+}
+
+TEST(ZipInfoWindow, TheArchivesMapShowsItsDetailsWithoutInstallingIt) {
+  ContentsApp a;
+  mapinfo::MapPackagePlan plan;
+  plan.title = "Packed";
+  WriteFile(a.zips / "map.zip",
+            zipfixture::MakeZip({{"readme.txt", "r"}, {"Maps/DM-Packed.ut2", MakeMapPackage(plan)}}));
+  WriteFile(a.zips / "text.zip", zipfixture::MakeZip({{"DM-Text.ut2", "not a package"}}));
+  WriteFile(a.zips / "tex.zip", zipfixture::MakeZip({{"Tex.utx", "texture"}}));
+  using Show = mapinfo::MapDetailsPanel::Show;
+  const std::pair<const char*, Show> cases[] = {
+      {"map.zip", Show::Details}, {"text.zip", Show::NoDetails}, {"tex.zip", Show::Nothing}};
+  for (const auto& [archive, show] : cases) {
+    a.ShowArchivesAndSelect(archive);
+    a.form->ViewZip1Click();
+    EXPECT_EQ(a.window->MapDetails.Showing, show) << archive;
+  }
+  a.ShowArchivesAndSelect("map.zip");
+  a.form->ViewZip1Click();
+  EXPECT_EQ(a.window->MapDetails.Details.title, "Packed");
+  EXPECT_EQ(a.window->MapDetails.FileName, "DM-Packed.ut2");
+  EXPECT_EQ(a.window->MapDetails.Details.screenshot.width, 8);
+  EXPECT_FALSE(Exists(a.app.Game / "Maps/DM-Packed.ut2"));
+  EXPECT_TRUE(files::ListDirectory(a.app.Home / "Zips").empty());
+  EXPECT_TRUE(a.app.Dialogs.Messages.empty());
 }

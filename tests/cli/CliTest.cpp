@@ -2,6 +2,7 @@
 
 #include "BuildInfo.h"
 #include "cli/CliRunner.h"
+#include "platform/Text.h"
 
 TEST(Cli, HelpNamesEveryCommandAndUsageErrorsExitWithTwo) {
   CliResult help = RunCli({"--help"});
@@ -38,6 +39,8 @@ TEST(Cli, DemoGameIsFoundAndItsArchivesTested) {
   CliResult locate = demo.Run({"locate"});
   EXPECT_EQ(locate.status, 0);
   EXPECT_NE(locate.out.find("MapsFolder\t" + demo.Game + "Maps/"), std::string::npos) << locate.out;
+  EXPECT_EQ(locate.out.substr(0, locate.out.find('\n')),
+            "*\tregistry\t" + demo.Game + "\tprefix " + text::IncludeTrailingDelimiter(demo.Prefix));
 
   CliResult tested = demo.Run({"test-archive", demo.Archives + "DM-Plain.zip", demo.Archives + "AS-SelfExtract.exe",
                                demo.Archives + "NotAnArchive.zip"});
@@ -118,4 +121,20 @@ TEST(Cli, ExitStatusFollowsTheOutcomeNotTheWordsOfTheNames) {
   }
   EXPECT_TRUE(Exists(maps + "DM-No Select.ut2"));
   EXPECT_TRUE(Exists(maps + "DM-Keep.ut2"));
+}
+
+TEST(Cli, MapInfoPrintsDetailsAndSavesAScreenshot) {
+  DemoFixture demo;
+  const std::string maps = demo.Game + "Maps/";
+  WriteFile(maps + "DM-Text.ut2", "only text");
+  CliResult info = demo.Run({"map-info", "DM-Antalus.ut2", "DM-Text.ut2", maps + "DM-Deck16.unr"});
+  EXPECT_EQ(info.status, 1);  // one map has no details
+  EXPECT_EQ(info.out, "DM-Antalus.ut2\tAntalus\tLevel Smith\t3-9\t64\t64\n" + maps +
+                          "DM-Deck16.unr\tDeck16\tLevel Smith\t4-10\t64\t64\n");
+  EXPECT_NE(info.err.find("DM-Text.ut2: No details (not a game package)"), std::string::npos) << info.err;
+
+  CliResult shot = demo.Run({"map-info", "DM-Antalus.ut2", "--screenshot", demo.Dir / "shot.png"});
+  EXPECT_EQ(shot.status, 0);
+  EXPECT_EQ(ReadFile(demo.Dir / "shot.png").substr(1, 3), "PNG");
+  EXPECT_EQ(demo.Run({"map-info", "DM-Antalus.ut2", "DM-Text.ut2", "--screenshot", demo.Dir / "two.png"}).status, 2);
 }

@@ -154,10 +154,10 @@ TEST(MainWindow, TheSelectedMapsDetailsShowBesideTheGridAndTheViewMenuHidesThem)
   app.WriteShippedSettings();
   app.Registry.InstallUT2003(app.Game.Path());
   app.MakeGameFolders();
-  mapinfo::MapPackageSpec spec;
-  spec.title = "Sunny Towers";
-  spec.author = "Ann Mapper";
-  WriteFile(app.Game / "Maps/DM-Sunny.ut2", mapinfo::MakeMapPackage(spec));
+  mapinfo::MapPackagePlan plan;
+  plan.title = "Sunny Towers";
+  plan.author = "Ann Mapper";
+  WriteFile(app.Game / "Maps/DM-Sunny.ut2", mapinfo::MakeMapPackage(plan));
   WriteFile(app.Game / "Maps/DM-Text.ut2", "not a package");
   TForm1& form = app.Start(false);
   MainWindow window(form);

@@ -17,9 +17,9 @@ struct GameWithMaps {
     app.WriteShippedSettings();
     app.Registry.InstallUT2003(app.Game.Path());
     app.MakeGameFolders();
-    mapinfo::MapPackageSpec spec;
-    spec.title = "First";
-    WriteFileWithTime(app.Game / "Maps/DM-A.ut2", mapinfo::MakeMapPackage(spec), 1000000000);
+    mapinfo::MapPackagePlan plan;
+    plan.title = "First";
+    WriteFileWithTime(app.Game / "Maps/DM-A.ut2", mapinfo::MakeMapPackage(plan), 1000000000);
     WriteFileWithTime(app.Game / "Maps/DM-B.ut2", "text, not a package", 1000000000);
     form = &app.Start();
   }
@@ -52,9 +52,9 @@ TEST(MapDetailsPanel, ReadOnTheWorkerOncePerSizeAndDate) {
   g.app.WaitForWorkers();
   g.Select("DM-A.ut2");
   EXPECT_EQ(g.form->MapDetails.Showing, Show::Details);
-  mapinfo::MapPackageSpec spec;
-  spec.title = "Second";
-  WriteFileWithTime(g.app.Game / "Maps/DM-A.ut2", mapinfo::MakeMapPackage(spec), 1000000500);
+  mapinfo::MapPackagePlan plan;
+  plan.title = "Second";
+  WriteFileWithTime(g.app.Game / "Maps/DM-A.ut2", mapinfo::MakeMapPackage(plan), 1000000500);
   g.Select("DM-B.ut2");
   g.Select("DM-A.ut2");
   ASSERT_TRUE(g.app.Queue.PumpUntil([&] { return g.form->MapDetails.Details.title == "Second"; }));

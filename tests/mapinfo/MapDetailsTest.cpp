@@ -65,12 +65,12 @@ TEST(MapDetails, BothGamesScreenshotsInBothFormats) {
   } cases[] = {{69, 0, "2-4"}, {69, 3, "2-4"}, {120, 0, "2-4"}, {120, 3, "2-4"}};
   for (const Case& c : cases) {
     SCOPED_TRACE("version " + std::to_string(c.version) + ", format " + std::to_string(c.format));
-    MapPackageSpec spec;
-    spec.version = c.version;
-    spec.title = "Caf\xE9 Street";
-    spec.screenshotFormat = c.format;
+    MapPackagePlan plan;
+    plan.version = c.version;
+    plan.title = "Caf\xE9 Street";
+    plan.screenshotFormat = c.format;
     std::string error;
-    const auto d = Read(MakeMapPackage(spec), &error);
+    const auto d = Read(MakeMapPackage(plan), &error);
     ASSERT_TRUE(d) << error;
     EXPECT_EQ(d->title, "Caf\xC3\xA9 Street");  // stored as Windows-1252, shown as UTF-8
     EXPECT_EQ(d->author, "Test Author");
@@ -122,11 +122,11 @@ TEST(MapDetails, LevelSummaryStandsInAndSavedStateIsSkipped) {
 }
 
 TEST(MapDetails, DamagedPackagesAreRefusedNeverCrash) {
-  MapPackageSpec spec;
-  spec.version = 69;
-  spec.screenshotFormat = 0;
+  MapPackagePlan plan;
+  plan.version = 69;
+  plan.screenshotFormat = 0;
   PackageWriter::Layout layout;
-  const std::string good = MakeMapPackage(spec, &layout);
+  const std::string good = MakeMapPackage(plan, &layout);
   ASSERT_TRUE(Read(good));
 
   // Cut anywhere: refused, or read from what is there, never a crash.
@@ -176,11 +176,11 @@ TEST(MapDetails, DamagedPackagesAreRefusedNeverCrash) {
 }
 
 TEST(MapDetails, DamagedScreenshotsAreRefused) {
-  MapPackageSpec spec;
-  spec.version = 120;
-  spec.screenshotFormat = 3;
+  MapPackagePlan plan;
+  plan.version = 120;
+  plan.screenshotFormat = 3;
   PackageWriter::Layout layout;
-  const std::string good = MakeMapPackage(spec, &layout);
+  const std::string good = MakeMapPackage(plan, &layout);
   // The texture's data: its properties, then the mip count (1), the skip
   // offset, the data size (32), 32 bytes, width, height and their bits.
   const uint64_t mipEnd = layout.exportTableOffset - 10;  // where width is (the texture is the last export)
@@ -226,9 +226,9 @@ TEST(MapDetails, MaterialsThatLoopGiveNoScreenshot) {
 
 TEST(MapDetails, FilesAreReadWithTheirReasons) {
   TempDir dir;
-  MapPackageSpec spec;
-  spec.fillerBytes = 100000;
-  WriteFile(dir / "DM-Test.ut2", MakeMapPackage(spec));
+  MapPackagePlan plan;
+  plan.fillerBytes = 100000;
+  WriteFile(dir / "DM-Test.ut2", MakeMapPackage(plan));
   std::string error;
   const auto d = ReadMapDetailsFile(dir / "DM-Test.ut2", &error);
   ASSERT_TRUE(d) << error;

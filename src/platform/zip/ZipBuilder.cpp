@@ -288,4 +288,30 @@ int ZipBuilder::Extract() {
   return written;
 }
 
+bool ZipBuilder::ReadEntry(int index, uint64_t limit, std::string& out) const {
+  out.clear();
+  if (index < 0 || static_cast<size_t>(index) >= entries_.size() || entries_[static_cast<size_t>(index)].SymbolicLink)
+    return false;
+  auto archive = OpenArchive(zipFileName_, shift_, nullptr);
+  if (!archive) return false;
+  libzip::EntryInfo info;
+  libzip::Error error;
+  const uint64_t at = indexes_[static_cast<size_t>(index)];
+  if (!archive->Stat(at, info) || info.encrypted || !info.methodSupported || info.size > limit) return false;
+  auto reader = archive->OpenEntry(at, error);
+  if (!reader) return false;
+  out.resize(static_cast<size_t>(info.size));
+  uint64_t total = 0;
+  // One byte more than the entry claims: data longer than its size is damage.
+  char probe;
+  for (;;) {
+    const bool full = total == info.size;
+    const int64_t n = full ? reader->Read(&probe, 1, error) : reader->Read(&out[total], info.size - total, error);
+    if (n < 0 || (full && n > 0)) return false;
+    if (n == 0) break;
+    total += static_cast<uint64_t>(n);
+  }
+  return total == info.size;
+}
+
 }  // namespace zip

@@ -83,6 +83,9 @@ class ZipBuilder {
     int systemError = 0;  // errno of a failed write, else 0
   };
   const EntryResult& Result(int index) const { return results_.at(static_cast<size_t>(index)); }
+  // Reads one listed entry into memory, without writing anything; false
+  // when it is damaged, encrypted, a link, or larger than `limit` bytes.
+  bool ReadEntry(int index, uint64_t limit, std::string& out) const;
 
  private:
   void Message(int code, const std::string& text) const;

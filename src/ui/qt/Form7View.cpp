@@ -11,6 +11,7 @@
 #include "ui/TForm7.h"
 #include "ui/qt/FormViews.h"
 #include "ui/qt/GridModel.h"
+#include "ui/qt/MapDetailsView.h"
 
 namespace {
 
@@ -18,8 +19,13 @@ class Form7View : public QDialog {
  public:
   Form7View(TForm7& form, QWidget* parent) : QDialog(parent), form_(form) {
     setWindowTitle(QString::fromStdString(form_.Caption));
-    setMinimumSize(TForm7::kMinWidth, TForm7::kMinHeight);
-    resize(form_.Width, form_.Height);
+    // An archive that holds a map shows its details to the right of the
+    // designed window, which keeps its size and arithmetic.
+    extra_ = form_.MapDetails.Showing == mapinfo::MapDetailsPanel::Show::Nothing ? 0 : MapDetailsView::kWidth;
+    setMinimumSize(TForm7::kMinWidth + extra_, TForm7::kMinHeight);
+    resize(form_.Width + extra_, form_.Height);
+    details_ = new MapDetailsView(this);
+    details_->setVisible(extra_ > 0);
 
     box_ = new QGroupBox("  Zip Info  ", this);
     box_->setObjectName("GroupBox1");
@@ -67,7 +73,8 @@ class Form7View : public QDialog {
   }
 
   void Layout() {
-    box_->setGeometry(8, 8, width() - 16, height() - 16);
+    box_->setGeometry(8, 8, width() - extra_ - 16, height() - 16);
+    details_->setGeometry(width() - extra_, 14, MapDetailsView::kWidth - 8, height() - 22);
     // The caption as wide as its text, the archive's name right after it.
     const QSize hint = nameLabel_->sizeHint();
     const int labelHeight = std::max(16, hint.height());
@@ -75,7 +82,7 @@ class Form7View : public QDialog {
     name_->setGeometry(12 + hint.width() + 4, 20, box_->width() - hint.width() - 28, labelHeight);
     const QRect gridRect(8, 44, box_->width() - 16, box_->height() - 52);
     grid_->setGeometry(gridRect);
-    form_.Width = width();
+    form_.Width = width() - extra_;
     form_.Height = height();
     form_.StringGrid1.Height = gridRect.height();
   }
@@ -83,6 +90,7 @@ class Form7View : public QDialog {
   void Render() {
     const StringGrid& g = form_.StringGrid1;
     name_->setText(QString::fromStdString(form_.Label2));
+    details_->Render(form_.MapDetails);
     model_->Sync();
     for (int c = 0; c < g.ColCount(); ++c) grid_->setColumnWidth(c, g.ColWidth(c));
     FitGridFont(grid_, g, kGridFontPixels, {2, 3, 4});
@@ -96,6 +104,8 @@ class Form7View : public QDialog {
   QTableView* grid_;
   GridModel* model_;
   QMenu* menu_;
+  MapDetailsView* details_;
+  int extra_ = 0;
 };
 
 }  // namespace
