@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <unordered_set>
+#include <utility>
 
 namespace umod {
 namespace {
@@ -155,8 +156,9 @@ bool IsSafeMemberName(std::string_view name) {
   return true;
 }
 
-bool Parse(uint64_t fileSize, const ReadAt& read, Package& package, std::string& error) {
-  package = Package{};
+namespace {
+
+bool ParseInto(uint64_t fileSize, const ReadAt& read, Package& package, std::string& error) {
   if (fileSize < kTrailerSize) {
     error = "The package is truncated: it is too short to hold its trailer.";
     return false;
@@ -245,6 +247,16 @@ bool Parse(uint64_t fileSize, const ReadAt& read, Package& package, std::string&
   return true;
 }
 
+}  // namespace
+
+bool Parse(uint64_t fileSize, const ReadAt& read, Package& package, std::string& error) {
+  // A refused package leaves no partial directory behind for a caller to use.
+  Package parsed;
+  bool ok = ParseInto(fileSize, read, parsed, error);
+  package = ok ? std::move(parsed) : Package{};
+  return ok;
+}
+
 bool ParseBytes(std::string_view bytes, Package& package, std::string& error) {
   return Parse(
       bytes.size(),
@@ -265,8 +277,8 @@ bool ReadFile(const std::string& path, Package& package, std::string& error) {
     return false;
   }
   return Parse(
-      static_cast<uint64_t>(size),
-      [&](uint64_t offset, size_t n, char* out) { return file.ReadAt(offset, n, out); }, package, error);
+      static_cast<uint64_t>(size), [&](uint64_t offset, size_t n, char* out) { return file.ReadAt(offset, n, out); },
+      package, error);
 }
 
 bool HasPackageSignature(const std::string& path) {

@@ -117,9 +117,7 @@ TEST(UmodPackage, DamagedOrCraftedPackagesAreRefused) {
       return bytes;
     };
   };
-  auto named = [](const std::string& name) {
-    return [name] { return MakeUmod({{name, "x", 0}}); };
-  };
+  auto named = [](const std::string& name) { return [name] { return MakeUmod({{name, "x", 0}}); }; };
   const Case cases[] = {
       {"empty file", [] { return std::string(); }, "truncated"},
       {"cut short", edited([](std::string& b) { b.resize(150); }, false), "signature"},
@@ -127,13 +125,13 @@ TEST(UmodPackage, DamagedOrCraftedPackagesAreRefused) {
       {"wrong size in trailer", edited([](std::string& b) { PutLittleEndian32(b, TrailerAt(b) + 8, 999); }, false),
        "its trailer says 999"},
       {"wrong version", edited([](std::string& b) { PutLittleEndian32(b, TrailerAt(b) + 12, 2); }), "version"},
-      {"directory past the end",
-       edited([](std::string& b) { PutLittleEndian32(b, TrailerAt(b) + 4, 100000); }), "directory offset"},
+      {"directory past the end", edited([](std::string& b) { PutLittleEndian32(b, TrailerAt(b) + 4, 100000); }),
+       "directory offset"},
       {"directory at the trailer",
        edited([](std::string& b) { PutLittleEndian32(b, TrailerAt(b) + 4, static_cast<uint32_t>(TrailerAt(b))); }),
        "directory offset"},
-      {"negative directory offset",
-       edited([](std::string& b) { PutLittleEndian32(b, TrailerAt(b) + 4, 0xFFFFFFF0u); }), "directory offset"},
+      {"negative directory offset", edited([](std::string& b) { PutLittleEndian32(b, TrailerAt(b) + 4, 0xFFFFFFF0u); }),
+       "directory offset"},
       {"huge count", edited([](std::string& b) { b.replace(111, 1, "\x7F\xFF\xFF\xFF\x0F", 5); }), "more files"},
       {"negative count", edited([](std::string& b) { b[111] = '\x82'; }), "more files"},
       {"compact index never ends",
@@ -142,14 +140,13 @@ TEST(UmodPackage, DamagedOrCraftedPackagesAreRefused) {
       {"name length past the directory", edited([](std::string& b) { b[112] = 0x3F; }), "damaged"},
       {"member past its data", edited([](std::string& b) { PutLittleEndian32(b, 163, 108); }),
        "outside the package's data"},
-      {"member offset wraps",
-       edited([](std::string& b) {
+      {"member offset wraps", edited([](std::string& b) {
          PutLittleEndian32(b, 163, 0xFFFFFFFFu);
          PutLittleEndian32(b, 167, 0xFFFFFFFFu);
        }),
        "outside the package's data"},
-      {"bytes between directory and trailer",
-       edited([](std::string& b) { b.insert(TrailerAt(b), "junk"); }), "does not end"},
+      {"bytes between directory and trailer", edited([](std::string& b) { b.insert(TrailerAt(b), "junk"); }),
+       "does not end"},
       {"parent folder", named("..\\..\\evil.u"), "outside the game folder"},
       {"parent folder inside", named("Maps\\..\\..\\evil.unr"), "outside the game folder"},
       {"absolute backslash", named("\\etc\\passwd"), "outside the game folder"},
@@ -160,7 +157,10 @@ TEST(UmodPackage, DamagedOrCraftedPackagesAreRefused) {
       {"control character", named("Maps\\a\nb.unr"), "outside the game folder"},
       {"NUL inside name", named(std::string("Maps\\a\0b.unr", 13)), "outside the game folder"},
       {"duplicate ignoring case and separator",
-       [] { return MakeUmod({{"Maps\\DM-A.unr", "1", 0}, {"maps/dm-a.UNR", "2", 0}}); }, "twice"},
+       [] {
+         return MakeUmod({{"Maps\\DM-A.unr", "1", 0}, {"maps/dm-a.UNR", "2", 0}});
+       },
+       "twice"},
   };
   for (const Case& c : cases) {
     umod::Package package;
