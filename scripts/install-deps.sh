@@ -7,6 +7,8 @@ packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libzip-dev
           dpkg-dev file desktop-file-utils appstream)
 [ "${CORVANE_WITH_XVFB:-0}" = 1 ] && packages+=(xvfb xauth)
 [ "${CORVANE_WITH_PACKAGING:-0}" = 1 ] && packages+=(lintian)
+# The fuzzing harnesses and the sanitized build (scripts/fuzz.sh, .ci/run).
+[ "${CORVANE_WITH_FUZZ:-0}" = 1 ] && packages+=(clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

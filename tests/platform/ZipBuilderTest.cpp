@@ -230,21 +230,25 @@ TEST(ZipExtract, NamesNeverLeaveTheFolder) {
                                        {"Maps/..", "5"},
                                        {"Maps/.", "6"},
                                        {"..", "7"},
+                                       // A NUL ends the name the file system would be given.
+                                       {std::string("nul\0.txt", 8), "8"},
+                                       {std::string("..\0x", 4), "9"},
                                        {"link.txt", "target/of/link", 0, 0, 0x2F44, 0x6DB6, 0120777u << 16, 0x0314}}));
   std::string out = dir / "out/";
   files::ForceDirectories(out);
   Component component;
   component.zip.ExtrBaseDir = out;
   component.zip.SetZipFileName(dir / "a.zip");
-  EXPECT_EQ(component.zip.Count(), 8);
+  EXPECT_EQ(component.zip.Count(), 10);
   EXPECT_EQ(component.zip.Extract(), 4);
   // The link entry is skipped: neither a link nor a file of its text.
   EXPECT_EQ(FolderNames(out), (std::vector<std::string>{"absolute.txt", "colon.txt", "drive.txt", "escape.txt"}));
   EXPECT_EQ(FolderNames(dir.Path()), (std::vector<std::string>{"a.zip", "out"}));
-  EXPECT_TRUE(component.zip.DirEntry(7).SymbolicLink);
-  EXPECT_FALSE(component.zip.Result(7).written);
+  EXPECT_TRUE(component.zip.DirEntry(9).SymbolicLink);
+  EXPECT_FALSE(component.zip.Result(9).written);
   EXPECT_EQ(component.Codes(), (std::vector<int>{zip::kMsgUnattendedWarning, zip::kMsgBadEntryName,
-                                                 zip::kMsgBadEntryName, zip::kMsgBadEntryName, zip::kMsgEntryIsLink}));
+                                                 zip::kMsgBadEntryName, zip::kMsgBadEntryName, zip::kMsgBadEntryName,
+                                                 zip::kMsgBadEntryName, zip::kMsgEntryIsLink}));
 }
 
 TEST(ZipExtract, BadEntriesAreReportedAndLeaveNoPartialFile) {

@@ -203,7 +203,9 @@ int ZipBuilder::Extract() {
     };
 
     std::string bare = entry.BareFileName();
-    if (bare.empty() || bare == "." || bare == "..") {
+    // A NUL byte would end the name the file system is given: the file
+    // would land under another name than the one reported and recorded.
+    if (bare.empty() || bare == "." || bare == ".." || bare.find('\0') != std::string::npos) {
       fail({kMsgBadEntryName, "Entry without a usable file name skipped"});
       continue;
     }

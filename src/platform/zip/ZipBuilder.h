@@ -18,7 +18,7 @@ enum : int {
   kMsgInputFileMissing = 0,            // "Input file does not exist" (archive test, listing)
   kMsgUnattendedWarning = 10502,       // "Warning - Unattended Extract: possible not all files extracted"
   kMsgArchiveUnreadable = 10101,       // the central directory cannot be read
-  kMsgBadEntryName = 10201,            // an entry's bare name is empty, "." or ".."; skipped
+  kMsgBadEntryName = 10201,            // an entry's bare name is empty, ".", ".." or holds a NUL; skipped
   kMsgEntryDamaged = 10202,            // damaged data or a size that does not match; nothing written
   kMsgEntryBadCrc = 10203,             // checksum mismatch; nothing written
   kMsgEntryEncrypted = 10204,          // encrypted entry (no password support); skipped

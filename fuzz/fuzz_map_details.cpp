@@ -1,0 +1,27 @@
+// A game package from a stranger: the map details reader either reads the
+// details, with a screenshot whose pixels fill its size, or says why not.
+#include <string>
+
+#include "FuzzSupport.h"
+#include "mapinfo/MapDetails.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzzsupport::SetUpProcess();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const mapinfo::MemorySource source(std::string(reinterpret_cast<const char*>(data), size));
+  std::string error;
+  const auto details = mapinfo::ReadMapDetails(source, &error);
+  if (!details) {
+    FUZZ_CHECK(!error.empty(), "refused without a reason");
+    return 0;
+  }
+  const mapinfo::Image& shot = details->screenshot;
+  FUZZ_CHECK(shot.width >= 0 && shot.height >= 0, std::to_string(shot.width) + "x" + std::to_string(shot.height));
+  if (!shot.Empty())
+    FUZZ_CHECK(shot.rgba.size() == static_cast<size_t>(shot.width) * static_cast<size_t>(shot.height) * 4,
+               "pixels do not fill the screenshot");
+  return 0;
+}
