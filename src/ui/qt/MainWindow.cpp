@@ -12,12 +12,15 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTableView>
 #include <QTreeWidget>
 #include <algorithm>
 
+#include "lists/GridFilter.h"
+#include "ui/KeyCommands.h"
 #include "ui/Menus.h"
 #include "ui/TForm1.h"
 #include "ui/qt/GridModel.h"
@@ -108,21 +111,52 @@ MainWindow::MainWindow(TForm1& form) : form_(form) {
   QFont compact = grid_->font();
   compact.setPixelSize(kGridFontPixels);
   grid_->setContextMenuPolicy(Qt::CustomContextMenu);
+  grid_->horizontalHeader()->setSectionsClickable(true);
+  QObject::connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+    if (rendering_) return;
+    form_.Guard([this, section] { form_.SortByColumn(section); });
+    form_.ShowSelectedMapDetails();
+    Render();
+  });
   QObject::connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                    [this](const QModelIndex& current) {
                      if (rendering_ || !current.isValid()) return;
-                     form_.StringGrid1.Row = current.row() + 1;
+                     const int row = model_->GridRow(current.row());
+                     if (row < 1) return;
+                     form_.StringGrid1.Row = row;
                      form_.ShowSelectedMapDetails();
                      Render();
                    });
   QObject::connect(grid_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
     QModelIndex index = grid_->indexAt(pos);
-    if (index.isValid()) {
-      form_.StringGrid1.Row = index.row() + 1;
+    if (index.isValid() && model_->GridRow(index.row()) > 0) {
+      form_.StringGrid1.Row = model_->GridRow(index.row());
       grid_->selectRow(index.row());
     }
     int which = static_cast<int>(form_.GridPopupMenu);
     popups_[which]->exec(grid_->viewport()->mapToGlobal(pos));
+  });
+
+  // The filter sits in the menu bar's corner, above the grid, so the
+  // designed places of the controls stay as they are.
+  filter_ = new QLineEdit(this);
+  filter_->setObjectName("GridFilter");
+  filter_->setPlaceholderText("Filter");
+  filter_->setClearButtonEnabled(true);
+  filter_->setFixedWidth(200);
+  filterCount_ = new QLabel(filter_);
+  filterCount_->setObjectName("GridFilterCount");
+  filterCount_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  QObject::connect(filter_, &QLineEdit::textChanged, this, [this](const QString& text) {
+    model_->SetFilter(text.toStdString());
+    const int row = model_->ViewRow(form_.StringGrid1.Row);
+    rendering_ = true;
+    if (row >= 0)
+      grid_->selectRow(row);
+    else
+      grid_->clearSelection();
+    rendering_ = false;
+    RenderFilterCount();
   });
 
   details_ = new MapDetailsView(central);
@@ -178,8 +212,69 @@ MainWindow::MainWindow(TForm1& form) : form_(form) {
   statusBar()->addWidget(status_[1], 1);
 
   BuildMenus();
+  // No taller than the menus: the menu bar, and so every control below
+  // it, keeps its height.
+  filter_->setFixedHeight(std::max(16, menuBar()->sizeHint().height() - 2));
+  menuBar()->setCornerWidget(filter_, Qt::TopRightCorner);
+  BuildKeys();
   LayoutControls();
   Render();
+}
+
+// The keys of the window, and those that act on the grid's row only while
+// the grid has the focus (the filter field keeps its own Del and Enter).
+void MainWindow::BuildKeys() {
+  grid_->setTabKeyNavigation(false);  // Tab leaves the grid
+  struct Binding {
+    QKeySequence keys;
+    KeyPress press;
+    bool gridOnly;
+  };
+  const Binding bindings[] = {
+      {QKeySequence(Qt::CTRL | Qt::Key_Tab), {Key::Tab, true, false}, false},
+      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), {Key::Backtab, true, true}, false},
+      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), {Key::Tab, true, true}, false},
+      {QKeySequence(Qt::CTRL | Qt::Key_PageDown), {Key::PageDown, true, false}, false},
+      {QKeySequence(Qt::CTRL | Qt::Key_PageUp), {Key::PageUp, true, false}, false},
+      {QKeySequence(Qt::Key_F5), {Key::F5, false, false}, false},
+      {QKeySequence(Qt::CTRL | Qt::Key_F), {Key::F, true, false}, false},
+      {QKeySequence(Qt::Key_Delete), {Key::Delete, false, false}, true},
+      {QKeySequence(Qt::Key_Return), {Key::Enter, false, false}, true},
+      {QKeySequence(Qt::Key_Enter), {Key::Enter, false, false}, true},
+      {QKeySequence(Qt::SHIFT | Qt::Key_F10), {Key::F10, false, true}, true},
+      {QKeySequence(Qt::Key_Menu), {Key::Menu, false, false}, true},
+  };
+  for (const Binding& b : bindings) {
+    auto* shortcut = new QShortcut(b.keys, b.gridOnly ? static_cast<QWidget*>(grid_) : this);
+    shortcut->setContext(b.gridOnly ? Qt::WidgetShortcut : Qt::WindowShortcut);
+    const int command = static_cast<int>(KeyCommandFor(b.press));
+    QObject::connect(shortcut, &QShortcut::activated, this, [this, command] { RunKey(command); });
+  }
+}
+
+void MainWindow::RunKey(int which) {
+  const auto command = static_cast<KeyCommand>(which);
+  if (command == KeyCommand::NextTab || command == KeyCommand::PreviousTab) {
+    const int tab = TabAfterKey(form_, command);
+    form_.LastOutcome.Clear();
+    form_.Guard([this, tab] { form_.SelectTab(tab); });
+    form_.ShowSelectedMapDetails();
+    Render();
+    return;
+  }
+  if (command == KeyCommand::PopupMenu) {
+    QWidget* on = form_.Panel1Visible ? static_cast<QWidget*>(tree_) : grid_;
+    QMenu* menu = form_.Panel1Visible ? popups_[3] : popups_[static_cast<int>(form_.GridPopupMenu)];
+    QPoint at(4, 4);
+    if (!form_.Panel1Visible) {
+      const QModelIndex current = grid_->currentIndex();
+      if (current.isValid()) at = grid_->visualRect(current).bottomLeft();
+      on = grid_->viewport();
+    }
+    menu->popup(on->mapToGlobal(at));
+    return;
+  }
+  if (FormHandler handler = ViewHandlerFor(form_, command)) Act(handler);
 }
 
 void MainWindow::BuildMenus() {
@@ -290,6 +385,17 @@ void MainWindow::RenderTree() {
   tree_->setUpdatesEnabled(true);
 }
 
+// How many rows match, inside the field at its right end.
+void MainWindow::RenderFilterCount() {
+  const QString text = Q(FilterCountText(model_->Filter(), model_->MatchCount(), model_->DataRowCount()));
+  filterCount_->setText(text);
+  const int width = text.isEmpty() ? 0 : filterCount_->fontMetrics().horizontalAdvance(text) + 8;
+  filter_->setTextMargins(0, 0, width, 0);
+  const int clear = filter_->text().isEmpty() ? 0 : filter_->height();  // the clear button's room
+  filterCount_->setGeometry(filter_->width() - width - clear, 0, width, filter_->height());
+  filterCount_->setVisible(!text.isEmpty());
+}
+
 void MainWindow::Render() {
   rendering_ = true;
   if (detailsShown_ != form_.MapDetailsVisible) {
@@ -318,7 +424,13 @@ void MainWindow::Render() {
   for (int c = 0; c < g.ColCount(); ++c) grid_->setColumnWidth(c, g.ColWidth(c));
   FitGridFont(grid_, g, kGridFontPixels, {3});
   grid_->horizontalHeader()->setFixedHeight(g.HeaderRowHeight);
-  if (g.Row >= 1 && g.Row < g.RowCount()) grid_->selectRow(g.Row - 1);
+  grid_->horizontalHeader()->setSortIndicatorShown(form_.Sort.Active());
+  if (form_.Sort.Active())
+    grid_->horizontalHeader()->setSortIndicator(form_.Sort.column,
+                                                form_.Sort.descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+  const int viewRow = g.Row >= 1 && g.Row < g.RowCount() ? model_->ViewRow(g.Row) : -1;
+  if (viewRow >= 0) grid_->selectRow(viewRow);
+  RenderFilterCount();
 
   panel_->setVisible(form_.Panel1Visible);
   grid_->setVisible(!form_.Panel1Visible);

@@ -42,6 +42,9 @@ class MainWindow : public QMainWindow {
   void LayoutControls();
   void LayoutPanel(const QSize& size);
   void RenderTree();
+  void RenderFilterCount();
+  void BuildKeys();
+  void RunKey(int command);
 
   TForm1& form_;
   bool shown_ = false;
@@ -49,6 +52,8 @@ class MainWindow : public QMainWindow {
   HoverTabBar* tabs_ = nullptr;
   QTableView* grid_ = nullptr;
   GridModel* model_ = nullptr;
+  QLineEdit* filter_ = nullptr;
+  QLabel* filterCount_ = nullptr;
   QWidget* panel_ = nullptr;
   QTreeWidget* tree_ = nullptr;
   QLabel* labels_[4] = {};
