@@ -351,3 +351,42 @@ TEST(MainWindow, KeysChangeTabsRefreshSearchDeleteAndLeaveTheGrid) {
   PressKey(Qt::Key_Tab);
   EXPECT_NE(QApplication::focusWidget(), grid);
 }
+
+TEST(MainWindow, SizePlaceTabAndDraggedWidthsComeBackAtTheNextStart) {
+  AppFixture app;
+  app.WriteShippedSettings();
+  app.Registry.InstallUT2003(app.Game.Path());
+  app.MakeGameFolders();
+  TForm1& form = app.Start(false);
+  {
+    MainWindow window(form);
+    form.OnRepaint = [&window] { window.Render(); };
+    window.show();
+    window.Act(&TForm1::FormShow);
+    window.resize(900, 600);
+    window.move(30, 40);
+    window.findChild<QTabBar*>("PageControl1")->setCurrentIndex(kTabListView);
+    auto* grid = window.findChild<QTableView*>("StringGrid1");
+    grid->horizontalHeader()->resizeSection(2, 150);  // as a drag does
+    window.Act(&TForm1::PageControl1Change);
+    EXPECT_EQ(grid->columnWidth(2), 150);  // a refresh keeps it
+    window.close();
+    form.OnRepaint = nullptr;
+  }
+  const std::string ini = ReadFile(form.SettingsPath());
+  EXPECT_NE(ini.find("[Window]"), std::string::npos);
+
+  form.PageControl1.ActiveIndex = kTabAll;
+  MainWindow again(form);
+  form.OnRepaint = [&again] { again.Render(); };
+  again.show();
+  again.Act(&TForm1::FormShow);
+  EXPECT_EQ(again.size(), QSize(900, 600));
+  EXPECT_EQ(again.pos(), QPoint(30, 40));
+  EXPECT_EQ(form.PageControl1.ActiveIndex, kTabListView);
+  auto* grid = again.findChild<QTableView*>("StringGrid1");
+  EXPECT_EQ(grid->columnWidth(2), 150);
+  again.resize(950, 600);  // a resize gives the columns back to the window
+  EXPECT_EQ(grid->columnWidth(2), form.StringGrid1.ColWidth(2));
+  form.OnRepaint = nullptr;
+}

@@ -3,6 +3,7 @@
 // actions to its handlers. It decides nothing itself.
 #include <QIcon>
 #include <QMainWindow>
+#include <QPoint>
 #include <utility>
 #include <vector>
 
@@ -68,4 +69,11 @@ class MainWindow : public QMainWindow {
   std::vector<std::pair<QAction*, const bool TForm1::*>> checkedActions_;
   uint64_t treeRevision_ = ~0ULL;
   bool rendering_ = false;
+  // The layout read at the start: placed there instead of centred.
+  bool placed_ = false;
+  QPoint storedPlace_;
+  // Column widths the user dragged (0: as the view sizes it); they hold
+  // through refreshes until the window is resized.
+  std::vector<int> dragged_;
+  void SaveLayout();
 };
