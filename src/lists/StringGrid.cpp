@@ -34,6 +34,15 @@ void StringGrid::SetCell(int col, int row, std::string value) {
   ++revision_;
 }
 
+void StringGrid::ReorderRows(int first, const std::vector<int>& order) {
+  if (first < 0 || first + static_cast<int>(order.size()) > RowCount()) return;
+  std::vector<std::vector<std::string>> moved;
+  moved.reserve(order.size());
+  for (int from : order) moved.push_back(std::move(rows_[static_cast<size_t>(first + from)]));
+  for (size_t i = 0; i < moved.size(); ++i) rows_[static_cast<size_t>(first) + i] = std::move(moved[i]);
+  ++revision_;
+}
+
 int StringGrid::ColWidth(int col) const {
   return col >= 0 && col < ColCount() ? colWidths_[static_cast<size_t>(col)] : 0;
 }

@@ -19,6 +19,10 @@ class StringGrid {
   const std::string& Cell(int col, int row) const;
   void SetCell(int col, int row, std::string value);
 
+  // Puts the rows in a new order: row first+i becomes the row that stood
+  // at first+order[i]. `order` must be a permutation of 0..order.size()-1.
+  void ReorderRows(int first, const std::vector<int>& order);
+
   int ColWidth(int col) const;
   void SetColWidth(int col, int width);
 

@@ -130,6 +130,19 @@ void TForm1::ResetMainGrid(int count) {
 
 std::string TForm1::SelectedName() const { return StringGrid1.Cell(1, StringGrid1.Row); }
 
+void TForm1::SortByColumn(int column) {
+  if (Panel1Visible) return;
+  Sort = NextSort(Sort, column);
+  ApplySort();
+}
+
+void TForm1::ApplySort() {
+  if (!Sort.Active() || Panel1Visible) return;
+  const std::vector<int> moved = SortGridRows(StringGrid1, Sort, FirstEmptyRow(StringGrid1));
+  if (StringGrid1.Row > 0 && StringGrid1.Row < static_cast<int>(moved.size()))
+    StringGrid1.Row = moved[static_cast<size_t>(StringGrid1.Row)];
+}
+
 void TForm1::PageControl1Change() {
   SetMapHeaders();
   GridPopupMenu = GridMenu::Maps;
@@ -142,6 +155,7 @@ void TForm1::PageControl1Change() {
     case kTabInstallLog: BuildLogView(); break;
     default: RefreshMapView(); break;
   }
+  ApplySort();
   Repaint();
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "install/InstallHost.h"
+#include "lists/GridSort.h"
 #include "lists/StringGrid.h"
 #include "maintenance/RenameHost.h"
 #include "mapinfo/MapDetailsPanel.h"
@@ -129,6 +130,13 @@ class TForm1 : public FormBase, public InstallHost, public maintenance::RenameHo
   void ResetMainGrid(int count);
   // The text of column 1 of the selected row.
   std::string SelectedName() const;
+  // The order chosen by a click on a column heading; it holds for every
+  // view and every refresh until the program ends.
+  GridSort Sort;
+  // A click on the heading of a column: sorts by it, or reverses.
+  void SortByColumn(int column);
+  // Puts the grid's rows in the chosen order; the selection follows its row.
+  void ApplySort();
 
   // --- main menu
   void OpenList1Click();

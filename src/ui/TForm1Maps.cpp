@@ -101,6 +101,7 @@ void TForm1::OpenList1Click() {
   Panel1Visible = false;
   if (files::FileExists(Settings.ListViewFile)) {
     ShowMapLines(*this, ReadMapList(Settings.ListViewFile, SettingsPath(), MapExtension(Settings.Game)));
+    ApplySort();
     WriteProgramKey(SettingsPath(), "ListViewFile", Settings.ListViewFile);
   } else {
     ResetMainGrid(0);

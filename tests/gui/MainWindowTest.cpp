@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -194,5 +199,194 @@ TEST(MainWindow, TheSelectedMapsDetailsShowBesideTheGridAndTheViewMenuHidesThem)
   EXPECT_EQ(window.width(), wide - MapDetailsView::kWidth);
   EXPECT_EQ(form.Width, window.width());
   EXPECT_FALSE(ReadMapDetailsVisible(app.Home / "Settings.ini"));
+  form.OnRepaint = nullptr;
+}
+
+namespace {
+void ClickHeading(QTableView* grid, int column) {
+  QHeaderView* header = grid->horizontalHeader();
+  const QPointF at(header->sectionViewportPosition(column) + 5, header->height() / 2);
+  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QMouseEvent event(type, at, header->viewport()->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(header->viewport(), &event);
+  }
+}
+}  // namespace
+
+TEST(MainWindow, ClickingAHeadingSortsTheRowsAndASecondClickReverses) {
+  AppFixture app;
+  app.WriteShippedSettings();
+  app.Registry.InstallUT2003(app.Game.Path());
+  app.MakeGameFolders();
+  WriteFile(app.Game / "Maps/DM-b.ut2", "12345678901");
+  WriteFile(app.Game / "Maps/dm-A.ut2", "9");
+  WriteFile(app.Game / "Maps/DM-c.ut2", "1234567890");
+  TForm1& form = app.Start(false);
+  MainWindow window(form);
+  window.show();
+  window.Act(&TForm1::FormShow);
+  auto* grid = window.findChild<QTableView*>("StringGrid1");
+  ASSERT_NE(grid, nullptr);
+  auto shown = [grid] {
+    QStringList names;
+    for (int r = 0; r < 3; ++r) names << grid->model()->index(r, 1).data().toString();
+    return names;
+  };
+  ClickHeading(grid, 1);
+  EXPECT_EQ(shown(), (QStringList{"dm-A.ut2", "DM-b.ut2", "DM-c.ut2"}));
+  EXPECT_TRUE(grid->horizontalHeader()->isSortIndicatorShown());
+  ClickHeading(grid, 2);  // sizes as numbers: 1 < 10 < 11 bytes
+  EXPECT_EQ(shown(), (QStringList{"dm-A.ut2", "DM-c.ut2", "DM-b.ut2"}));
+  ClickHeading(grid, 2);
+  EXPECT_EQ(shown(), (QStringList{"DM-b.ut2", "DM-c.ut2", "dm-A.ut2"}));
+  EXPECT_EQ(grid->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+  // A refresh keeps the order.
+  window.Act(&TForm1::ReloadMaps1Click);
+  EXPECT_EQ(shown(), (QStringList{"DM-b.ut2", "DM-c.ut2", "dm-A.ut2"}));
+}
+
+TEST(MainWindow, TypingInTheFilterNarrowsTheGridAndCountsTheMatches) {
+  AppFixture app;
+  app.WriteShippedSettings();
+  app.Registry.InstallUT2003(app.Game.Path());
+  app.MakeGameFolders();
+  for (const char* name : {"DM-Face.ut2", "CTF-face2.ut2", "DM-Rankin.ut2"})
+    WriteFile(app.Game / (std::string("Maps/") + name), "x");
+  TForm1& form = app.Start(false);
+  MainWindow window(form);
+  window.show();
+  window.Act(&TForm1::FormShow);
+  auto* grid = window.findChild<QTableView*>("StringGrid1");
+  auto* filter = window.findChild<QLineEdit*>("GridFilter");
+  auto* count = window.findChild<QLabel*>("GridFilterCount");
+  ASSERT_TRUE(grid && filter && count);
+  const std::string status = form.StatusBar1.Panels[1];
+  for (QChar c : QString("FAC")) {
+    QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(filter, &key);
+  }
+  EXPECT_EQ(filter->text(), "FAC");
+  ASSERT_EQ(grid->model()->rowCount(), 2);
+  QStringList names;
+  for (int r = 0; r < 2; ++r) names << grid->model()->index(r, 1).data().toString();
+  names.sort();
+  EXPECT_EQ(names, (QStringList{"CTF-face2.ut2", "DM-Face.ut2"}));
+  EXPECT_EQ(count->text(), "2 of 3");
+  EXPECT_EQ(form.StatusBar1.Panels[1], status);  // the status keeps its text
+
+  // A shown row selects its own grid row, and a refresh keeps the filter.
+  grid->setCurrentIndex(grid->model()->index(1, 1));
+  EXPECT_EQ(QString::fromStdString(form.SelectedName()), grid->model()->index(1, 1).data().toString());
+  window.Act(&TForm1::ReloadMaps1Click);
+  EXPECT_EQ(grid->model()->rowCount(), 2);
+  filter->clear();
+  EXPECT_GE(grid->model()->rowCount(), 3);
+  EXPECT_EQ(count->text(), "");
+}
+
+// Keys go through the application's shortcuts first, as typed keys do.
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
+                                               const QString& text, bool autorep, ushort count);
+
+namespace {
+void PressKey(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+  QWidget* focus = QApplication::focusWidget();
+  ASSERT_NE(focus, nullptr);
+  if (qt_sendShortcutOverrideEvent(focus, 0, key, mods, QString(), false, 1)) return;
+  QKeyEvent press(QEvent::KeyPress, key, mods);
+  QApplication::sendEvent(focus, &press);
+}
+}  // namespace
+
+TEST(MainWindow, KeysChangeTabsRefreshSearchDeleteAndLeaveTheGrid) {
+  AppFixture app;
+  app.WriteShippedSettings();
+  app.Registry.InstallUT2003(app.Game.Path());
+  app.MakeGameFolders();
+  WriteFile(app.Game / "Maps/DM-One.ut2", "x");
+  TForm1& form = app.Start(false);
+  MainWindow window(form);
+  window.show();
+  window.Act(&TForm1::FormShow);
+  QApplication::setActiveWindow(&window);
+  auto* grid = window.findChild<QTableView*>("StringGrid1");
+  ASSERT_NE(grid, nullptr);
+  grid->setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), grid);
+  const int tabs = form.PageControl1.TabCount();
+
+  struct Step {
+    int key;
+    Qt::KeyboardModifiers mods;
+    int tab;
+  };
+  const Step steps[] = {
+      {Qt::Key_Tab, Qt::ControlModifier, 1},
+      {Qt::Key_PageDown, Qt::ControlModifier, 2},
+      {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 1},
+      {Qt::Key_PageUp, Qt::ControlModifier, 0},
+      {Qt::Key_PageUp, Qt::ControlModifier, tabs - 1},  // round the end
+      {Qt::Key_Tab, Qt::ControlModifier, 0},
+  };
+  for (const Step& s : steps) {
+    PressKey(s.key, s.mods);
+    EXPECT_EQ(form.PageControl1.ActiveIndex, s.tab) << s.key;
+    EXPECT_EQ(window.findChild<QTabBar*>("PageControl1")->currentIndex(), s.tab);
+  }
+
+  WriteFile(app.Game / "Maps/DM-Two.ut2", "x");
+  PressKey(Qt::Key_F5);
+  EXPECT_EQ(form.StatusBar1.Panels[1], "2 Maps Found.");
+
+  grid->setFocus();
+  PressKey(Qt::Key_Delete);  // asks first; the scripted answer is No
+  ASSERT_EQ(app.Dialogs.Questions.size(), 1u);
+  EXPECT_TRUE(std::filesystem::exists(app.Game / ("Maps/" + form.SelectedName())));
+  PressKey(Qt::Key_F, Qt::ControlModifier);
+  ASSERT_EQ(app.Dialogs.Prompts.size(), 1u);
+  EXPECT_EQ(app.Dialogs.Prompts[0].caption, "Find Map");
+
+  grid->setFocus();
+  PressKey(Qt::Key_Tab);
+  EXPECT_NE(QApplication::focusWidget(), grid);
+}
+
+TEST(MainWindow, SizePlaceTabAndDraggedWidthsComeBackAtTheNextStart) {
+  AppFixture app;
+  app.WriteShippedSettings();
+  app.Registry.InstallUT2003(app.Game.Path());
+  app.MakeGameFolders();
+  TForm1& form = app.Start(false);
+  {
+    MainWindow window(form);
+    form.OnRepaint = [&window] { window.Render(); };
+    window.show();
+    window.Act(&TForm1::FormShow);
+    window.resize(900, 600);
+    window.move(30, 40);
+    window.findChild<QTabBar*>("PageControl1")->setCurrentIndex(kTabListView);
+    auto* grid = window.findChild<QTableView*>("StringGrid1");
+    grid->horizontalHeader()->resizeSection(2, 150);  // as a drag does
+    window.Act(&TForm1::PageControl1Change);
+    EXPECT_EQ(grid->columnWidth(2), 150);  // a refresh keeps it
+    window.close();
+    form.OnRepaint = nullptr;
+  }
+  const std::string ini = ReadFile(form.SettingsPath());
+  EXPECT_NE(ini.find("[Window]"), std::string::npos);
+
+  form.PageControl1.ActiveIndex = kTabAll;
+  MainWindow again(form);
+  form.OnRepaint = [&again] { again.Render(); };
+  again.show();
+  again.Act(&TForm1::FormShow);
+  EXPECT_EQ(again.size(), QSize(900, 600));
+  EXPECT_EQ(again.pos(), QPoint(30, 40));
+  EXPECT_EQ(form.PageControl1.ActiveIndex, kTabListView);
+  auto* grid = again.findChild<QTableView*>("StringGrid1");
+  EXPECT_EQ(grid->columnWidth(2), 150);
+  again.resize(950, 600);  // a resize gives the columns back to the window
+  EXPECT_EQ(grid->columnWidth(2), form.StringGrid1.ColWidth(2));
   form.OnRepaint = nullptr;
 }

@@ -304,3 +304,30 @@ TEST_F(MapViews, AListThatCannotBeWrittenIsReported) {
   EXPECT_EQ(f.StatusBar1.Panels[1], "before");
   EXPECT_EQ(ReadFile(list), "old content\r\n");
 }
+
+TEST_F(MapViews, AColumnSortHoldsThroughRefreshesAndTheSavedListKeepsItsOrder) {
+  TForm1& f = app.Start();
+  f.StringGrid1.Row = 1;
+  const std::string selected = f.SelectedName();
+  f.SortByColumn(2);  // sizes: 1, 3, 5 bytes
+  EXPECT_EQ(Rows(f, false), (Lines{"DM-Rankin.ut2|1|05/17/2003 14:03:09", "BR-Hidden.UT2|3|01/02/2004",
+                                   "ctf-face.ut2|5|05/17/2003 14:03:09"}));
+  EXPECT_EQ(f.SelectedName(), selected);  // the selection follows its row
+  f.SortByColumn(2);
+  f.Run(&TForm1::ReloadMaps1Click);
+  const Lines reversed = {"ctf-face.ut2|5|05/17/2003 14:03:09", "BR-Hidden.UT2|3|01/02/2004",
+                          "DM-Rankin.ut2|1|05/17/2003 14:03:09"};
+  EXPECT_EQ(Rows(f, false), reversed);
+  EXPECT_EQ(f.StatusBar1.Panels[1], "3 Maps Found.");
+
+  const std::string list = app.Home / "sorted.mps";
+  app.Dialogs.SaveChoices.push_back(list);
+  f.Run(&TForm1::SaveList1Click);
+  EXPECT_EQ(ReadFile(list),
+            "ctf-face.ut2\t5\t05/17/2003 14:03:09\r\nBR-Hidden.UT2\t3\t01/02/2004\r\nDM-Rankin.ut2\t1\t05/17/2003 "
+            "14:03:09\r\n");
+  // The order holds on the other views too, the list view included.
+  app.Dialogs.OpenChoices.push_back(list);
+  f.Run(&TForm1::OpenList1Click);
+  EXPECT_EQ(Rows(f, false), reversed);
+}

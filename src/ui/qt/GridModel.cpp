@@ -7,6 +7,8 @@
 #include <QTableView>
 #include <algorithm>
 
+#include "lists/GridFilter.h"
+#include "lists/GridHelpers.h"
 #include "lists/StringGrid.h"
 
 GridModel::GridModel(const StringGrid& grid, QObject* parent) : QAbstractTableModel(parent), grid_(grid) {}
@@ -15,10 +17,43 @@ void GridModel::Sync() {
   if (grid_.Revision() == revision_) return;
   beginResetModel();
   revision_ = grid_.Revision();
+  Refilter();
   endResetModel();
 }
 
-int GridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : grid_.RowCount() - 1; }
+void GridModel::SetFilter(const std::string& filter) {
+  if (filter == filter_) return;
+  beginResetModel();
+  filter_ = filter;
+  revision_ = grid_.Revision();
+  Refilter();
+  endResetModel();
+}
+
+void GridModel::Refilter() {
+  const int end = FirstEmptyRow(grid_);
+  dataRows_ = static_cast<size_t>(std::max(0, end - 1));
+  if (filter_.empty())
+    shown_.clear();
+  else
+    shown_ = MatchingRows(grid_, filter_, end);
+}
+
+int GridModel::GridRow(int viewRow) const {
+  if (filter_.empty()) return viewRow + 1;
+  return viewRow >= 0 && viewRow < static_cast<int>(shown_.size()) ? shown_[static_cast<size_t>(viewRow)] : -1;
+}
+
+int GridModel::ViewRow(int gridRow) const {
+  if (filter_.empty()) return gridRow - 1;
+  auto at = std::lower_bound(shown_.begin(), shown_.end(), gridRow);
+  return at != shown_.end() && *at == gridRow ? static_cast<int>(at - shown_.begin()) : -1;
+}
+
+int GridModel::rowCount(const QModelIndex& parent) const {
+  if (parent.isValid()) return 0;
+  return filter_.empty() ? grid_.RowCount() - 1 : static_cast<int>(shown_.size());
+}
 
 int GridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : grid_.ColCount(); }
 
@@ -26,7 +61,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
   // A text cut short by its column shows whole under the mouse.
   if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
-    return QString::fromStdString(grid_.Cell(index.column(), index.row() + 1));
+    return QString::fromStdString(grid_.Cell(index.column(), GridRow(index.row())));
   if (role == Qt::BackgroundRole && index.column() == 0)  // the fixed column
     return QPalette().brush(QPalette::Button);
   return {};

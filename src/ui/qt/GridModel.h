@@ -3,6 +3,8 @@
 // data rows; no widget per cell, so 50,000 rows cost nothing extra.
 #include <QAbstractTableModel>
 #include <initializer_list>
+#include <string>
+#include <vector>
 
 class QTableView;
 class QWidget;
@@ -13,6 +15,17 @@ class GridModel : public QAbstractTableModel {
   explicit GridModel(const StringGrid& grid, QObject* parent = nullptr);
   // Tells the views that the grid changed, when it did.
   void Sync();
+  // Shows only the data rows whose name holds the text (any letter case);
+  // an empty text shows every row of the grid.
+  void SetFilter(const std::string& filter);
+  const std::string& Filter() const { return filter_; }
+  // The grid row a view row shows, and the view row of a grid row (-1 when
+  // the filter hides it).
+  int GridRow(int viewRow) const;
+  int ViewRow(int gridRow) const;
+  // How many data rows match the filter, and how many there are.
+  size_t MatchCount() const { return shown_.size(); }
+  size_t DataRowCount() const { return dataRows_; }
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -20,8 +33,13 @@ class GridModel : public QAbstractTableModel {
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
  private:
+  void Refilter();
+
   const StringGrid& grid_;
   uint64_t revision_ = ~0ULL;
+  std::string filter_;
+  std::vector<int> shown_;  // the grid rows shown while filtering
+  size_t dataRows_ = 0;
 };
 
 // A read-only table over the grid, as every list of the program shows one:

@@ -12,12 +12,16 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTableView>
 #include <QTreeWidget>
 #include <algorithm>
 
+#include "lists/GridFilter.h"
+#include "settings/WindowLayout.h"
+#include "ui/KeyCommands.h"
 #include "ui/Menus.h"
 #include "ui/TForm1.h"
 #include "ui/qt/GridModel.h"
@@ -86,6 +90,14 @@ MainWindow::MainWindow(TForm1& form) : form_(form) {
   detailsShown_ = form_.MapDetailsVisible;
   setMinimumSize(kDesignWidth + DetailsWidth(), kDesignHeight);
   resize(form_.Width + DetailsWidth(), form_.Height);
+  const WindowLayout layout = ReadWindowLayout(form_.SettingsPath(), kDesignWidth + DetailsWidth(), kDesignHeight);
+  if (layout.stored) {
+    resize(layout.width, layout.height);
+    placed_ = true;
+    storedPlace_ = QPoint(layout.left, layout.top);
+    if (layout.tab < form_.PageControl1.TabCount()) form_.PageControl1.ActiveIndex = layout.tab;
+    dragged_ = layout.columnWidths;
+  }
   auto* central = new QWidget(this);
   setCentralWidget(central);
 
@@ -108,21 +120,57 @@ MainWindow::MainWindow(TForm1& form) : form_(form) {
   QFont compact = grid_->font();
   compact.setPixelSize(kGridFontPixels);
   grid_->setContextMenuPolicy(Qt::CustomContextMenu);
+  grid_->horizontalHeader()->setSectionsClickable(true);
+  QObject::connect(grid_->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section, int, int size) {
+    if (rendering_ || section < 0) return;
+    if (static_cast<int>(dragged_.size()) <= section) dragged_.resize(static_cast<size_t>(section) + 1);
+    dragged_[static_cast<size_t>(section)] = size;
+  });
+  QObject::connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+    if (rendering_) return;
+    form_.Guard([this, section] { form_.SortByColumn(section); });
+    form_.ShowSelectedMapDetails();
+    Render();
+  });
   QObject::connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                    [this](const QModelIndex& current) {
                      if (rendering_ || !current.isValid()) return;
-                     form_.StringGrid1.Row = current.row() + 1;
+                     const int row = model_->GridRow(current.row());
+                     if (row < 1) return;
+                     form_.StringGrid1.Row = row;
                      form_.ShowSelectedMapDetails();
                      Render();
                    });
   QObject::connect(grid_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
     QModelIndex index = grid_->indexAt(pos);
-    if (index.isValid()) {
-      form_.StringGrid1.Row = index.row() + 1;
+    if (index.isValid() && model_->GridRow(index.row()) > 0) {
+      form_.StringGrid1.Row = model_->GridRow(index.row());
       grid_->selectRow(index.row());
     }
     int which = static_cast<int>(form_.GridPopupMenu);
     popups_[which]->exec(grid_->viewport()->mapToGlobal(pos));
+  });
+
+  // The filter sits in the menu bar's corner, above the grid, so the
+  // designed places of the controls stay as they are.
+  filter_ = new QLineEdit(this);
+  filter_->setObjectName("GridFilter");
+  filter_->setPlaceholderText("Filter");
+  filter_->setClearButtonEnabled(true);
+  filter_->setFixedWidth(200);
+  filterCount_ = new QLabel(filter_);
+  filterCount_->setObjectName("GridFilterCount");
+  filterCount_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  QObject::connect(filter_, &QLineEdit::textChanged, this, [this](const QString& text) {
+    model_->SetFilter(text.toStdString());
+    const int row = model_->ViewRow(form_.StringGrid1.Row);
+    rendering_ = true;
+    if (row >= 0)
+      grid_->selectRow(row);
+    else
+      grid_->clearSelection();
+    rendering_ = false;
+    RenderFilterCount();
   });
 
   details_ = new MapDetailsView(central);
@@ -178,8 +226,69 @@ MainWindow::MainWindow(TForm1& form) : form_(form) {
   statusBar()->addWidget(status_[1], 1);
 
   BuildMenus();
+  // No taller than the menus: the menu bar, and so every control below
+  // it, keeps its height.
+  filter_->setFixedHeight(std::max(16, menuBar()->sizeHint().height() - 2));
+  menuBar()->setCornerWidget(filter_, Qt::TopRightCorner);
+  BuildKeys();
   LayoutControls();
   Render();
+}
+
+// The keys of the window, and those that act on the grid's row only while
+// the grid has the focus (the filter field keeps its own Del and Enter).
+void MainWindow::BuildKeys() {
+  grid_->setTabKeyNavigation(false);  // Tab leaves the grid
+  struct Binding {
+    QKeySequence keys;
+    KeyPress press;
+    bool gridOnly;
+  };
+  const Binding bindings[] = {
+      {QKeySequence(Qt::CTRL | Qt::Key_Tab), {Key::Tab, true, false}, false},
+      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), {Key::Backtab, true, true}, false},
+      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), {Key::Tab, true, true}, false},
+      {QKeySequence(Qt::CTRL | Qt::Key_PageDown), {Key::PageDown, true, false}, false},
+      {QKeySequence(Qt::CTRL | Qt::Key_PageUp), {Key::PageUp, true, false}, false},
+      {QKeySequence(Qt::Key_F5), {Key::F5, false, false}, false},
+      {QKeySequence(Qt::CTRL | Qt::Key_F), {Key::F, true, false}, false},
+      {QKeySequence(Qt::Key_Delete), {Key::Delete, false, false}, true},
+      {QKeySequence(Qt::Key_Return), {Key::Enter, false, false}, true},
+      {QKeySequence(Qt::Key_Enter), {Key::Enter, false, false}, true},
+      {QKeySequence(Qt::SHIFT | Qt::Key_F10), {Key::F10, false, true}, true},
+      {QKeySequence(Qt::Key_Menu), {Key::Menu, false, false}, true},
+  };
+  for (const Binding& b : bindings) {
+    auto* shortcut = new QShortcut(b.keys, b.gridOnly ? static_cast<QWidget*>(grid_) : this);
+    shortcut->setContext(b.gridOnly ? Qt::WidgetShortcut : Qt::WindowShortcut);
+    const int command = static_cast<int>(KeyCommandFor(b.press));
+    QObject::connect(shortcut, &QShortcut::activated, this, [this, command] { RunKey(command); });
+  }
+}
+
+void MainWindow::RunKey(int which) {
+  const auto command = static_cast<KeyCommand>(which);
+  if (command == KeyCommand::NextTab || command == KeyCommand::PreviousTab) {
+    const int tab = TabAfterKey(form_, command);
+    form_.LastOutcome.Clear();
+    form_.Guard([this, tab] { form_.SelectTab(tab); });
+    form_.ShowSelectedMapDetails();
+    Render();
+    return;
+  }
+  if (command == KeyCommand::PopupMenu) {
+    QWidget* on = form_.Panel1Visible ? static_cast<QWidget*>(tree_) : grid_;
+    QMenu* menu = form_.Panel1Visible ? popups_[3] : popups_[static_cast<int>(form_.GridPopupMenu)];
+    QPoint at(4, 4);
+    if (!form_.Panel1Visible) {
+      const QModelIndex current = grid_->currentIndex();
+      if (current.isValid()) at = grid_->visualRect(current).bottomLeft();
+      on = grid_->viewport();
+    }
+    menu->popup(on->mapToGlobal(at));
+    return;
+  }
+  if (FormHandler handler = ViewHandlerFor(form_, command)) Act(handler);
 }
 
 void MainWindow::BuildMenus() {
@@ -256,6 +365,7 @@ void MainWindow::LayoutPanel(const QSize& size) {
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
+  if (shown_ && event->oldSize().isValid() && event->oldSize() != event->size()) dragged_.clear();
   LayoutControls();
   form_.FormResize();
   Render();
@@ -265,7 +375,9 @@ void MainWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (shown_) return;
   shown_ = true;
-  if (QScreen* s = screen()) {  // centred on the desktop, frame included
+  if (placed_) {
+    move(storedPlace_);
+  } else if (QScreen* s = screen()) {  // centred on the desktop, frame included
     QRect frame = frameGeometry();
     frame.moveCenter(s->availableGeometry().center());
     move(frame.topLeft());
@@ -275,7 +387,21 @@ void MainWindow::showEvent(QShowEvent* event) {
   Act(&TForm1::FormShow);
 }
 
+void MainWindow::SaveLayout() {
+  WindowLayout layout;
+  layout.stored = true;
+  layout.left = x();
+  layout.top = y();
+  layout.width = width();
+  layout.height = height();
+  layout.tab = form_.PageControl1.ActiveIndex;
+  for (size_t c = 0; c < dragged_.size(); ++c) layout.columnWidths.push_back(dragged_[c] > 0 ? dragged_[c] : 0);
+  while (!layout.columnWidths.empty() && layout.columnWidths.back() == 0) layout.columnWidths.pop_back();
+  form_.Guard([&] { WriteWindowLayout(form_.SettingsPath(), layout); });
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
+  SaveLayout();
   event->accept();
   QApplication::quit();
 }
@@ -288,6 +414,17 @@ void MainWindow::RenderTree() {
   tree_->addTopLevelItems(TreeItems(form_.TreeView1.Items));
   ApplyExpanded(form_.TreeView1.Items, nullptr, tree_);
   tree_->setUpdatesEnabled(true);
+}
+
+// How many rows match, inside the field at its right end.
+void MainWindow::RenderFilterCount() {
+  const QString text = Q(FilterCountText(model_->Filter(), model_->MatchCount(), model_->DataRowCount()));
+  filterCount_->setText(text);
+  const int width = text.isEmpty() ? 0 : filterCount_->fontMetrics().horizontalAdvance(text) + 8;
+  filter_->setTextMargins(0, 0, width, 0);
+  const int clear = filter_->text().isEmpty() ? 0 : filter_->height();  // the clear button's room
+  filterCount_->setGeometry(filter_->width() - width - clear, 0, width, filter_->height());
+  filterCount_->setVisible(!text.isEmpty());
 }
 
 void MainWindow::Render() {
@@ -315,10 +452,19 @@ void MainWindow::Render() {
 
   const StringGrid& g = form_.StringGrid1;
   model_->Sync();
-  for (int c = 0; c < g.ColCount(); ++c) grid_->setColumnWidth(c, g.ColWidth(c));
+  for (int c = 0; c < g.ColCount(); ++c) {
+    const auto at = static_cast<size_t>(c);
+    grid_->setColumnWidth(c, at < dragged_.size() && dragged_[at] > 0 ? dragged_[at] : g.ColWidth(c));
+  }
   FitGridFont(grid_, g, kGridFontPixels, {3});
   grid_->horizontalHeader()->setFixedHeight(g.HeaderRowHeight);
-  if (g.Row >= 1 && g.Row < g.RowCount()) grid_->selectRow(g.Row - 1);
+  grid_->horizontalHeader()->setSortIndicatorShown(form_.Sort.Active());
+  if (form_.Sort.Active())
+    grid_->horizontalHeader()->setSortIndicator(form_.Sort.column,
+                                                form_.Sort.descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+  const int viewRow = g.Row >= 1 && g.Row < g.RowCount() ? model_->ViewRow(g.Row) : -1;
+  if (viewRow >= 0) grid_->selectRow(viewRow);
+  RenderFilterCount();
 
   panel_->setVisible(form_.Panel1Visible);
   grid_->setVisible(!form_.Panel1Visible);

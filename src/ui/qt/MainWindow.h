@@ -3,6 +3,7 @@
 // actions to its handlers. It decides nothing itself.
 #include <QIcon>
 #include <QMainWindow>
+#include <QPoint>
 #include <utility>
 #include <vector>
 
@@ -42,6 +43,9 @@ class MainWindow : public QMainWindow {
   void LayoutControls();
   void LayoutPanel(const QSize& size);
   void RenderTree();
+  void RenderFilterCount();
+  void BuildKeys();
+  void RunKey(int command);
 
   TForm1& form_;
   bool shown_ = false;
@@ -49,6 +53,8 @@ class MainWindow : public QMainWindow {
   HoverTabBar* tabs_ = nullptr;
   QTableView* grid_ = nullptr;
   GridModel* model_ = nullptr;
+  QLineEdit* filter_ = nullptr;
+  QLabel* filterCount_ = nullptr;
   QWidget* panel_ = nullptr;
   QTreeWidget* tree_ = nullptr;
   QLabel* labels_[4] = {};
@@ -63,4 +69,11 @@ class MainWindow : public QMainWindow {
   std::vector<std::pair<QAction*, const bool TForm1::*>> checkedActions_;
   uint64_t treeRevision_ = ~0ULL;
   bool rendering_ = false;
+  // The layout read at the start: placed there instead of centred.
+  bool placed_ = false;
+  QPoint storedPlace_;
+  // Column widths the user dragged (0: as the view sizes it); they hold
+  // through refreshes until the window is resized.
+  std::vector<int> dragged_;
+  void SaveLayout();
 };

@@ -1,0 +1,35 @@
+// An installer package from a stranger: the reader either lists members
+// that all lie inside the package's data under safe, distinct names, or
+// says why not and lists nothing.
+#include <set>
+#include <string>
+
+#include "FuzzSupport.h"
+#include "umod/UmodPackage.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzzsupport::SetUpProcess();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  umod::Package package;
+  std::string error;
+  if (!umod::ParseBytes(bytes, package, error)) {
+    FUZZ_CHECK(!error.empty(), "refused without a reason");
+    FUZZ_CHECK(package.entries.empty(), "refused but entries kept");
+    return 0;
+  }
+  FUZZ_CHECK(package.fileSize == size, "size differs from the input's");
+  FUZZ_CHECK(package.tableOffset + umod::kTrailerSize < package.fileSize, "directory outside the file");
+  std::set<std::string> names;
+  for (const umod::Entry& entry : package.entries) {
+    FUZZ_CHECK(entry.offset + entry.size <= package.tableOffset, "member outside the data: " + entry.name);
+    FUZZ_CHECK(umod::IsSafeMemberName(entry.name), "unsafe name listed: " + entry.name);
+    FUZZ_CHECK(!entry.BareName().empty(), "empty bare name: " + entry.name);
+    names.insert(entry.name);
+  }
+  FUZZ_CHECK(names.size() == package.entries.size(), "a name listed twice");
+  return 0;
+}
