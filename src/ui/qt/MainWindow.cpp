@@ -20,6 +20,8 @@
 #include <algorithm>
 
 #include "lists/GridFilter.h"
+#include "lists/GridHelpers.h"
+#include "log/InstalledArchives.h"
 #include "settings/WindowLayout.h"
 #include "ui/KeyCommands.h"
 #include "ui/Menus.h"
@@ -451,6 +453,12 @@ void MainWindow::Render() {
   tabs_->setCurrentIndex(form_.PageControl1.ActiveIndex);
 
   const StringGrid& g = form_.StringGrid1;
+  if (g.Revision() != markRevision_) {  // archives with an install record show bold
+    markRevision_ = g.Revision();
+    const bool archives = form_.PageControl1.ActiveIndex == kTabArchives && !form_.Panel1Visible;
+    model_->SetMarkedRows(archives ? InstalledArchiveRows(g, form_.InstallLogPath(), FirstEmptyRow(g))
+                                   : std::vector<int>{});
+  }
   model_->Sync();
   for (int c = 0; c < g.ColCount(); ++c) {
     const auto at = static_cast<size_t>(c);
