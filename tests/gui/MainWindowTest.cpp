@@ -263,6 +263,9 @@ TEST(MainWindow, TypingInTheFilterNarrowsTheGridAndCountsTheMatches) {
   auto* count = window.findChild<QLabel*>("GridFilterCount");
   ASSERT_TRUE(grid && filter && count);
   const std::string status = form.StatusBar1.Panels[1];
+  form.StringGrid1.Row = 0;
+  while (form.SelectedName() != "DM-Rankin.ut2") ++form.StringGrid1.Row;
+  window.Render();
   for (QChar c : QString("FAC")) {
     QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
     QApplication::sendEvent(filter, &key);
@@ -275,6 +278,8 @@ TEST(MainWindow, TypingInTheFilterNarrowsTheGridAndCountsTheMatches) {
   EXPECT_EQ(names, (QStringList{"CTF-face2.ut2", "DM-Face.ut2"}));
   EXPECT_EQ(count->text(), "2 of 3");
   EXPECT_EQ(form.StatusBar1.Panels[1], status);  // the status keeps its text
+  // The hidden selected row gives way to the first shown one.
+  EXPECT_EQ(QString::fromStdString(form.SelectedName()), grid->model()->index(0, 1).data().toString());
 
   // A shown row selects its own grid row, and a refresh keeps the filter.
   grid->setCurrentIndex(grid->model()->index(1, 1));
