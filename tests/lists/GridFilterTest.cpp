@@ -13,8 +13,8 @@ TEST(GridFilter, KeepsTheRowsWhoseNameHoldsThePartInAnyCase) {
   };
   const Case cases[] = {
       {"", {1, 2, 3, 4, 5}},  // every data row, the nameless one too
-      {"face", {2, 4}},       {"FACE", {2, 4}}, {"ctf-", {2, 3}}, {".ut2", {1, 2, 3, 4}},
-      {"d.u", {}},  // parts never join across a match
+      {"face", {2, 4}},       {"FACE", {2, 4}}, {"ctf-", {2, 3}},
+      {".ut2", {1, 2, 3, 4}}, {"d.u", {}},  // parts never join across a match
       {"rankin.ut2x", {}},
   };
   for (const Case& c : cases) {

@@ -10,14 +10,14 @@ TEST(KeyCommands, EachKeyMeansItsCommandOnlyWithItsModifiers) {
     KeyCommand command;
   };
   const Case cases[] = {
-      {{Key::Tab, true, false}, KeyCommand::NextTab},     {{Key::Tab, true, true}, KeyCommand::PreviousTab},
+      {{Key::Tab, true, false}, KeyCommand::NextTab},        {{Key::Tab, true, true}, KeyCommand::PreviousTab},
       {{Key::Backtab, true, true}, KeyCommand::PreviousTab}, {{Key::Tab, false, false}, KeyCommand::None},
-      {{Key::PageDown, true, false}, KeyCommand::NextTab}, {{Key::PageUp, true, false}, KeyCommand::PreviousTab},
-      {{Key::PageDown, false, false}, KeyCommand::None},  {{Key::F5, false, false}, KeyCommand::Refresh},
-      {{Key::F, true, false}, KeyCommand::Search},        {{Key::F, false, false}, KeyCommand::None},
-      {{Key::Delete, false, false}, KeyCommand::Delete},  {{Key::Delete, true, false}, KeyCommand::None},
-      {{Key::Enter, false, false}, KeyCommand::Open},     {{Key::F10, false, true}, KeyCommand::PopupMenu},
-      {{Key::F10, false, false}, KeyCommand::None},       {{Key::Menu, false, false}, KeyCommand::PopupMenu},
+      {{Key::PageDown, true, false}, KeyCommand::NextTab},   {{Key::PageUp, true, false}, KeyCommand::PreviousTab},
+      {{Key::PageDown, false, false}, KeyCommand::None},     {{Key::F5, false, false}, KeyCommand::Refresh},
+      {{Key::F, true, false}, KeyCommand::Search},           {{Key::F, false, false}, KeyCommand::None},
+      {{Key::Delete, false, false}, KeyCommand::Delete},     {{Key::Delete, true, false}, KeyCommand::None},
+      {{Key::Enter, false, false}, KeyCommand::Open},        {{Key::F10, false, true}, KeyCommand::PopupMenu},
+      {{Key::F10, false, false}, KeyCommand::None},          {{Key::Menu, false, false}, KeyCommand::PopupMenu},
   };
   for (const Case& c : cases)
     EXPECT_EQ(KeyCommandFor(c.press), c.command)
