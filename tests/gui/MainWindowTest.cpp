@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QFont>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -350,4 +351,76 @@ TEST(MainWindow, KeysChangeTabsRefreshSearchDeleteAndLeaveTheGrid) {
   grid->setFocus();
   PressKey(Qt::Key_Tab);
   EXPECT_NE(QApplication::focusWidget(), grid);
+}
+
+TEST(MainWindow, SizePlaceTabAndDraggedWidthsComeBackAtTheNextStart) {
+  AppFixture app;
+  app.WriteShippedSettings();
+  app.Registry.InstallUT2003(app.Game.Path());
+  app.MakeGameFolders();
+  TForm1& form = app.Start(false);
+  {
+    MainWindow window(form);
+    form.OnRepaint = [&window] { window.Render(); };
+    window.show();
+    window.Act(&TForm1::FormShow);
+    window.resize(900, 600);
+    window.move(30, 40);
+    window.findChild<QTabBar*>("PageControl1")->setCurrentIndex(kTabListView);
+    auto* grid = window.findChild<QTableView*>("StringGrid1");
+    grid->horizontalHeader()->resizeSection(2, 150);  // as a drag does
+    window.Act(&TForm1::PageControl1Change);
+    EXPECT_EQ(grid->columnWidth(2), 150);  // a refresh keeps it
+    window.close();
+    form.OnRepaint = nullptr;
+  }
+  const std::string ini = ReadFile(form.SettingsPath());
+  EXPECT_NE(ini.find("[Window]"), std::string::npos);
+
+  form.PageControl1.ActiveIndex = kTabAll;
+  MainWindow again(form);
+  form.OnRepaint = [&again] { again.Render(); };
+  again.show();
+  again.Act(&TForm1::FormShow);
+  EXPECT_EQ(again.size(), QSize(900, 600));
+  EXPECT_EQ(again.pos(), QPoint(30, 40));
+  EXPECT_EQ(form.PageControl1.ActiveIndex, kTabListView);
+  auto* grid = again.findChild<QTableView*>("StringGrid1");
+  EXPECT_EQ(grid->columnWidth(2), 150);
+  again.resize(950, 600);  // a resize gives the columns back to the window
+  EXPECT_EQ(grid->columnWidth(2), form.StringGrid1.ColWidth(2));
+  form.OnRepaint = nullptr;
+}
+
+TEST(MainWindow, ArchivesWithAnInstallRecordShowBoldWithoutAColumn) {
+  AppFixture app;
+  app.WriteShippedSettings();
+  app.Registry.InstallUT2003(app.Game.Path());
+  app.MakeGameFolders();
+  TForm1& form = app.Start(false);
+  TempDir zips;
+  form.Settings.ZipFolder = zips.Path();
+  form.Settings.ValidateArchives = false;
+  for (const char* name : {"Done.zip", "New.zip"}) WriteFile(zips / name, "x");
+  // A record: primary file, its date, archive name (other case), its date.
+  WriteFile(form.InstallLogPath(), "DM-Done.ut2\t01/01/2004\tdone.ZIP\t01/01/2004\t\r\n");
+  MainWindow window(form);
+  window.show();
+  form.PageControl1.ActiveIndex = kTabArchives;
+  window.Act(&TForm1::PageControl1Change);
+  auto* grid = window.findChild<QTableView*>("StringGrid1");
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->model()->columnCount(), 4);
+  QStringList names{grid->model()->index(0, 1).data().toString(), grid->model()->index(1, 1).data().toString()};
+  names.sort();
+  ASSERT_EQ(names, (QStringList{"Done.zip", "New.zip"}));
+  for (int r = 0; r < 2; ++r) {
+    const QModelIndex name = grid->model()->index(r, 1);
+    const bool installed = name.data().toString() == "Done.zip";
+    EXPECT_EQ(name.data(Qt::FontRole).value<QFont>().bold(), installed) << name.data().toString().toStdString();
+  }
+  // Other tabs mark nothing.
+  form.PageControl1.ActiveIndex = kTabAll;
+  window.Act(&TForm1::PageControl1Change);
+  EXPECT_FALSE(grid->model()->index(0, 1).data(Qt::FontRole).value<QFont>().bold());
 }

@@ -20,6 +20,9 @@
 #include <algorithm>
 
 #include "lists/GridFilter.h"
+#include "lists/GridHelpers.h"
+#include "log/InstalledArchives.h"
+#include "settings/WindowLayout.h"
 #include "ui/KeyCommands.h"
 #include "ui/Menus.h"
 #include "ui/TForm1.h"
@@ -89,6 +92,14 @@ MainWindow::MainWindow(TForm1& form) : form_(form) {
   detailsShown_ = form_.MapDetailsVisible;
   setMinimumSize(kDesignWidth + DetailsWidth(), kDesignHeight);
   resize(form_.Width + DetailsWidth(), form_.Height);
+  const WindowLayout layout = ReadWindowLayout(form_.SettingsPath(), kDesignWidth + DetailsWidth(), kDesignHeight);
+  if (layout.stored) {
+    resize(layout.width, layout.height);
+    placed_ = true;
+    storedPlace_ = QPoint(layout.left, layout.top);
+    if (layout.tab < form_.PageControl1.TabCount()) form_.PageControl1.ActiveIndex = layout.tab;
+    dragged_ = layout.columnWidths;
+  }
   auto* central = new QWidget(this);
   setCentralWidget(central);
 
@@ -112,6 +123,11 @@ MainWindow::MainWindow(TForm1& form) : form_(form) {
   compact.setPixelSize(kGridFontPixels);
   grid_->setContextMenuPolicy(Qt::CustomContextMenu);
   grid_->horizontalHeader()->setSectionsClickable(true);
+  QObject::connect(grid_->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section, int, int size) {
+    if (rendering_ || section < 0) return;
+    if (static_cast<int>(dragged_.size()) <= section) dragged_.resize(static_cast<size_t>(section) + 1);
+    dragged_[static_cast<size_t>(section)] = size;
+  });
   QObject::connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
     if (rendering_) return;
     form_.Guard([this, section] { form_.SortByColumn(section); });
@@ -351,6 +367,7 @@ void MainWindow::LayoutPanel(const QSize& size) {
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
+  if (shown_ && event->oldSize().isValid() && event->oldSize() != event->size()) dragged_.clear();
   LayoutControls();
   form_.FormResize();
   Render();
@@ -360,7 +377,9 @@ void MainWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (shown_) return;
   shown_ = true;
-  if (QScreen* s = screen()) {  // centred on the desktop, frame included
+  if (placed_) {
+    move(storedPlace_);
+  } else if (QScreen* s = screen()) {  // centred on the desktop, frame included
     QRect frame = frameGeometry();
     frame.moveCenter(s->availableGeometry().center());
     move(frame.topLeft());
@@ -370,7 +389,21 @@ void MainWindow::showEvent(QShowEvent* event) {
   Act(&TForm1::FormShow);
 }
 
+void MainWindow::SaveLayout() {
+  WindowLayout layout;
+  layout.stored = true;
+  layout.left = x();
+  layout.top = y();
+  layout.width = width();
+  layout.height = height();
+  layout.tab = form_.PageControl1.ActiveIndex;
+  for (size_t c = 0; c < dragged_.size(); ++c) layout.columnWidths.push_back(dragged_[c] > 0 ? dragged_[c] : 0);
+  while (!layout.columnWidths.empty() && layout.columnWidths.back() == 0) layout.columnWidths.pop_back();
+  form_.Guard([&] { WriteWindowLayout(form_.SettingsPath(), layout); });
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
+  SaveLayout();
   event->accept();
   QApplication::quit();
 }
@@ -420,8 +453,17 @@ void MainWindow::Render() {
   tabs_->setCurrentIndex(form_.PageControl1.ActiveIndex);
 
   const StringGrid& g = form_.StringGrid1;
+  if (g.Revision() != markRevision_) {  // archives with an install record show bold
+    markRevision_ = g.Revision();
+    const bool archives = form_.PageControl1.ActiveIndex == kTabArchives && !form_.Panel1Visible;
+    model_->SetMarkedRows(archives ? InstalledArchiveRows(g, form_.InstallLogPath(), FirstEmptyRow(g))
+                                   : std::vector<int>{});
+  }
   model_->Sync();
-  for (int c = 0; c < g.ColCount(); ++c) grid_->setColumnWidth(c, g.ColWidth(c));
+  for (int c = 0; c < g.ColCount(); ++c) {
+    const auto at = static_cast<size_t>(c);
+    grid_->setColumnWidth(c, at < dragged_.size() && dragged_[at] > 0 ? dragged_[at] : g.ColWidth(c));
+  }
   FitGridFont(grid_, g, kGridFontPixels, {3});
   grid_->horizontalHeader()->setFixedHeight(g.HeaderRowHeight);
   grid_->horizontalHeader()->setSortIndicatorShown(form_.Sort.Active());

@@ -3,6 +3,7 @@
 // actions to its handlers. It decides nothing itself.
 #include <QIcon>
 #include <QMainWindow>
+#include <QPoint>
 #include <utility>
 #include <vector>
 
@@ -67,5 +68,13 @@ class MainWindow : public QMainWindow {
   bool detailsShown_ = false;
   std::vector<std::pair<QAction*, const bool TForm1::*>> checkedActions_;
   uint64_t treeRevision_ = ~0ULL;
+  uint64_t markRevision_ = ~0ULL;
   bool rendering_ = false;
+  // The layout read at the start: placed there instead of centred.
+  bool placed_ = false;
+  QPoint storedPlace_;
+  // Column widths the user dragged (0: as the view sizes it); they hold
+  // through refreshes until the window is resized.
+  std::vector<int> dragged_;
+  void SaveLayout();
 };
