@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QFont>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -262,6 +263,9 @@ TEST(MainWindow, TypingInTheFilterNarrowsTheGridAndCountsTheMatches) {
   auto* count = window.findChild<QLabel*>("GridFilterCount");
   ASSERT_TRUE(grid && filter && count);
   const std::string status = form.StatusBar1.Panels[1];
+  form.StringGrid1.Row = 0;
+  while (form.SelectedName() != "DM-Rankin.ut2") ++form.StringGrid1.Row;
+  window.Render();
   for (QChar c : QString("FAC")) {
     QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
     QApplication::sendEvent(filter, &key);
@@ -274,6 +278,8 @@ TEST(MainWindow, TypingInTheFilterNarrowsTheGridAndCountsTheMatches) {
   EXPECT_EQ(names, (QStringList{"CTF-face2.ut2", "DM-Face.ut2"}));
   EXPECT_EQ(count->text(), "2 of 3");
   EXPECT_EQ(form.StatusBar1.Panels[1], status);  // the status keeps its text
+  // The hidden selected row gives way to the first shown one.
+  EXPECT_EQ(QString::fromStdString(form.SelectedName()), grid->model()->index(0, 1).data().toString());
 
   // A shown row selects its own grid row, and a refresh keeps the filter.
   grid->setCurrentIndex(grid->model()->index(1, 1));
@@ -389,4 +395,37 @@ TEST(MainWindow, SizePlaceTabAndDraggedWidthsComeBackAtTheNextStart) {
   again.resize(950, 600);  // a resize gives the columns back to the window
   EXPECT_EQ(grid->columnWidth(2), form.StringGrid1.ColWidth(2));
   form.OnRepaint = nullptr;
+}
+
+TEST(MainWindow, ArchivesWithAnInstallRecordShowBoldWithoutAColumn) {
+  AppFixture app;
+  app.WriteShippedSettings();
+  app.Registry.InstallUT2003(app.Game.Path());
+  app.MakeGameFolders();
+  TForm1& form = app.Start(false);
+  TempDir zips;
+  form.Settings.ZipFolder = zips.Path();
+  form.Settings.ValidateArchives = false;
+  for (const char* name : {"Done.zip", "New.zip"}) WriteFile(zips / name, "x");
+  // A record: primary file, its date, archive name (other case), its date.
+  WriteFile(form.InstallLogPath(), "DM-Done.ut2\t01/01/2004\tdone.ZIP\t01/01/2004\t\r\n");
+  MainWindow window(form);
+  window.show();
+  form.PageControl1.ActiveIndex = kTabArchives;
+  window.Act(&TForm1::PageControl1Change);
+  auto* grid = window.findChild<QTableView*>("StringGrid1");
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->model()->columnCount(), 4);
+  QStringList names{grid->model()->index(0, 1).data().toString(), grid->model()->index(1, 1).data().toString()};
+  names.sort();
+  ASSERT_EQ(names, (QStringList{"Done.zip", "New.zip"}));
+  for (int r = 0; r < 2; ++r) {
+    const QModelIndex name = grid->model()->index(r, 1);
+    const bool installed = name.data().toString() == "Done.zip";
+    EXPECT_EQ(name.data(Qt::FontRole).value<QFont>().bold(), installed) << name.data().toString().toStdString();
+  }
+  // Other tabs mark nothing.
+  form.PageControl1.ActiveIndex = kTabAll;
+  window.Act(&TForm1::PageControl1Change);
+  EXPECT_FALSE(grid->model()->index(0, 1).data(Qt::FontRole).value<QFont>().bold());
 }

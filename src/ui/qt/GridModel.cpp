@@ -1,6 +1,7 @@
 #include "ui/qt/GridModel.h"
 
 #include <QBrush>
+#include <QFont>
 #include <QHeaderView>
 #include <QPalette>
 #include <QStyle>
@@ -39,6 +40,13 @@ void GridModel::Refilter() {
     shown_ = MatchingRows(grid_, filter_, end);
 }
 
+void GridModel::SetMarkedRows(std::vector<int> gridRows) {
+  if (gridRows == marked_) return;
+  beginResetModel();
+  marked_ = std::move(gridRows);
+  endResetModel();
+}
+
 int GridModel::GridRow(int viewRow) const {
   if (filter_.empty()) return viewRow + 1;
   return viewRow >= 0 && viewRow < static_cast<int>(shown_.size()) ? shown_[static_cast<size_t>(viewRow)] : -1;
@@ -62,6 +70,12 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
   // A text cut short by its column shows whole under the mouse.
   if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
     return QString::fromStdString(grid_.Cell(index.column(), GridRow(index.row())));
+  if (role == Qt::FontRole && !marked_.empty() &&
+      std::binary_search(marked_.begin(), marked_.end(), GridRow(index.row()))) {
+    QFont bold;
+    bold.setBold(true);
+    return bold;
+  }
   if (role == Qt::BackgroundRole && index.column() == 0)  // the fixed column
     return QPalette().brush(QPalette::Button);
   return {};

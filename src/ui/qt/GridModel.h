@@ -23,6 +23,8 @@ class GridModel : public QAbstractTableModel {
   // the filter hides it).
   int GridRow(int viewRow) const;
   int ViewRow(int gridRow) const;
+  // Grid rows shown in a bold font (sorted): a mark that adds no column.
+  void SetMarkedRows(std::vector<int> gridRows);
   // How many data rows match the filter, and how many there are.
   size_t MatchCount() const { return shown_.size(); }
   size_t DataRowCount() const { return dataRows_; }
@@ -40,6 +42,7 @@ class GridModel : public QAbstractTableModel {
   std::string filter_;
   std::vector<int> shown_;  // the grid rows shown while filtering
   size_t dataRows_ = 0;
+  std::vector<int> marked_;
 };
 
 // A read-only table over the grid, as every list of the program shows one:

@@ -20,6 +20,8 @@
 #include <algorithm>
 
 #include "lists/GridFilter.h"
+#include "lists/GridHelpers.h"
+#include "log/InstalledArchives.h"
 #include "settings/WindowLayout.h"
 #include "ui/KeyCommands.h"
 #include "ui/Menus.h"
@@ -163,7 +165,13 @@ MainWindow::MainWindow(TForm1& form) : form_(form) {
   filterCount_->setAttribute(Qt::WA_TransparentForMouseEvents);
   QObject::connect(filter_, &QLineEdit::textChanged, this, [this](const QString& text) {
     model_->SetFilter(text.toStdString());
-    const int row = model_->ViewRow(form_.StringGrid1.Row);
+    int row = model_->ViewRow(form_.StringGrid1.Row);
+    // A row the filter hides is no longer the one the commands act on.
+    if (row < 0 && model_->MatchCount() > 0) {
+      row = 0;
+      form_.StringGrid1.Row = model_->GridRow(0);
+      form_.ShowSelectedMapDetails();
+    }
     rendering_ = true;
     if (row >= 0)
       grid_->selectRow(row);
@@ -288,6 +296,10 @@ void MainWindow::RunKey(int which) {
     menu->popup(on->mapToGlobal(at));
     return;
   }
+  // Nothing shown (the filter hides every row): no row to act on.
+  if (command != KeyCommand::Refresh && command != KeyCommand::Search && !form_.Panel1Visible &&
+      model_->ViewRow(form_.StringGrid1.Row) < 0)
+    return;
   if (FormHandler handler = ViewHandlerFor(form_, command)) Act(handler);
 }
 
@@ -451,6 +463,12 @@ void MainWindow::Render() {
   tabs_->setCurrentIndex(form_.PageControl1.ActiveIndex);
 
   const StringGrid& g = form_.StringGrid1;
+  if (g.Revision() != markRevision_) {  // archives with an install record show bold
+    markRevision_ = g.Revision();
+    const bool archives = form_.PageControl1.ActiveIndex == kTabArchives && !form_.Panel1Visible;
+    model_->SetMarkedRows(archives ? InstalledArchiveRows(g, form_.InstallLogPath(), FirstEmptyRow(g))
+                                   : std::vector<int>{});
+  }
   model_->Sync();
   for (int c = 0; c < g.ColCount(); ++c) {
     const auto at = static_cast<size_t>(c);

@@ -68,6 +68,7 @@ class MainWindow : public QMainWindow {
   bool detailsShown_ = false;
   std::vector<std::pair<QAction*, const bool TForm1::*>> checkedActions_;
   uint64_t treeRevision_ = ~0ULL;
+  uint64_t markRevision_ = ~0ULL;
   bool rendering_ = false;
   // The layout read at the start: placed there instead of centred.
   bool placed_ = false;

@@ -1,13 +1,16 @@
-// Sorting a view of 50,000 map rows by each column, against a plain stable
-// sort of the same 50,000 names (what any sort has to do at least).
+// A view of 50,000 map rows: sorting it by each column, against a plain
+// stable sort of the same 50,000 names (what any sort has to do at least),
+// and one filter keystroke, against a plain case-sensitive search of the
+// same names.
 //
-//   scripts/bench.sh grid_sort
+//   scripts/bench.sh large_view
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "lists/GridFilter.h"
 #include "lists/GridHelpers.h"
 #include "lists/GridSort.h"
 #include "lists/StringGrid.h"
@@ -64,5 +67,16 @@ int main() {
                   Median(times));
     }
   }
+
+  std::vector<double> plain, typed;
+  size_t sink = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    plain.push_back(TimeMs([&] {
+      for (const std::string& name : names) sink += name.find("map12") != std::string::npos;
+    }));
+    typed.push_back(TimeMs([&] { sink += MatchingRows(filled, "MAP12", kRows + 1).size(); }));
+  }
+  std::printf("  baseline: plain search of the bare names   %8.1f ms\n", Median(plain));
+  std::printf("  Corvane: filter keystroke (any case)       %8.1f ms  (%zu)\n", Median(typed), sink);
   return 0;
 }
