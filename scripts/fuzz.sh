@@ -35,7 +35,7 @@ scratch=${TMPDIR:-/tmp}
 [ -d /dev/shm ] && [ -w /dev/shm ] && scratch=/dev/shm
 failed=()
 for h in "${harnesses[@]}"; do
-  mkdir -p "$build/corpus/$h"
+  mkdir -p "$build/corpus/$h" "$build/seeds/$h"
   dict=()
   [ -f "fuzz/$h.dict" ] && dict=(-dict="fuzz/$h.dict")
   log="$build/logs/$h.log"
