@@ -139,12 +139,12 @@ int main(int argc, char** argv) {
 
   for (uint16_t version : {69, 120}) {
     for (uint8_t format : {0, 3, 0xFF}) {
-      mapinfo::MapPackagePlan spec;
-      spec.version = version;
-      spec.screenshotFormat = format;
-      spec.screenshotSize = 4;
+      mapinfo::MapPackagePlan plan;
+      plan.version = version;
+      plan.screenshotFormat = format;
+      plan.screenshotSize = 4;
       Seed("fuzz_map_details", "map-" + std::to_string(version) + "-" + std::to_string(format),
-           mapinfo::MakeMapPackage(spec));
+           mapinfo::MakeMapPackage(plan));
     }
   }
   return 0;
