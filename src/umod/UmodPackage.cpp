@@ -1,15 +1,12 @@
 #include "umod/UmodPackage.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstring>
 #include <unordered_set>
 #include <utility>
+
+#include "platform/ReadOnlyFile.h"
 
 namespace umod {
 namespace {
@@ -20,39 +17,6 @@ uint32_t LittleEndian32(const char* p) {
   const auto* b = reinterpret_cast<const unsigned char*>(p);
   return uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24;
 }
-
-class ReadOnlyFile {
- public:
-  explicit ReadOnlyFile(const std::string& path)
-      // Non-blocking so that a FIFO with a package's name cannot hang a caller.
-      : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {}
-  ~ReadOnlyFile() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  ReadOnlyFile(const ReadOnlyFile&) = delete;
-  ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
-
-  int64_t RegularFileSize() const {
-    struct stat st {};
-    if (fd_ < 0 || ::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return -1;
-    return st.st_size;
-  }
-
-  bool ReadAt(uint64_t offset, size_t size, char* out) const {
-    while (size > 0) {
-      ssize_t n = ::pread(fd_, out, size, static_cast<off_t>(offset));
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return false;
-      out += n;
-      size -= static_cast<size_t>(n);
-      offset += static_cast<uint64_t>(n);
-    }
-    return true;
-  }
-
- private:
-  int fd_;
-};
 
 // The directory, read in one piece (its size is bounded by the file's), and
 // a cursor over it that never reads past its end.
@@ -269,7 +233,7 @@ bool ParseBytes(std::string_view bytes, Package& package, std::string& error) {
 }
 
 bool ReadFile(const std::string& path, Package& package, std::string& error) {
-  ReadOnlyFile file(path);
+  files::ReadOnlyFile file(path);
   int64_t size = file.RegularFileSize();
   if (size < 0) {
     package = Package{};
@@ -282,7 +246,7 @@ bool ReadFile(const std::string& path, Package& package, std::string& error) {
 }
 
 bool HasPackageSignature(const std::string& path) {
-  ReadOnlyFile file(path);
+  files::ReadOnlyFile file(path);
   int64_t size = file.RegularFileSize();
   if (size < static_cast<int64_t>(kTrailerSize)) return false;
   char trailer[kTrailerSize];
@@ -301,7 +265,7 @@ uint32_t Crc32(const char* data, size_t size, uint32_t crc) {
 }
 
 bool VerifyChecksum(const std::string& path, const Package& package, std::string& error) {
-  ReadOnlyFile file(path);
+  files::ReadOnlyFile file(path);
   if (file.RegularFileSize() != static_cast<int64_t>(package.fileSize)) {
     error = "The package changed or cannot be opened.";
     return false;
@@ -326,7 +290,7 @@ bool VerifyChecksum(const std::string& path, const Package& package, std::string
 }
 
 bool ExtractMember(const std::string& path, const Entry& entry, const Sink& sink, std::string& error) {
-  ReadOnlyFile file(path);
+  files::ReadOnlyFile file(path);
   int64_t size = file.RegularFileSize();
   if (size < 0 || entry.offset + entry.size > static_cast<uint64_t>(size)) {
     error = "The package changed or cannot be opened.";

@@ -2,16 +2,13 @@
 // stub? It looks only at the file's first 2,048 bytes and at its end, where
 // the end-of-central-directory record lives, so it stays cheap enough to run
 // over a whole folder at every refresh.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <string_view>
 #include <vector>
 
+#include "platform/ReadOnlyFile.h"
 #include "platform/zip/ZipBuilder.h"
 
 namespace zip {
@@ -24,47 +21,12 @@ constexpr size_t kMaxCommentSize = 65535;
 constexpr char kEndSignature[4] = {'P', 'K', 5, 6};
 constexpr char kCentralSignature[4] = {'P', 'K', 1, 2};
 
-class ReadOnlyFile {
- public:
-  explicit ReadOnlyFile(const std::string& path)
-      // Non-blocking so that a FIFO named .zip cannot hang the refresh.
-      : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {}
-  ~ReadOnlyFile() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  ReadOnlyFile(const ReadOnlyFile&) = delete;
-  ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
-
-  // The size of a regular file; -1 for anything else or a file not opened.
-  int64_t RegularFileSize() const {
-    struct stat st {};
-    if (fd_ < 0 || ::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return -1;
-    return st.st_size;
-  }
-
-  // Reads exactly `size` bytes at `offset`; false on a short read or error.
-  bool ReadAt(int64_t offset, size_t size, char* out) const {
-    while (size > 0) {
-      ssize_t n = ::pread(fd_, out, size, offset);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return false;
-      out += n;
-      size -= static_cast<size_t>(n);
-      offset += n;
-    }
-    return true;
-  }
-
- private:
-  int fd_;
-};
-
 uint32_t LittleEndian32(const char* p) {
   const auto* b = reinterpret_cast<const unsigned char*>(p);
   return uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24;
 }
 
-bool StartsWithInstallShieldStub(const ReadOnlyFile& file, int64_t size) {
+bool StartsWithInstallShieldStub(const files::ReadOnlyFile& file, int64_t size) {
   std::string head(static_cast<size_t>(std::min<int64_t>(size, kStubScanBytes)), '\0');
   if (!file.ReadAt(0, head.size(), head.data())) return false;
   std::replace(head.begin(), head.end(), '\0', ' ');
@@ -73,7 +35,7 @@ bool StartsWithInstallShieldStub(const ReadOnlyFile& file, int64_t size) {
 
 // Searches the end block from its start for an end record whose central
 // directory offset points at a central file header.
-bool HasEndRecordWithComment(const ReadOnlyFile& file, int64_t size) {
+bool HasEndRecordWithComment(const files::ReadOnlyFile& file, int64_t size) {
   size_t blockSize = static_cast<size_t>(std::min<int64_t>(size, kEndRecordSize + kMaxCommentSize));
   if (blockSize < kEndRecordSize) return false;
   int64_t blockStart = size - static_cast<int64_t>(blockSize);
@@ -104,7 +66,7 @@ bool HasEndRecordWithComment(const ReadOnlyFile& file, int64_t size) {
 }  // namespace
 
 int ZipBuilder::IsZipSFX(const std::string& path) {
-  ReadOnlyFile file(path);
+  files::ReadOnlyFile file(path);
   int64_t size = file.RegularFileSize();
   if (size < 0) {
     Message(kMsgInputFileMissing, "Input file does not exist");

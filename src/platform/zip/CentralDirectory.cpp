@@ -1,14 +1,12 @@
 #include "platform/zip/CentralDirectory.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <numeric>
+
+#include "platform/ReadOnlyFile.h"
 
 namespace zip {
 namespace {
@@ -30,39 +28,6 @@ uint16_t Le16(const char* p) {
 uint32_t Le32(const char* p) { return uint32_t{Le16(p)} | uint32_t{Le16(p + 2)} << 16; }
 uint64_t Le64(const char* p) { return uint64_t{Le32(p)} | uint64_t{Le32(p + 4)} << 32; }
 
-class File {
- public:
-  explicit File(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {}
-  ~File() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  File(const File&) = delete;
-  File& operator=(const File&) = delete;
-  int64_t Size() const {
-    struct stat st {};
-    if (fd_ < 0 || ::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return -1;
-    return st.st_size;
-  }
-  bool ReadAt(uint64_t offset, size_t size, char* out) const {
-    while (size > 0) {
-      ssize_t n = ::pread(fd_, out, size, static_cast<off_t>(offset));
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return false;
-      out += n;
-      size -= static_cast<size_t>(n);
-      offset += static_cast<uint64_t>(n);
-    }
-    return true;
-  }
-  bool HasSignature(uint64_t offset, const char* signature) const {
-    char b[4];
-    return ReadAt(offset, 4, b) && std::memcmp(b, signature, 4) == 0;
-  }
-
- private:
-  int fd_;
-};
-
 // The extra block's field of that id, or empty.
 std::string ExtraField(const std::string& extra, uint16_t id) {
   size_t p = 0;
@@ -77,7 +42,12 @@ std::string ExtraField(const std::string& extra, uint16_t id) {
 }
 
 // Where the end record starts: searched from the end, as unzip does.
-int64_t FindEndRecord(const File& file, int64_t size) {
+bool HasSignature(const files::ReadOnlyFile& file, uint64_t offset, const char* signature) {
+  char b[4];
+  return file.ReadAt(offset, 4, b) && std::memcmp(b, signature, 4) == 0;
+}
+
+int64_t FindEndRecord(const files::ReadOnlyFile& file, int64_t size) {
   if (size < static_cast<int64_t>(kEndRecordSize)) return -1;
   size_t blockSize = static_cast<size_t>(std::min<int64_t>(size, kEndRecordSize + kMaxCommentSize));
   uint64_t blockStart = static_cast<uint64_t>(size) - blockSize;
@@ -183,8 +153,8 @@ std::vector<size_t> OverlappingEntries(const std::vector<CentralEntry>& entries)
 
 CentralDirectory ReadCentralDirectory(const std::string& path) {
   CentralDirectory result;
-  File file(path);
-  const int64_t size = file.Size();
+  files::ReadOnlyFile file(path);
+  const int64_t size = file.RegularFileSize();
   const int64_t endRecord = FindEndRecord(file, size);
   if (endRecord < 0) return result;
   char record[kEndRecordSize];
@@ -195,14 +165,14 @@ CentralDirectory ReadCentralDirectory(const std::string& path) {
   // Where the directory must end: at the end record, or at the Zip64 end
   // record that the locator before it names.
   uint64_t directoryEnd = static_cast<uint64_t>(endRecord);
-  if (endRecord >= 20 && file.HasSignature(static_cast<uint64_t>(endRecord - 20), "PK\6\7")) {
+  if (endRecord >= 20 && HasSignature(file, static_cast<uint64_t>(endRecord - 20), "PK\6\7")) {
     char locator[20];
     if (!file.ReadAt(static_cast<uint64_t>(endRecord - 20), 20, locator)) return result;
     uint64_t stated = Le64(locator + 8);
     // The Zip64 end record stands right before its locator; a stub that the
     // offsets leave out moves it away from where the locator says.
     uint64_t real = static_cast<uint64_t>(endRecord - 20);
-    uint64_t at = real >= 56 && !file.HasSignature(stated, "PK\6\6") ? real - 56 : stated;
+    uint64_t at = real >= 56 && !HasSignature(file, stated, "PK\6\6") ? real - 56 : stated;
     char zip64[56];
     if (!file.ReadAt(at, 56, zip64) || std::memcmp(zip64, "PK\6\6", 4) != 0) return result;
     count = Le64(zip64 + 32);
@@ -214,8 +184,8 @@ CentralDirectory ReadCentralDirectory(const std::string& path) {
   const uint64_t directoryStart = directoryEnd - directorySize;
   // unzip's correction: every offset is moved by the distance between where
   // the directory really starts and where the end record says it does.
-  if (directoryStart > directoryOffset && !file.HasSignature(directoryOffset, "PK\1\2") &&
-      file.HasSignature(directoryStart, "PK\1\2"))
+  if (directoryStart > directoryOffset && !HasSignature(file, directoryOffset, "PK\1\2") &&
+      HasSignature(file, directoryStart, "PK\1\2"))
     result.shift = directoryStart - directoryOffset;
   if (directorySize > (uint64_t{1} << 31)) return result;
 
