@@ -77,8 +77,8 @@ TEST_P(InstallFormatsTest, FilesLandByExtensionAreRecordedAndUninstalled) {
   // The package's setup files never reach the game, and nothing is said.
   EXPECT_EQ(ReadFile(app.Game / "System/Manifest.ini"), "the game's own");
   EXPECT_FALSE(files::FileExists(app.Game / "System/Manifest.int"));
-  const std::string record = "DM-Pack.ut2\t" + kDate + "\t" + name + "\t" + ArchiveDate(name) + "\tPack.utx\t" +
-                             kDate + "\tReadme.txt\t" + kDate + "\tPack.uax\t" + kDate + "\t";
+  const std::string record = "DM-Pack.ut2\t" + kDate + "\t" + name + "\t" + ArchiveDate(name) + "\tPack.utx\t" + kDate +
+                             "\tReadme.txt\t" + kDate + "\tPack.uax\t" + kDate + "\t";
   EXPECT_EQ(Log(), std::vector<std::string>{record});
   EXPECT_TRUE(app.Dialogs.Messages.empty());
   EXPECT_TRUE(app.Dialogs.Errors.empty());
@@ -130,9 +130,8 @@ TEST_P(InstallFormatsTest, ANameThatIsNotAnArchiveOfItsKindIsRefused) {
   Install(name);
   EXPECT_EQ(form->StatusBar1.Panels[0], "Installing Finnished.");
   ASSERT_EQ(app.Dialogs.Messages.size(), 1u);
-  EXPECT_EQ(app.Dialogs.Messages[0],
-            name + " encountered some errors.\nZip Erro Code: 2\nZip Error Message: " + name +
-                " is an unsusported archive format.");
+  EXPECT_EQ(app.Dialogs.Messages[0], name + " encountered some errors.\nZip Erro Code: 2\nZip Error Message: " + name +
+                                         " is an unsusported archive format.");
   EXPECT_TRUE(Log().empty());
 }
 

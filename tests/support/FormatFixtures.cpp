@@ -31,7 +31,8 @@ void WriteArchive(Kind kind, const std::string& path, const std::vector<Member>&
   switch (kind) {
     case Kind::Package: {
       std::vector<umodfixture::Member> packed;
-      for (const Member& m : members) packed.push_back({m.name, m.data, m.name.find("Manifest.") != std::string::npos ? 3u : 0u});
+      for (const Member& m : members)
+        packed.push_back({m.name, m.data, m.name.find("Manifest.") != std::string::npos ? 3u : 0u});
       bytes = umodfixture::MakeUmod(packed);
       break;
     }

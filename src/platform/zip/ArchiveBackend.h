@@ -75,6 +75,7 @@ std::unique_ptr<ArchiveBackend> MakeBackend(ArchiveFormat format, const std::str
 void ToDosDateTime(int64_t unixTime, uint16_t& dosDate, uint16_t& dosTime);
 
 std::unique_ptr<ArchiveBackend> MakePackageBackend(const std::string& path, int64_t fallbackTime);
-std::unique_ptr<ArchiveBackend> MakeLibarchiveBackend(ArchiveFormat format, const std::string& path, int64_t fallbackTime);
+std::unique_ptr<ArchiveBackend> MakeLibarchiveBackend(ArchiveFormat format, const std::string& path,
+                                                      int64_t fallbackTime);
 
 }  // namespace zip

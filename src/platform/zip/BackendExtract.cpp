@@ -202,8 +202,8 @@ bool ZipBuilder::ReadEntryWithBackend(int index, uint64_t limit, std::string& ou
         char probe;
         for (;;) {
           const bool full = total == entry.UncompressedSize;
-          const int64_t n = full ? data.Read(&probe, 1, failure)
-                                 : data.Read(&out[total], entry.UncompressedSize - total, failure);
+          const int64_t n =
+              full ? data.Read(&probe, 1, failure) : data.Read(&out[total], entry.UncompressedSize - total, failure);
           if (n < 0 || (full && n > 0)) return;
           if (n == 0) break;
           total += static_cast<uint64_t>(n);
