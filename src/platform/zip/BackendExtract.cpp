@@ -123,7 +123,17 @@ int ZipBuilder::ExtractWithBackend() {
         uint64_t total = 0;
         bool writeFailed = false;
         ReadFailure failure;
-        for (;;) {
+        const int64_t copied = data.CopyTo(staged.Fd(), failure);
+        if (copied == -1) {
+          if (failure.code == kMsgEntryWriteFailed) {
+            failWrite(k, errno);
+          } else {
+            fail(k, failure);
+          }
+          return;
+        }
+        if (copied >= 0) total = static_cast<uint64_t>(copied);
+        while (copied == MemberData::kCannotCopy) {
           const int64_t n = data.Read(buffer.get(), kBufferSize, failure);
           if (n < 0) {
             fail(k, failure);
