@@ -73,7 +73,8 @@ using Names = std::vector<std::string>;
 }  // namespace
 
 TEST_F(MultiSelect, ClicksAndShiftArrowsSelectAndTheSelectionFollowsSortAndFilter) {
-  for (const char* name : {"DM-A.ut2", "DM-B.ut2", "DM-C.ut2", "DM-D.ut2"}) WriteFile(app.Game / ("Maps/" + std::string(name)), "m");
+  for (const char* name : {"DM-A.ut2", "DM-B.ut2", "DM-C.ut2", "DM-D.ut2"})
+    WriteFile(app.Game / ("Maps/" + std::string(name)), "m");
   Open(kTabAll);
   form->SortByColumn(1);
   window->Render();
@@ -115,7 +116,8 @@ TEST_F(MultiSelect, ClicksAndShiftArrowsSelectAndTheSelectionFollowsSortAndFilte
 }
 
 TEST_F(MultiSelect, DeleteMapAsksOnceAndDeletesEverySelectedMap) {
-  for (const char* name : {"DM-A.ut2", "DM-B.ut2", "DM-C.ut2"}) WriteFile(app.Game / ("Maps/" + std::string(name)), "m");
+  for (const char* name : {"DM-A.ut2", "DM-B.ut2", "DM-C.ut2"})
+    WriteFile(app.Game / ("Maps/" + std::string(name)), "m");
   Open(kTabAll);
   Click("DM-A.ut2");
   Click("DM-C.ut2", Qt::ControlModifier);
@@ -149,7 +151,8 @@ TEST_F(MultiSelect, InstallAndDeleteArchiveActOnEverySelectedArchive) {
   window->Act(&TForm1::InstallZip1Click);
   app.WaitForWorkers();
   EXPECT_EQ(Questions(), Names{"Are you sure you want to install the 3 selected Archives ?"});
-  for (const char* map : {"DM-a.ut2", "DM-b.ut2", "DM-c.ut2"}) EXPECT_TRUE(Exists(app.Game / ("Maps/" + std::string(map)))) << map;
+  for (const char* map : {"DM-a.ut2", "DM-b.ut2", "DM-c.ut2"})
+    EXPECT_TRUE(Exists(app.Game / ("Maps/" + std::string(map)))) << map;
   // One run for the three.
   EXPECT_EQ(form->LastOutcome.Asked, 3);
   EXPECT_EQ(form->LastOutcome.Done, 3);
@@ -174,7 +177,8 @@ TEST_F(MultiSelect, InstallAndDeleteArchiveActOnEverySelectedArchive) {
 
 TEST_F(MultiSelect, ConvertAndDeleteFileActOnEverySelectedCacheFile) {
   WriteFile(app.Game / "Cache/Cache.ini", "[Cache]\r\nA=DM-Alpha.ut2\r\nB=Rocks.utx\r\nC=Song.ogg\r\nD=Keep.u\r\n");
-  for (const char* name : {"A.uxx", "B.uxx", "C.uxx", "D.uxx"}) WriteFile(app.Game / ("Cache/" + std::string(name)), name);
+  for (const char* name : {"A.uxx", "B.uxx", "C.uxx", "D.uxx"})
+    WriteFile(app.Game / ("Cache/" + std::string(name)), name);
   Open(kTabCache);
   form->Settings.CacheRemove = true;
   Click("A");
