@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "mapinfo/PackageWriter.h"
+#include "support/UmodFixtures.h"
 #include "support/ZipFixtures.h"
 
 namespace fs = std::filesystem;
@@ -147,5 +148,22 @@ int main(int argc, char** argv) {
            mapinfo::MakeMapPackage(plan));
     }
   }
+
+  // Installer packages: sound ones, one whose names the reader must refuse,
+  // and one whose checksum no longer matches its bytes.
+  std::vector<umodfixture::Member> members = umodfixture::SmallPackageMembers();
+  Seed("fuzz_umod_package", "small", umodfixture::MakeUmod(members));
+  members.push_back({"Textures\\Seed.utx", std::string(64, 'T'), 0});
+  members.push_back({"Help\\ReadMe.txt", "read me\r\n", 0});
+  Seed("fuzz_umod_package", "members", umodfixture::MakeUmod(members));
+  Seed("fuzz_umod_package", "empty", umodfixture::MakeUmod({}));
+  Seed("fuzz_umod_package", "unsafe",
+       umodfixture::MakeUmod({{"..\\System\\Evil.u", "e", 0},
+                              {"C:\\Abs.u", "a", 0},
+                              {"Maps\\Twice.unr", "1", 0},
+                              {"maps\\twice.unr", "2", 0}}));
+  std::string unsealed = umodfixture::MakeUmod(umodfixture::SmallPackageMembers());
+  unsealed[0] ^= 0x20;
+  Seed("fuzz_umod_package", "bad-checksum", unsealed);
   return 0;
 }

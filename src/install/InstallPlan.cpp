@@ -32,7 +32,7 @@ PlanAction KeepActionOf(bool smartInstall, const std::string& existingDate, date
 // Whether extraction writes the entry at all; the component reports those it
 // does not.
 bool ComponentWrites(const zip::ZipDirEntry& entry) {
-  return !entry.SymbolicLink && !entry.Encrypted && entry.MethodSupported;
+  return !entry.SetupFile && !entry.SymbolicLink && !entry.Encrypted && entry.MethodSupported;
 }
 
 }  // namespace
@@ -59,6 +59,10 @@ InstallPlan PlanInstall(const zip::ZipBuilder& zip, const InstallRunSetup& setup
     p.storedName = entry.FileName;
     p.name = EntryFileName(entry.FileName);
     // The checks come in the order the run reports them.
+    if (entry.SetupFile) {
+      p.reason = "it is the package's own setup file";
+      continue;
+    }
     if (!text::IsBareFileName(p.name)) {
       p.reason = "it has no usable file name";
       continue;

@@ -22,13 +22,13 @@ namespace installer {
 std::string TargetFolderOf(const InstallRunSetup& setup, const std::string& name, std::string* refusal = nullptr);
 
 enum class PlanAction {
-  New,             // no file of that name in the game: placed
-  Replace,         // the game's file is replaced (older, or Install Older is on)
-  KeepNewer,       // the game's file is newer than the entry: it stays
-  KeepEqual,       // the game's file has the entry's date: it stays
-  KeepExisting,    // Smart Install is off and a file is there: it stays
-  EarlierOfName,   // an earlier entry of the same name decides what the game holds
-  NotPlaced,       // see `reason`
+  New,            // no file of that name in the game: placed
+  Replace,        // the game's file is replaced (older, or Install Older is on)
+  KeepNewer,      // the game's file is newer than the entry: it stays
+  KeepEqual,      // the game's file has the entry's date: it stays
+  KeepExisting,   // Smart Install is off and a file is there: it stays
+  EarlierOfName,  // an earlier entry of the same name decides what the game holds
+  NotPlaced,      // see `reason`
 };
 
 struct PlannedEntry {

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "log/InstallLog.h"
-#include "platform/IniFile.h"
 #include "platform/Files.h"
+#include "platform/IniFile.h"
 #include "platform/LocalDates.h"
 #include "platform/zip/ZipBuilder.h"
 #include "support/TestEnv.h"
@@ -59,8 +59,8 @@ TEST_F(InstallPlanTest, ThePlanAgreesWithTheInstallForEveryRowOfTheTable) {
     int64_t offset;  // seconds from the entry's date; absent when `present` is false
     bool present;
   };
-  const Existing existing[] = {{"None.utx", 0, false}, {"Older.utx", -2, true}, {"Equal.utx", 0, true},
-                               {"Newer.utx", 60, true}};
+  const Existing existing[] = {
+      {"None.utx", 0, false}, {"Older.utx", -2, true}, {"Equal.utx", 0, true}, {"Newer.utx", 60, true}};
   struct Row {
     bool smart, older;
     PlanAction none, olderFile, equalFile, newerFile;
@@ -150,15 +150,14 @@ TEST_F(InstallPlanTest, EntriesOfOneNameFollowTheFirst) {
 TEST_F(InstallPlanTest, AKeptEntryIsNeverInflated) {
   const std::string archive = Archives / "pack.zip";
   // 0x2F44 0x6DB6 is 2003-10-04 13:45:44.
-  WriteFile(archive, zipfixture::MakeRawZip({{"Good.utx", "good"}, {"Bad.utx", "data", 0, 0, 0x2F44, 0x6DB6, 0,
-                                                                      20, true}}));
+  WriteFile(archive,
+            zipfixture::MakeRawZip({{"Good.utx", "good"}, {"Bad.utx", "data", 0, 0, 0x2F44, 0x6DB6, 0, 20, true}}));
   Install(archive);
   ASSERT_EQ(app.Dialogs.Messages.size(), 2u);  // the error box, then the run's failures
   EXPECT_EQ(ReadFile(app.Game / "Textures/Good.utx"), "good");
   EXPECT_FALSE(Exists(app.Game / "Textures/Bad.utx"));
 
-  WriteFileWithTime(app.Game / "Textures/Bad.utx", "game",
-                    Unix(dates::FromParts(2003, 10, 4, 13, 45, 44)));
+  WriteFileWithTime(app.Game / "Textures/Bad.utx", "game", Unix(dates::FromParts(2003, 10, 4, 13, 45, 44)));
   app.Dialogs.Messages.clear();
   const std::vector<std::string> before = Log();
   Install(archive);
