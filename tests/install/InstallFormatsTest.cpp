@@ -135,7 +135,7 @@ TEST_P(InstallFormatsTest, ANameThatIsNotAnArchiveOfItsKindIsRefused) {
   EXPECT_TRUE(Log().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, InstallFormatsTest, ::testing::Values(Kind::Package),
+INSTANTIATE_TEST_SUITE_P(Formats, InstallFormatsTest, ::testing::ValuesIn(formatfixture::AllKinds()),
                          [](const ::testing::TestParamInfo<Kind>& param) {
                            return formatfixture::KindName(param.param);
                          });
