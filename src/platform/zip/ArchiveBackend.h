@@ -27,7 +27,6 @@ struct ReadFailure {
 // What a backend lists of one member, besides the entry itself.
 struct BackendMember {
   ZipDirEntry entry;
-  bool encrypted = false;
   bool overlapping = false;  // its data overlap another member's (a bomb)
 };
 
