@@ -81,6 +81,8 @@ TEST(ArchiveFormats, DamagedAndEncryptedMembersAreReportedAndNotWritten) {
     Member bad;
     int code;
   } cases[] = {
+      {Kind::Rar4, {"Bad.utx", "bad data", false, false, true}, zip::kMsgEntryBadCrc},
+      {Kind::Rar5, {"Bad.utx", "bad data", false, false, true}, zip::kMsgEntryBadCrc},
       {Kind::Rar4, {"Bad.utx", "secret", false, true, false}, zip::kMsgEntryEncrypted},
   };
   for (const Case& c : cases) {
@@ -98,13 +100,9 @@ TEST(ArchiveFormats, DamagedOrCutArchivesWriteNothingUntrue) {
   for (Kind kind : formatfixture::AllKinds()) {
     const std::string whole = formatfixture::ArchiveBytes(kind, {{"DM-Map.ut2", data}, {"Tex.utx", "texture"}}, kTime);
     // A spoilt byte in the middle of the data, and the archive cut short.
-    // (libarchive does not check the checksum of a stored RAR member, so a
-    // spoilt one goes unnoticed: only the cut RAR archives are here.)
     std::string spoilt = whole;
     spoilt[whole.size() / 2] ^= 0x55;
-    std::vector<std::string> damaged = {whole.substr(0, whole.size() * 2 / 3)};
-    if (kind == Kind::Package || kind == Kind::SevenZip) damaged.push_back(spoilt);
-    for (const std::string& bytes : damaged) {
+    for (const std::string& bytes : {spoilt, whole.substr(0, whole.size() * 2 / 3)}) {
       SCOPED_TRACE(formatfixture::KindName(kind) + (bytes.size() == whole.size() ? " spoilt" : " cut"));
       Extraction x(kind, bytes);
       // Refused by the archive test, or reported.

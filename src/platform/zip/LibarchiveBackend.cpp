@@ -6,11 +6,13 @@
 // some other format than the one it was listed as.
 #include <archive.h>
 #include <archive_entry.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstring>
 
 #include "platform/zip/ArchiveBackend.h"
+#include "platform/zip/RarChecksums.h"
 
 namespace zip {
 namespace {
@@ -81,11 +83,18 @@ std::string NameOf(struct archive_entry* entry) {
   return name ? name : "";
 }
 
+// A member's data; with `check`, the data's checksum is compared with it
+// at the end, and a mismatch is a failure instead of the end.
 class LibarchiveData final : public MemberData {
  public:
-  explicit LibarchiveData(struct archive* a) : a_(a) {}
+  LibarchiveData(struct archive* a, const RarFileChecksum* check) : a_(a), check_(check) {}
   int64_t Read(char* buffer, size_t size, ReadFailure& failure) override {
     const la_ssize_t n = archive_read_data(a_, buffer, size);
+    if (n > 0 && check_) crc_ = crc32(crc_, reinterpret_cast<const Bytef*>(buffer), static_cast<uInt>(n));
+    if (n == 0 && check_ && crc_ != check_->crc) {
+      failure = {kMsgEntryBadCrc, "CRC error"};
+      return -1;
+    }
     if (n >= 0) return n;
     failure = FailureOf(a_);
     if (n == ARCHIVE_FATAL) fatal_ = true;
@@ -95,6 +104,8 @@ class LibarchiveData final : public MemberData {
 
  private:
   struct archive* a_;
+  const RarFileChecksum* check_;
+  uLong crc_ = crc32(0, nullptr, 0);
   bool fatal_ = false;
 };
 
@@ -147,6 +158,9 @@ class LibarchiveBackend final : public ArchiveBackend {
       return outcome;
     };
     if (!reader.Opened()) return stop(reader.Error());
+    // libarchive leaves the checksums of stored RAR members unchecked.
+    const std::vector<RarFileChecksum> checks =
+        format_ == ArchiveFormat::Rar ? ReadRarChecksums(path_) : std::vector<RarFileChecksum>();
     struct archive_entry* entry = nullptr;
     size_t k = 0;
     int r;
@@ -156,7 +170,11 @@ class LibarchiveBackend final : public ArchiveBackend {
       if (!name.empty() && name.back() == '/') continue;
       if (k >= wanted.size()) return stop("it changed since it was listed");
       if (wanted[k]) {
-        LibarchiveData data(reader.Get());
+        const RarFileChecksum* check = nullptr;
+        if (k < checks.size() && checks[k].stored && checks[k].hasCrc &&
+            BareEntryName(checks[k].name) == BareEntryName(name))
+          check = &checks[k];
+        LibarchiveData data(reader.Get(), check);
         visit(k, data);
         if (data.Fatal()) {
           outcome.readThrough = false;
