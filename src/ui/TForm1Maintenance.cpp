@@ -186,9 +186,11 @@ void TForm1::DeleteMap1Click() {
     LastOutcome.Decline(StatusBar1.Panels[0]);
     return;
   }
-  const std::string logPath = InstallLogPath();
-  const std::string record = maintenance::FindMapRecord(logPath, n);
-  if (maintenance::CountOtherRecordsNaming(logPath, n, record) > 0) {
+  // One read of the log serves the questions and the removal.
+  installlog::LogFile log(InstallLogPath());
+  log.Load();
+  const std::string record = maintenance::FindMapRecordIn(log.Lines(), n);
+  if (maintenance::CountOtherRecordsNamingIn(log.Lines(), n, record) > 0) {
     StatusBar1.Panels[0] = n + " not Deleted: another install log record names it.";
     LastOutcome.Refuse(StatusBar1.Panels[0]);
     return;
@@ -211,7 +213,7 @@ void TForm1::DeleteMap1Click() {
   }
   LastOutcome.Did();
   PageControl1Change();
-  if (!record.empty()) installlog::RemoveLogRecord(logPath, record);
+  if (!record.empty()) log.Remove(record);
   StatusBar1.Panels[0] = n + " Deleted.";
 }
 
@@ -233,13 +235,14 @@ void TForm1::UninstallMap1Click() {
     LastOutcome.Decline(StatusBar1.Panels[0]);
     return;
   }
-  const std::string logPath = InstallLogPath();
-  const std::string record = maintenance::FindMapRecord(logPath, n);
+  installlog::LogFile log(InstallLogPath());
+  log.Load();
+  const std::string record = maintenance::FindMapRecordIn(log.Lines(), n);
   int failed = 0;
   std::vector<std::string> refusals;
   if (!record.empty()) {
-    failed = maintenance::UninstallRecord(GameEnv.GameRoot, SettingsPath(), logPath, record, &refusals);
-  } else if (maintenance::CountOtherRecordsNaming(logPath, n, {}) > 0) {
+    failed = maintenance::UninstallRecord(GameEnv.GameRoot, SettingsPath(), log, record, &refusals);
+  } else if (maintenance::CountOtherRecordsNamingIn(log.Lines(), n, {}) > 0) {
     StatusBar1.Panels[0] = n + " was not Uninstalled: another install log record names it.";
     LastOutcome.Refuse(StatusBar1.Panels[0]);
     return;
