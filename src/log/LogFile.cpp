@@ -51,7 +51,8 @@ bool LogFile::RepairTornAppend(const std::string& logPath) {
     const size_t size = content.size();
     if (size > 0 && !(size >= 2 && content.compare(size - 2, 2, "\r\n") == 0)) {
       const size_t lastBreak = content.rfind("\r\n");
-      files::WriteFileAtomic(logPath, lastBreak == std::string::npos ? std::string() : content.substr(0, lastBreak + 2));
+      files::WriteFileAtomic(logPath,
+                             lastBreak == std::string::npos ? std::string() : content.substr(0, lastBreak + 2));
       changed = true;
     }
   }

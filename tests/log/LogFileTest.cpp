@@ -100,9 +100,9 @@ TEST_F(LogFileTest, SameRecordLooksAtTheLinesOfTheSameFirstFile) {
   installlog::SaveInstallLog(path, {kA + "More.utx\t01/02/2003 10:20:30\t", kB});
   LogFile file(path);
   file.Load();
-  EXPECT_TRUE(file.HasSameRecord(kA));                                          // a longer line
-  EXPECT_TRUE(file.HasSameRecord("ctf-beta.UT2\t03/04/2003 11:00:00\t"));       // case of the name
-  EXPECT_FALSE(file.HasSameRecord("CTF-Beta.ut2\t03/04/2003 11:00:02\t"));      // another date
+  EXPECT_TRUE(file.HasSameRecord(kA));                                      // a longer line
+  EXPECT_TRUE(file.HasSameRecord("ctf-beta.UT2\t03/04/2003 11:00:00\t"));   // case of the name
+  EXPECT_FALSE(file.HasSameRecord("CTF-Beta.ut2\t03/04/2003 11:00:02\t"));  // another date
   EXPECT_FALSE(file.HasSameRecord(kC));
   file.Append(kC);
   EXPECT_TRUE(file.HasSameRecord(kC));
@@ -125,8 +125,7 @@ TEST_F(LogFileTest, AFailedAppendLeavesTheLogAsItWas) {
   LogFile file(path);
   file.Load();
   file.Append(kB);  // the appends have begun
-  files::SetFaultHook(
-      [&](files::FileOp op, const std::string& p) { return op == files::FileOp::Write && p == path; });
+  files::SetFaultHook([&](files::FileOp op, const std::string& p) { return op == files::FileOp::Write && p == path; });
   EXPECT_THROW(file.Append(kC), files::FileError);
   EXPECT_EQ(ReadFile(path), kA + "\r\n" + kB + "\r\n");
   EXPECT_EQ(file.Lines(), (std::vector<std::string>{kA, kB}));
