@@ -37,6 +37,48 @@ void SearchGrid(TForm1& form, const std::string& caption, const std::string& pro
   form.Dlg.ShowModal(*form.Form5);
 }
 
+// Delete Map on several selected rows: one question that says how many
+// (and how many of them an uninstall still needs), then each map as a
+// single Delete Map would delete it, and one refresh.
+void DeleteSelectedMaps(TForm1& form, const std::vector<std::string>& names) {
+  const int count = static_cast<int>(names.size());
+  form.LastOutcome.Ask(count);
+  const std::string logPath = form.InstallLogPath();
+  std::vector<std::string> records;
+  int required = 0;
+  for (const std::string& n : names) {
+    records.push_back(text::IsBareFileName(n) ? maintenance::FindMapRecord(logPath, n) : std::string());
+    if (!records.back().empty()) ++required;
+  }
+  std::string question = "Are you sure you want to Delete " + std::to_string(count) + " Maps ?";
+  if (required > 0)
+    question += "\n" + std::to_string(required) + (required == 1 ? " of them is" : " of them are") +
+                " required to uninstall the archive it came with.\nBy Deleteing them you will not be able to "
+                "uninstall the other files installed with those archives later.";
+  if (!form.Dlg.AskYesNo(question, "Warning", MessageIcon::Error)) {
+    form.StatusBar1.Panels[0] = "Maps not Deleted.";
+    form.LastOutcome.Decline(form.StatusBar1.Panels[0]);
+    return;
+  }
+  int deleted = 0;
+  for (size_t i = 0; i < names.size(); ++i) {
+    const std::string& n = names[i];
+    if (!text::IsBareFileName(n)) {
+      form.LastOutcome.Refuse(n + " not Deleted: it is not a file of the Maps folder.");
+    } else if (maintenance::CountOtherRecordsNaming(logPath, n, records[i]) > 0) {
+      form.LastOutcome.Refuse(n + " not Deleted: another install log record names it.");
+    } else if (!maintenance::DeleteIfPresent(form.MapsFolderPath() + n)) {
+      form.LastOutcome.Fail(n + " not Deleted: the file could not be deleted.");
+    } else {
+      ++deleted;
+      form.LastOutcome.Did();
+      if (!records[i].empty()) installlog::RemoveLogRecord(logPath, records[i]);
+    }
+  }
+  form.PageControl1Change();
+  form.StatusBar1.Panels[0] = std::to_string(deleted) + " out of " + std::to_string(count) + " Maps Deleted.";
+}
+
 }  // namespace
 
 // --- renaming
@@ -169,6 +211,11 @@ void TForm1::FindZip1Click() {
 // --- deleting and uninstalling
 
 void TForm1::DeleteMap1Click() {
+  const std::vector<std::string> several = SelectedNames();
+  if (several.size() > 1) {
+    DeleteSelectedMaps(*this, several);
+    return;
+  }
   const std::string n = SelectedName();
   if (n.empty()) {
     StatusBar1.Panels[0] = "Select Map to Delete.";
