@@ -10,7 +10,7 @@ class ZipBuilder;
 
 namespace archives {
 
-// The ".zip" and ".exe" files directly in the folder as TAB lines, in the
+// The archives (by ArchiveExtensions) directly in the folder as TAB lines, in the
 // order the file system lists them. With `validate`, only the files that
 // the component's archive test accepts (result 1) stay; the component
 // reports through its OnMessage a file that cannot be opened.
