@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "mapinfo/PackageWriter.h"
+#include "support/FormatFixtures.h"
+#include "support/UmodFixtures.h"
 #include "support/ZipFixtures.h"
 
 namespace fs = std::filesystem;
@@ -146,6 +148,38 @@ int main(int argc, char** argv) {
       Seed("fuzz_map_details", "map-" + std::to_string(version) + "-" + std::to_string(format),
            mapinfo::MakeMapPackage(plan));
     }
+  }
+
+  // Installer packages: sound ones, one whose names the reader must refuse,
+  // and one whose checksum no longer matches its bytes.
+  std::vector<umodfixture::Member> members = umodfixture::SmallPackageMembers();
+  Seed("fuzz_umod_package", "small", umodfixture::MakeUmod(members));
+  members.push_back({"Textures\\Seed.utx", std::string(64, 'T'), 0});
+  members.push_back({"Help\\ReadMe.txt", "read me\r\n", 0});
+  Seed("fuzz_umod_package", "members", umodfixture::MakeUmod(members));
+  Seed("fuzz_umod_package", "empty", umodfixture::MakeUmod({}));
+  Seed("fuzz_umod_package", "unsafe",
+       umodfixture::MakeUmod({{"..\\System\\Evil.u", "e", 0},
+                              {"C:\\Abs.u", "a", 0},
+                              {"Maps\\Twice.unr", "1", 0},
+                              {"maps\\twice.unr", "2", 0}}));
+  std::string unsealed = umodfixture::MakeUmod(umodfixture::SmallPackageMembers());
+  unsealed[0] ^= 0x20;
+  Seed("fuzz_umod_package", "bad-checksum", unsealed);
+
+  // 7-Zip and RAR archives and packages through the archive component: with
+  // a map, a link, an encrypted member, unsafe names and a stale checksum.
+  using formatfixture::Kind;
+  const std::vector<formatfixture::Member> formatMembers = {{"Maps/DM-Seed.ut2", "map data"},
+                                                            {"../Textures/Seed.utx", std::string(300, 'T')},
+                                                            {"link.u", "/etc/passwd", true},
+                                                            {"Secret.u", "secret", false, true},
+                                                            {"Stale.u", "stale", false, false, true}};
+  for (Kind kind : formatfixture::AllKinds()) {
+    std::vector<formatfixture::Member> seeded = formatMembers;
+    if (kind == Kind::Package) seeded = {{"System\\Manifest.ini", "[Setup]\r\n"}, {"Maps\\DM-Seed.ut2", "map"}};
+    if (kind == Kind::SevenZip) seeded.erase(seeded.begin() + 3, seeded.end());
+    Seed("fuzz_archive_formats", formatfixture::KindName(kind), formatfixture::ArchiveBytes(kind, seeded, 1041500000));
   }
   return 0;
 }

@@ -5,14 +5,14 @@
 namespace archives {
 
 const std::vector<std::string>& ArchiveExtensions() {
-  static const std::vector<std::string> extensions{".zip", ".exe"};
+  static const std::vector<std::string> extensions{".zip", ".exe", ".umod", ".ut2mod", ".7z", ".rar"};
   return extensions;
 }
 
-bool IsArchiveName(const std::string& name) {
-  const std::string ext = text::ExtractFileExt(name);
-  for (const std::string& e : ArchiveExtensions())
-    if (text::SameText(ext, e)) return true;
+bool HasArchiveExtension(const std::string& fileName) {
+  const std::string ext = text::ExtractFileExt(fileName);
+  for (const std::string& known : ArchiveExtensions())
+    if (text::SameText(ext, known)) return true;
   return false;
 }
 

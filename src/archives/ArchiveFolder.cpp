@@ -13,7 +13,7 @@ std::vector<std::string> ListArchives(const std::string& zipFolder, bool validat
   std::vector<std::string> lines;
   ListFolder(lines, zipFolder, true);
   lines.erase(std::remove_if(lines.begin(), lines.end(),
-                             [](const std::string& line) { return !IsArchiveName(LineFileName(line)); }),
+                             [](const std::string& line) { return !HasArchiveExtension(LineFileName(line)); }),
               lines.end());
   if (validate) {
     lines.erase(std::remove_if(

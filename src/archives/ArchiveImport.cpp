@@ -28,7 +28,7 @@ ImportResult ImportArchives(const std::vector<std::string>& paths, const std::st
   ImportResult result;
   for (const std::string& from : paths) {
     const std::string name = text::ExtractFileName(from);
-    if (files::DirectoryExists(from) || !IsArchiveName(name)) {
+    if (files::DirectoryExists(from) || !HasArchiveExtension(name)) {
       result.notArchives.push_back(name.empty() ? from : name);
       continue;
     }

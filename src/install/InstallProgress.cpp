@@ -24,9 +24,8 @@ std::string SizeText(uint64_t bytes) {
 }
 
 std::string ProgressText(const InstallProgress& progress) {
-  return std::to_string(progress.archivesDone) + " of " +
-         Plural(progress.archivesTotal, "archive", "archives") + ", " + SizeText(progress.bytesWritten) +
-         " written";
+  return std::to_string(progress.archivesDone) + " of " + Plural(progress.archivesTotal, "archive", "archives") + ", " +
+         SizeText(progress.bytesWritten) + " written";
 }
 
 std::string CountsText(const InstallProgress& progress) {

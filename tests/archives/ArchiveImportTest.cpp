@@ -19,13 +19,13 @@ TEST(ArchiveImport, CopiesArchivesAsksBeforeReplacingAndLeavesTheRestAlone) {
   files::ForceDirectories(from / "folder.zip/");
 
   std::vector<std::string> asked;
-  const archives::ImportResult result = archives::ImportArchives(
-      {from / "new.zip", from / "clash-no.ZIP", from / "readme.txt", from / "clash-yes.exe",
-       folder / "Archives/inside.zip", from / "gone.zip", from / "folder.zip"},
-      folder / "Archives/", [&](const std::string& name, const std::string&) {
-        asked.push_back(name);
-        return name == "clash-yes.exe";
-      });
+  const archives::ImportResult result =
+      archives::ImportArchives({from / "new.zip", from / "clash-no.ZIP", from / "readme.txt", from / "clash-yes.exe",
+                                folder / "Archives/inside.zip", from / "gone.zip", from / "folder.zip"},
+                               folder / "Archives/", [&](const std::string& name, const std::string&) {
+                                 asked.push_back(name);
+                                 return name == "clash-yes.exe";
+                               });
 
   EXPECT_EQ(result.archives, (std::vector<std::string>{folder / "Archives/new.zip", folder / "Archives/clash-yes.exe",
                                                        folder / "Archives/inside.zip"}));
@@ -48,10 +48,8 @@ TEST(ArchiveImport, AFailedCopyLeavesTheFoldersFileAndIsNamed) {
   files::SetFaultHook([&](files::FileOp op, const std::string& path) {
     return op == files::FileOp::Copy && path == folder / "pack.zip";
   });
-  const archives::ImportResult result =
-      archives::ImportArchives({from / "pack.zip"}, folder.Path(), [](const std::string&, const std::string&) {
-        return true;
-      });
+  const archives::ImportResult result = archives::ImportArchives(
+      {from / "pack.zip"}, folder.Path(), [](const std::string&, const std::string&) { return true; });
   files::SetFaultHook(nullptr);
   EXPECT_TRUE(result.archives.empty());
   ASSERT_EQ(result.failed.size(), 1u);

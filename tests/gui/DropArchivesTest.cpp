@@ -85,8 +85,9 @@ TEST_F(DropArchives, ANameClashAsksAndNoKeepsTheFoldersArchive) {
   ASSERT_TRUE(Drop({downloads / "pack.zip"}));
 
   ASSERT_EQ(app.Dialogs.Questions.size(), 1u);
-  EXPECT_EQ(app.Dialogs.Questions[0].text, "The Archives folder already holds a file named pack.zip.\nReplace it with " +
-                                               downloads / "pack.zip" + "?");
+  EXPECT_EQ(
+      app.Dialogs.Questions[0].text,
+      "The Archives folder already holds a file named pack.zip.\nReplace it with " + downloads / "pack.zip" + "?");
   EXPECT_EQ(app.Dialogs.Questions[0].caption, "Warning");
   EXPECT_FALSE(Exists(app.Game / "Maps/DM-New.ut2"));
   EXPECT_FALSE(Exists(app.Game / "Maps/DM-Old.ut2"));  // kept, not installed

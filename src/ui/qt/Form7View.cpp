@@ -68,7 +68,11 @@ class Form7View : public QDialog {
 
  private:
   void Act(void (TForm7::*handler)()) {
-    form_.Form1.Guard([&] { (form_.*handler)(); });
+    // Called through a local reference, not through the member: GCC 12's
+    // dynamic-type check misreads `this` for a member-pointer call on a
+    // member inside a lambda, and reports (or crashes on) a sound call.
+    TForm7& form = form_;
+    form.Form1.Guard([&form, handler] { (form.*handler)(); });
     if (form_.Visible) Render();
   }
 

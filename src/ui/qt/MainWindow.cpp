@@ -446,7 +446,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 // every file on, so that the others are named as left alone.
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
   for (const QString& path : LocalFiles(event->mimeData())) {
-    if (archives::IsArchiveName(path.toStdString())) {
+    if (archives::HasArchiveExtension(path.toStdString())) {
       event->acceptProposedAction();
       return;
     }
