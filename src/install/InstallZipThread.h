@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "install/InstallHost.h"
+#include "install/InstallPlan.h"
 #include "platform/Worker.h"
 #include "platform/zip/ZipBuilder.h"
 
@@ -56,11 +57,11 @@ class InstallZipThread final : public Worker {
   // staging folder, so that a run killed meanwhile can be cleared up after.
   std::string StagedListPath() const;
   void ClearLeftovers();
-  // Empty when the file has no place in the game (see GameFileFolder).
-  std::string TargetFolderOf(const std::string& name, std::string* refusal = nullptr) const;
 
   InstallHost& host_;
   InstallRunSetup setup_;
+  // The current archive's entries decided before extraction.
+  installer::InstallPlan plan_;
   // Staged names that an earlier run left behind and that could not be
   // cleared before this archive's extraction: never placed.
   std::set<std::string> staleStaged_;
