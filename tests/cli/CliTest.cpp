@@ -55,14 +55,14 @@ TEST(Cli, TheOtherCommandsOnTheDemoGame) {
 
   CliResult archives = demo.Run({"archives"});
   EXPECT_EQ(archives.status, 0);
-  // The text file is not listed; the installer package is.
-  EXPECT_EQ(archives.err, "Archives View.\n5 Archives Found.\n");
+  // The text file is not listed; the installer package and the 7-Zip archive are.
+  EXPECT_EQ(archives.err, "Archives View.\n6 Archives Found.\n");
 
   CliResult one = demo.Run({"install", "DM-Plain.zip"});
   EXPECT_EQ(one.status, 0);
   // Named, so listed untested. Standard error is no terminal here: the
   // counts come as a plain line, with no progress line redrawn by \r.
-  EXPECT_EQ(one.err, "Installing Finnished.\n6 Archives Found.\n3 files placed, 0 kept, 0 not placed.\n");
+  EXPECT_EQ(one.err, "Installing Finnished.\n7 Archives Found.\n3 files placed, 0 kept, 0 not placed.\n");
   EXPECT_TRUE(Exists(demo.Game + "Textures/PlainTex.utx"));
   CliResult uninstalled = demo.Run({"--yes", "uninstall", "DM-Plain.ut2"});
   EXPECT_EQ(uninstalled.status, 0);
