@@ -6,6 +6,7 @@
 // could not be done is gathered and told in one message at the end.
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -13,6 +14,7 @@
 
 #include "install/InstallHost.h"
 #include "install/InstallPlan.h"
+#include "log/LogFile.h"
 #include "platform/Worker.h"
 #include "platform/zip/ZipBuilder.h"
 
@@ -68,6 +70,8 @@ class InstallZipThread final : public Worker {
   // The entries of the current archive that are in the game, in archive
   // order: name and DateText.
   std::vector<std::pair<std::string, std::string>> recorded_;
+  // The install log, read once by the run; touched on the main thread only.
+  std::unique_ptr<installlog::LogFile> log_;
   std::vector<std::string> failures_;
   bool archiveFailed_ = false;
   bool zipLogFailureShown_ = false;
