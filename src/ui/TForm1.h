@@ -165,6 +165,11 @@ class TForm1 : public FormBase, public InstallHost, public maintenance::RenameHo
   void OfferGameFolder();
   void About1Click();
   void Help2Click();
+  // Open Containing Folder, in every pop-up menu: the folder of what the
+  // view lists (of the selected file on the Install Log tab), shown in the
+  // desktop's file manager. Empty when there is none.
+  std::string ContainingFolder() const;
+  void OpenContainingFolder1Click();
   bool ExitRequested = false;
 
   // --- view menu and the map details
