@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "mapinfo/PackageWriter.h"
+#include "support/FormatFixtures.h"
 #include "support/UmodFixtures.h"
 #include "support/ZipFixtures.h"
 
@@ -165,5 +166,20 @@ int main(int argc, char** argv) {
   std::string unsealed = umodfixture::MakeUmod(umodfixture::SmallPackageMembers());
   unsealed[0] ^= 0x20;
   Seed("fuzz_umod_package", "bad-checksum", unsealed);
+
+  // 7-Zip and RAR archives and packages through the archive component: with
+  // a map, a link, an encrypted member, unsafe names and a stale checksum.
+  using formatfixture::Kind;
+  const std::vector<formatfixture::Member> formatMembers = {{"Maps/DM-Seed.ut2", "map data"},
+                                                            {"../Textures/Seed.utx", std::string(300, 'T')},
+                                                            {"link.u", "/etc/passwd", true},
+                                                            {"Secret.u", "secret", false, true},
+                                                            {"Stale.u", "stale", false, false, true}};
+  for (Kind kind : formatfixture::AllKinds()) {
+    std::vector<formatfixture::Member> seeded = formatMembers;
+    if (kind == Kind::Package) seeded = {{"System\\Manifest.ini", "[Setup]\r\n"}, {"Maps\\DM-Seed.ut2", "map"}};
+    if (kind == Kind::SevenZip) seeded.erase(seeded.begin() + 3, seeded.end());
+    Seed("fuzz_archive_formats", formatfixture::KindName(kind), formatfixture::ArchiveBytes(kind, seeded, 1041500000));
+  }
   return 0;
 }

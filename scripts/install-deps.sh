@@ -2,7 +2,7 @@
 # Installs the Debian packages that Corvane needs to build, test and run.
 # Only what is missing is installed; sudo is used when not root.
 set -euo pipefail
-packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libzip-dev
+packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libzip-dev libarchive-dev
           zlib1g-dev libpng-dev libgtest-dev libbenchmark-dev unzip clang-format
           dpkg-dev file desktop-file-utils appstream)
 [ "${CORVANE_WITH_XVFB:-0}" = 1 ] && packages+=(xvfb xauth)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "archives/ArchiveExtensions.h"
 #include "lists/TabLines.h"
 #include "platform/Files.h"
 #include "platform/zip/ZipBuilder.h"
@@ -11,7 +12,9 @@ namespace archives {
 std::vector<std::string> ListArchives(const std::string& zipFolder, bool validate, zip::ZipBuilder& component) {
   std::vector<std::string> lines;
   ListFolder(lines, zipFolder, true);
-  FilterByExtensions(lines, ".zip", ".exe");
+  lines.erase(std::remove_if(lines.begin(), lines.end(),
+                             [](const std::string& line) { return !HasArchiveExtension(LineFileName(line)); }),
+              lines.end());
   if (validate) {
     lines.erase(std::remove_if(
                     lines.begin(), lines.end(),

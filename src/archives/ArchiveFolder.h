@@ -10,7 +10,8 @@ class ZipBuilder;
 
 namespace archives {
 
-// The ".zip" and ".exe" files directly in the folder as TAB lines, in the
+// The archives directly in the folder (the files with an extension of
+// ArchiveExtensions) as TAB lines, in the
 // order the file system lists them. With `validate`, only the files that
 // the component's archive test accepts (result 1) stay; the component
 // reports through its OnMessage a file that cannot be opened.

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "demo/UmodWriter.h"
 #include "demo/ZipWriter.h"
 #include "mapinfo/PackageWriter.h"
 #include "platform/Files.h"
@@ -149,6 +150,18 @@ DemoLayout MakeDemoGame(const std::string& root, const std::string& shippedSetti
   for (size_t i = 200; i < 260; ++i) damaged[i] = static_cast<char>(damaged[i] ^ 0x5A);
   files::WriteFileAtomic(l.archives + "Damaged.zip", damaged);
   files::WriteFileAtomic(l.archives + "NotAnArchive.zip", "This is only text.\r\n");
+
+  // The game's own installer package: its setup files are listed, never
+  // installed. A package stores no dates: its members take the file's.
+  const std::vector<UmodMember> package = {
+      {"System\\Manifest.ini",
+       "[Setup]\r\nProduct=DemoPack\r\nVersion=100\r\nGroup=DemoPack\r\n\r\n[DemoPack]\r\n"
+       "File=(Src=Maps\\DM-Packaged.ut2)\r\nFile=(Src=Textures\\PackagedTex.utx)\r\n",
+       3},
+      {"System\\Manifest.int", "[Setup]\r\nLocalProduct=Demo Package\r\n", 3},
+      {"Maps\\DM-Packaged.ut2", MapBytes("DM-Packaged.ut2", seed++, 60000), 0},
+      {"Textures\\PackagedTex.utx", PackageBytes(seed++, 15000), 0}};
+  Write(l.archives + "DM-Packaged.ut2mod", BuildUmod(package), day(14, 9));
   return l;
 }
 

@@ -141,6 +141,7 @@ bool InstallZipThread::InstallArchive() {
   staleStaged_.clear();
   std::string stagedNames;
   for (int i = 0; i < ZipComponent.Count(); ++i) {
+    if (ZipComponent.DirEntry(i).SetupFile) continue;
     const std::string name = installer::EntryFileName(ZipComponent.DirEntry(i).FileName);
     if (!text::IsBareFileName(name)) continue;
     stagedNames += name + '\0';
@@ -156,13 +157,17 @@ bool InstallZipThread::InstallArchive() {
   }
   ZipComponent.Extract();
 
+  int installable = 0;
   for (int i = 0; i < ZipComponent.Count(); ++i) {
+    // A package's own setup files are never installed, and nothing is said.
+    if (ZipComponent.DirEntry(i).SetupFile) continue;
+    ++installable;
     if (!HandleEntry(i)) continue;
     const zip::ZipDirEntry& entry = ZipComponent.DirEntry(i);
     recorded_.emplace_back(installer::EntryFileName(entry.FileName), dates::DateText(entry.DateTime()));
   }
   files::DeleteFile(StagedListPath());
-  if (ZipComponent.Count() > 0 && recorded_.empty()) return false;
+  if (installable > 0 && recorded_.empty()) return false;
 
   RecordText = archiveFields;
   for (size_t k = 0; k < recorded_.size(); ++k)
@@ -199,7 +204,7 @@ bool InstallZipThread::PassesBombChecks() {
   for (int i = 0; i < ZipComponent.Count(); ++i) {
     const zip::ZipDirEntry& entry = ZipComponent.DirEntry(i);
     const std::string name = installer::EntryFileName(entry.FileName);
-    if (entry.SymbolicLink || !installer::IsInstallableName(name)) continue;
+    if (entry.SymbolicLink || entry.SetupFile || !installer::IsInstallableName(name)) continue;
     total += entry.UncompressedSize;
     const std::string folder = TargetFolderOf(name);
     if (folder.empty()) continue;  // refused when its turn comes

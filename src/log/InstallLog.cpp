@@ -1,5 +1,6 @@
 #include "log/InstallLog.h"
 
+#include "archives/ArchiveExtensions.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
 #include "platform/TextLines.h"
@@ -104,8 +105,11 @@ void RecordFileList(const std::string& record, std::vector<std::string>& list, b
   std::vector<std::string> fields = SplitRecordFields(record);
   const size_t before = list.size();
   for (size_t i = 0; i < fields.size(); i += 2) list.push_back(fields[i]);
-  // The archive is the second name this record contributed.
-  if (!keepArchive && list.size() - before > 1 && SameLocaleText(text::ExtractFileExt(list[before + 1]), ".zip"))
+  // The archive is the second name this record contributed. It is no file
+  // of the game: an archive of any extension but ".exe" (which a game file
+  // may have) is left out like a ".zip".
+  if (!keepArchive && list.size() - before > 1 && archives::HasArchiveExtension(list[before + 1]) &&
+      !SameLocaleText(text::ExtractFileExt(list[before + 1]), ".exe"))
     list.erase(list.begin() + static_cast<std::ptrdiff_t>(before + 1));
 }
 

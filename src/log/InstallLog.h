@@ -30,7 +30,8 @@ std::string FindArchiveRecord(const std::string& logPath, const std::string& arc
 // Field 3 of a record.
 std::string RecordArchiveName(const std::string& record);
 // Appends fields 1, 3, 5, ...; without keepArchive, drops the second entry
-// when its extension is ".zip" (any case).
+// when its extension is ".zip" (any case), or that of another archive
+// format but ".exe" (ArchiveExtensions).
 void RecordFileList(const std::string& record, std::vector<std::string>& list, bool keepArchive);
 // Lines that contain the text anywhere, locale case ignored; 0 for "".
 int CountRecordsContaining(const std::string& logPath, const std::string& text);

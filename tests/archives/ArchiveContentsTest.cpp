@@ -4,6 +4,7 @@
 #include "lists/GridHelpers.h"
 #include "mapinfo/PackageWriter.h"
 #include "platform/Files.h"
+#include "support/FormatFixtures.h"
 #include "support/TestEnv.h"
 #include "support/ZipFixtures.h"
 #include "ui/TForm1.h"
@@ -236,4 +237,39 @@ TEST(ZipInfoWindow, TheArchivesMapShowsItsDetailsWithoutInstallingIt) {
   EXPECT_FALSE(Exists(a.app.Game / "Maps/DM-Packed.ut2"));
   EXPECT_TRUE(files::ListDirectory(a.app.Home / "Zips").empty());
   EXPECT_TRUE(a.app.Dialogs.Messages.empty());
+}
+
+// Zip Info lists every member of the other formats, a package's setup files
+// included, and previews the map inside them as it does a ZIP archive's.
+TEST(ZipInfoWindow, OtherFormatsShowTheirMembersAndTheirMap) {
+  mapinfo::MapPackagePlan plan;
+  plan.title = "Packed";
+  const std::string map = MakeMapPackage(plan);
+  for (formatfixture::Kind kind : formatfixture::AllKinds()) {
+    SCOPED_TRACE(formatfixture::KindName(kind));
+    ContentsApp a;
+    const bool package = kind == formatfixture::Kind::Package;
+    const char separator = package ? '\\' : '/';
+    std::vector<formatfixture::Member> members = {{std::string("Help") + separator + "readme.txt", "r"},
+                                                  {std::string("Maps") + separator + "DM-Packed.ut2", map}};
+    if (package) members.insert(members.begin(), {"System\\Manifest.ini", "[Setup]\r\n"});
+    const std::string name = "pack" + formatfixture::ExtensionOf(kind);
+    formatfixture::WriteArchive(kind, a.zips / name, members, 1041500000);
+    a.ShowArchivesAndSelect(name);
+    std::vector<Cells> shown;
+    a.app.Dialogs.OnShow["Form7"] = [&](FormBase&) {
+      for (int r = 1; r <= 4; ++r) shown.push_back(a.Row(r));
+    };
+    a.form->ViewZip1Click();
+    ASSERT_EQ(a.app.Dialogs.ShownForms, Cells{"Form7"});
+    std::vector<Cells> expected;
+    if (package) expected.push_back({"1", "Manifest.ini", "9", "9", "0%"});
+    expected.push_back({std::to_string(expected.size() + 1), "readme.txt", "1", "1", "0%"});
+    const std::string size = std::to_string(map.size());
+    expected.push_back({std::to_string(expected.size() + 1), "DM-Packed.ut2", size, size, "0%"});
+    while (expected.size() < 4) expected.push_back({"", "", "", "", ""});
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(a.window->MapDetails.Details.title, "Packed");
+    EXPECT_TRUE(a.app.Dialogs.Messages.empty());
+  }
 }

@@ -43,10 +43,10 @@ TEST(Cli, DemoGameIsFoundAndItsArchivesTested) {
             "*\tregistry\t" + demo.Game + "\tprefix " + text::IncludeTrailingDelimiter(demo.Prefix));
 
   CliResult tested = demo.Run({"test-archive", demo.Archives + "DM-Plain.zip", demo.Archives + "AS-SelfExtract.exe",
-                               demo.Archives + "NotAnArchive.zip"});
+                               demo.Archives + "DM-Packaged.ut2mod", demo.Archives + "NotAnArchive.zip"});
   EXPECT_EQ(tested.status, 1);  // one file is no archive
-  EXPECT_EQ(tested.out, "1\t" + demo.Archives + "DM-Plain.zip\n1\t" + demo.Archives + "AS-SelfExtract.exe\n0\t" +
-                            demo.Archives + "NotAnArchive.zip\n");
+  EXPECT_EQ(tested.out, "1\t" + demo.Archives + "DM-Plain.zip\n1\t" + demo.Archives + "AS-SelfExtract.exe\n1\t" +
+                            demo.Archives + "DM-Packaged.ut2mod\n0\t" + demo.Archives + "NotAnArchive.zip\n");
 }
 
 TEST(Cli, TheOtherCommandsOnTheDemoGame) {
@@ -55,11 +55,12 @@ TEST(Cli, TheOtherCommandsOnTheDemoGame) {
 
   CliResult archives = demo.Run({"archives"});
   EXPECT_EQ(archives.status, 0);
-  EXPECT_EQ(archives.err, "Archives View.\n4 Archives Found.\n");  // the text file is not listed
+  // The text file is not listed; the installer package is.
+  EXPECT_EQ(archives.err, "Archives View.\n5 Archives Found.\n");
 
   CliResult one = demo.Run({"install", "DM-Plain.zip"});
   EXPECT_EQ(one.status, 0);
-  EXPECT_EQ(one.err, "Installing Finnished.\n5 Archives Found.\n");  // named, so listed untested
+  EXPECT_EQ(one.err, "Installing Finnished.\n6 Archives Found.\n");  // named, so listed untested
   EXPECT_TRUE(Exists(demo.Game + "Textures/PlainTex.utx"));
   CliResult uninstalled = demo.Run({"--yes", "uninstall", "DM-Plain.ut2"});
   EXPECT_EQ(uninstalled.status, 0);

@@ -1,7 +1,9 @@
-// The archive test: is this file a ZIP archive, plain or behind a program
-// stub? It looks only at the file's first 2,048 bytes and at its end, where
-// the end-of-central-directory record lives, so it stays cheap enough to run
-// over a whole folder at every refresh.
+// The archive test: is this file an archive the component reads? A ZIP
+// archive, plain or behind a program stub, an installer package, a 7-Zip or
+// a RAR archive, each told by its signature. It looks only at the file's
+// first 2,048 bytes and at its end, where the end-of-central-directory
+// record and the package trailer live, so it stays cheap enough to run over
+// a whole folder at every refresh.
 
 #include <algorithm>
 #include <cstring>
@@ -9,7 +11,9 @@
 #include <vector>
 
 #include "platform/ReadOnlyFile.h"
+#include "platform/zip/ArchiveBackend.h"
 #include "platform/zip/ZipBuilder.h"
+#include "umod/UmodPackage.h"
 
 namespace zip {
 namespace {
@@ -20,6 +24,9 @@ constexpr size_t kEndRecordSize = 22;
 constexpr size_t kMaxCommentSize = 65535;
 constexpr char kEndSignature[4] = {'P', 'K', 5, 6};
 constexpr char kCentralSignature[4] = {'P', 'K', 1, 2};
+constexpr std::string_view kSevenZipSignature("7z\xBC\xAF\x27\x1C", 6);
+constexpr std::string_view kRar4Signature("Rar!\x1A\x07\x00", 7);
+constexpr std::string_view kRar5Signature("Rar!\x1A\x07\x01\x00", 8);
 
 uint32_t LittleEndian32(const char* p) {
   const auto* b = reinterpret_cast<const unsigned char*>(p);
@@ -63,7 +70,37 @@ bool HasEndRecordWithComment(const files::ReadOnlyFile& file, int64_t size) {
   return false;
 }
 
+bool StartsWith(const files::ReadOnlyFile& file, int64_t size, std::string_view signature) {
+  char head[8];
+  if (size < static_cast<int64_t>(signature.size()) || !file.ReadAt(0, signature.size(), head)) return false;
+  return std::string_view(head, signature.size()) == signature;
+}
+
+bool IsZip(const files::ReadOnlyFile& file, int64_t size) {
+  if (StartsWithInstallShieldStub(file, size)) return false;
+  if (size >= static_cast<int64_t>(kEndRecordSize)) {
+    char record[4];
+    if (file.ReadAt(size - static_cast<int64_t>(kEndRecordSize), 4, record) &&
+        std::memcmp(record, kEndSignature, 4) == 0)
+      return true;
+  }
+  return HasEndRecordWithComment(file, size);
+}
+
+ArchiveFormat FormatOf(const files::ReadOnlyFile& file, int64_t size, const std::string& path) {
+  if (StartsWith(file, size, kSevenZipSignature)) return ArchiveFormat::SevenZip;
+  if (StartsWith(file, size, kRar4Signature) || StartsWith(file, size, kRar5Signature)) return ArchiveFormat::Rar;
+  if (umod::HasPackageSignature(path)) return ArchiveFormat::Package;
+  return IsZip(file, size) ? ArchiveFormat::Zip : ArchiveFormat::None;
+}
+
 }  // namespace
+
+ArchiveFormat DetectArchiveFormat(const std::string& path) {
+  files::ReadOnlyFile file(path);
+  const int64_t size = file.RegularFileSize();
+  return size < 0 ? ArchiveFormat::None : FormatOf(file, size, path);
+}
 
 int ZipBuilder::IsZipSFX(const std::string& path) {
   files::ReadOnlyFile file(path);
@@ -72,15 +109,7 @@ int ZipBuilder::IsZipSFX(const std::string& path) {
     Message(kMsgInputFileMissing, "Input file does not exist");
     return -1;
   }
-  if (StartsWithInstallShieldStub(file, size)) return 0;
-
-  if (size >= static_cast<int64_t>(kEndRecordSize)) {
-    char record[4];
-    if (file.ReadAt(size - static_cast<int64_t>(kEndRecordSize), 4, record) &&
-        std::memcmp(record, kEndSignature, 4) == 0)
-      return 1;
-  }
-  return HasEndRecordWithComment(file, size) ? 1 : 0;
+  return FormatOf(file, size, path) == ArchiveFormat::None ? 0 : 1;
 }
 
 }  // namespace zip

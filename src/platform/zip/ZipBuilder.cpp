@@ -12,8 +12,10 @@
 #include <memory>
 
 #include "platform/Files.h"
+#include "platform/zip/ArchiveBackend.h"
 #include "platform/zip/CentralDirectory.h"
 #include "platform/zip/LibzipArchive.h"
+#include "platform/zip/StagedFile.h"
 
 namespace zip {
 namespace {
@@ -21,31 +23,6 @@ namespace {
 constexpr size_t kExtractBufferSize = 1 << 20;
 
 bool IsFolderName(const std::string& name) { return !name.empty() && (name.back() == '/' || name.back() == '\\'); }
-
-// libzip hands out the DOS date-time already turned into a time_t by the
-// local zone; turning it back by the same zone gives the stored fields.
-void ToDosDateTime(int64_t mtime, uint16_t& dosDate, uint16_t& dosTime) {
-  time_t t = static_cast<time_t>(mtime);
-  struct tm tm {};
-  if (!localtime_r(&t, &tm) || tm.tm_year + 1900 < 1980 || tm.tm_year + 1900 > 2107) {
-    dosDate = (1 << 5) | 1;  // 1980-01-01, the earliest date the format holds
-    dosTime = 0;
-    return;
-  }
-  dosDate = static_cast<uint16_t>(((tm.tm_year + 1900 - 1980) << 9) | ((tm.tm_mon + 1) << 5) | tm.tm_mday);
-  dosTime = static_cast<uint16_t>((tm.tm_hour << 11) | (tm.tm_min << 5) | (tm.tm_sec / 2));
-}
-
-bool WriteAll(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    ssize_t n = ::write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
-}
 
 // A message code and the words that come before the entry's name.
 struct EntryFailure {
@@ -62,42 +39,21 @@ EntryFailure FailureOf(const libzip::Error& error) {
   }
 }
 
-// A temporary file in the target's folder, removed unless moved into place.
-class StagedFile {
- public:
-  explicit StagedFile(const std::string& folder) : path_(folder + files::TempPrefix() + "zip-XXXXXX") {
-    fd_ = ::mkstemp(path_.data());
-    if (fd_ < 0) path_.clear();
-  }
-  ~StagedFile() {
-    if (fd_ >= 0) ::close(fd_);
-    if (!path_.empty()) ::unlink(path_.c_str());
-  }
-  StagedFile(const StagedFile&) = delete;
-  StagedFile& operator=(const StagedFile&) = delete;
-
-  bool IsOpen() const { return fd_ >= 0; }
-  int Fd() const { return fd_; }
-  const std::string& Path() const { return path_; }
-  bool Close() {
-    bool ok = ::fchmod(fd_, 0644) == 0;
-    ok = ::close(fd_) == 0 && ok;
-    fd_ = -1;
-    return ok;
-  }
-  // Renames the file over the target; afterwards nothing is left to remove.
-  bool MoveTo(const std::string& target) {
-    if (::rename(path_.c_str(), target.c_str()) != 0) return false;
-    path_.clear();
-    return true;
-  }
-
- private:
-  std::string path_;
-  int fd_ = -1;
-};
-
 }  // namespace
+
+// libzip hands out the DOS date-time already turned into a time_t by the
+// local zone; turning it back by the same zone gives the stored fields.
+void ToDosDateTime(int64_t mtime, uint16_t& dosDate, uint16_t& dosTime) {
+  time_t t = static_cast<time_t>(mtime);
+  struct tm tm {};
+  if (!localtime_r(&t, &tm) || tm.tm_year + 1900 < 1980 || tm.tm_year + 1900 > 2107) {
+    dosDate = (1 << 5) | 1;  // 1980-01-01, the earliest date the format holds
+    dosTime = 0;
+    return;
+  }
+  dosDate = static_cast<uint16_t>(((tm.tm_year + 1900 - 1980) << 9) | ((tm.tm_mon + 1) << 5) | tm.tm_mday);
+  dosTime = static_cast<uint16_t>((tm.tm_hour << 11) | (tm.tm_min << 5) | (tm.tm_sec / 2));
+}
 
 std::string BareEntryName(const std::string& storedName) {
   size_t cut = storedName.find_last_of("/\\:");
@@ -141,7 +97,13 @@ void ZipBuilder::SetZipFileName(const std::string& path) {
   indexes_.clear();
   results_.clear();
   overlapping_.clear();
+  encrypted_.clear();
   listed_ = false;
+  format_ = DetectArchiveFormat(path);
+  if (format_ != ArchiveFormat::Zip && format_ != ArchiveFormat::None) {
+    ListWithBackend();
+    return;
+  }
   const CentralDirectory directory = ReadCentralDirectory(path);
   shift_ = directory.read ? directory.shift : 0;
   auto archive = OpenArchive(path, shift_, OnMessage);
@@ -178,6 +140,7 @@ void ZipBuilder::SetZipFileName(const std::string& path) {
 std::vector<int> ZipBuilder::OverlappingEntries() const { return overlapping_; }
 
 int ZipBuilder::Extract() {
+  if (format_ != ArchiveFormat::Zip && format_ != ArchiveFormat::None) return ExtractWithBackend();
   results_.assign(entries_.size(), EntryResult{false, "The archive cannot be read", 0});
   if (Unattended) Message(kMsgUnattendedWarning, "Warning - Unattended Extract: possible not all files extracted");
   if (entries_.empty()) return 0;
@@ -292,6 +255,7 @@ int ZipBuilder::Extract() {
 
 bool ZipBuilder::ReadEntry(int index, uint64_t limit, std::string& out) const {
   out.clear();
+  if (format_ != ArchiveFormat::Zip && format_ != ArchiveFormat::None) return ReadEntryWithBackend(index, limit, out);
   if (index < 0 || static_cast<size_t>(index) >= entries_.size() || entries_[static_cast<size_t>(index)].SymbolicLink)
     return false;
   auto archive = OpenArchive(zipFileName_, shift_, nullptr);

@@ -2,7 +2,9 @@
 // The ZIP component: the archive test, the listing of an archive's central
 // directory and flat extraction into one folder, with messages (a code and
 // a text) reported through OnMessage. Built on libzip; the archive test is
-// our own code.
+// our own code. The same component reads the games' installer packages,
+// 7-Zip and RAR archives through backends (ArchiveBackend.h), recognising
+// each by its signature, so that every caller treats them as ZIP archives.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -31,12 +33,18 @@ enum : int {
 // only name an entry is ever written under.
 std::string BareEntryName(const std::string& storedName);
 
+// The formats the archive test recognises, by signature.
+enum class ArchiveFormat { None, Zip, Package, SevenZip, Rar };
+
 struct ZipDirEntry {
   std::string FileName;  // the stored name, path separators as backslashes, UTF-8 as unzip reads it
   bool SymbolicLink = false;
   uint64_t CompressedSize = 0;
   uint64_t UncompressedSize = 0;
   uint16_t DosDate = 0, DosTime = 0;  // as stored in the central directory
+  // An installer package's own setup file (System\Manifest.*): listed, but
+  // never extracted nor installed over the game's.
+  bool SetupFile = false;
   dates::LocalTime DateTime() const;  // the DOS date-time as a wall-clock time
   std::string BareFileName() const { return BareEntryName(FileName); }
 };
@@ -54,8 +62,9 @@ class ZipBuilder {
   std::string ExtrBaseDir;  // ends with a delimiter
   int ExtrOptions = ExtrOverWrite;
 
-  // 1 when the file is a ZIP archive, plain or self-extracting; 0 when it is
-  // not; negative (after the message "Input file does not exist") when it
+  // 1 when the file is an archive the component reads (a ZIP archive, plain
+  // or self-extracting, an installer package, a 7-Zip or RAR archive), by
+  // its signature; 0 when it is not; negative (after the message "Input file does not exist") when it
   // cannot be opened.
   int IsZipSFX(const std::string& path);
 
@@ -67,6 +76,8 @@ class ZipBuilder {
   // Listed entries whose data overlap another entry's (an archive bomb).
   std::vector<int> OverlappingEntries() const;
   const std::string& ZipFileName() const { return zipFileName_; }
+  // The format of the listed file.
+  ArchiveFormat Format() const { return format_; }
   int Count() const { return static_cast<int>(entries_.size()); }
   const ZipDirEntry& DirEntry(int index) const { return entries_.at(static_cast<size_t>(index)); }
 
@@ -89,6 +100,10 @@ class ZipBuilder {
 
  private:
   void Message(int code, const std::string& text) const;
+  // The same for the formats that a backend reads.
+  void ListWithBackend();
+  int ExtractWithBackend();
+  bool ReadEntryWithBackend(int index, uint64_t limit, std::string& out) const;
 
   std::string zipFileName_;
   std::vector<ZipDirEntry> entries_;
@@ -97,6 +112,8 @@ class ZipBuilder {
   std::vector<int> overlapping_;
   uint64_t shift_ = 0;  // the program stub that the archive's offsets leave out
   bool listed_ = false;
+  ArchiveFormat format_ = ArchiveFormat::None;
+  std::vector<bool> encrypted_;  // by listed entry, for the backends' formats
 };
 
 }  // namespace zip

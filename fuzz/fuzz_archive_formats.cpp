@@ -1,0 +1,63 @@
+// A 7-Zip or RAR archive or an installer package from a stranger, listed
+// and extracted into a staging folder through the archive component:
+// nothing may appear outside that folder, nothing inside it but plain files
+// under the bare names of the entries reported as written, and no file may
+// be longer than its entry declares.
+#include <set>
+#include <string>
+
+#include "FuzzSupport.h"
+#include "platform/Files.h"
+#include "platform/zip/ZipBuilder.h"
+
+using fuzzsupport::Scratch;
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzzsupport::SetUpProcess();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string archive = Scratch() + "input.7z";
+  const std::string staging = Scratch() + "staging/";
+  fuzzsupport::EmptyFolder(Scratch());
+  fuzzsupport::WriteBytes(archive, data, size);
+  files::ForceDirectories(staging);
+
+  zip::ZipBuilder builder;
+  builder.OnMessage = [](int, const std::string&) {};
+  if (builder.IsZipSFX(archive) != 1) return 0;
+  builder.SetZipFileName(archive);
+  // ZIP archives have their own harness.
+  if (builder.Format() == zip::ArchiveFormat::Zip) return 0;
+  builder.ExtrBaseDir = staging;
+  builder.ExtrOptions = zip::ZipBuilder::ExtrOverWrite | zip::ZipBuilder::ExtrDirNames;
+  const int written = builder.Extract();
+  FUZZ_CHECK(written >= 0 && written <= builder.Count(), std::to_string(written));
+
+  std::set<std::string> writtenNames;
+  for (int i = 0; i < builder.Count(); ++i) {
+    const zip::ZipDirEntry& entry = builder.DirEntry(i);
+    if (!builder.Result(i).written) continue;
+    FUZZ_CHECK(!entry.SymbolicLink && !entry.SetupFile, "a link or a setup file written: " + entry.FileName);
+    writtenNames.insert(entry.BareFileName());
+    const auto stat = files::StatFile(staging + entry.BareFileName());
+    FUZZ_CHECK(stat.has_value(), "a written entry left no file: " + entry.FileName);
+  }
+
+  const std::set<std::string> expectedOutside = {"input.7z", "staging/"};
+  std::set<std::string> outside;
+  for (const auto& path : fuzzsupport::Tree(Scratch()))
+    if (path.compare(0, 8, "staging/") != 0 || path == "staging/") outside.insert(path);
+  FUZZ_CHECK(outside == expectedOutside, "something was written outside the staging folder");
+
+  for (const auto& name : fuzzsupport::Tree(staging)) {
+    FUZZ_CHECK(name.find('/') == std::string::npos, "not a plain file in the staging folder: " + name);
+    FUZZ_CHECK(writtenNames.count(name) == 1, "a file no written entry names: " + name);
+  }
+  // A preview reads no more than it is allowed.
+  std::string bytes;
+  for (int i = 0; i < builder.Count() && i < 4; ++i)
+    if (builder.ReadEntry(i, 1 << 16, bytes)) FUZZ_CHECK(bytes.size() <= (1u << 16), "preview past its limit");
+  return 0;
+}

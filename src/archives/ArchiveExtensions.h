@@ -1,0 +1,16 @@
+#pragma once
+// The extensions of the files that are archives to Corvane: the archive
+// folder lists them, and whatever else takes archives from the user (drag
+// and drop, the command line) accepts the same. The archive test decides by
+// signature whether a file so named really is one.
+#include <string>
+#include <vector>
+
+namespace archives {
+
+// Dot included, lower case: ".zip", ".exe", ".umod", ".ut2mod", ".7z", ".rar".
+const std::vector<std::string>& ArchiveExtensions();
+// Whether the file name ends in one of them, compared without regard to case.
+bool HasArchiveExtension(const std::string& fileName);
+
+}  // namespace archives

@@ -1,0 +1,186 @@
+// 7-Zip and RAR archives behind the ZIP component, read through libarchive.
+// libarchive reads an archive as a stream, one header after the other, so
+// extraction visits the members in the archive's own order in one pass
+// (a solid 7-Zip block is unpacked once, not once per member). Only the
+// format the archive test recognised is enabled, so a file is never read as
+// some other format than the one it was listed as.
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/zip/ArchiveBackend.h"
+
+namespace zip {
+namespace {
+
+constexpr size_t kBlockSize = 1 << 16;
+
+std::string ErrorText(struct archive* a) {
+  const char* text = archive_error_string(a);
+  return text ? text : "unknown error";
+}
+
+// Words and a code for a failure that libarchive describes in its words.
+ReadFailure FailureOf(struct archive* a) {
+  const std::string text = ErrorText(a);
+  std::string lower = text;
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  if (lower.find("crc") != std::string::npos || lower.find("checksum") != std::string::npos)
+    return {kMsgEntryBadCrc, "CRC error"};
+  if (lower.find("encrypt") != std::string::npos || lower.find("password") != std::string::npos)
+    return {kMsgEntryEncrypted, "Encrypted entry skipped"};
+  return {kMsgEntryDamaged, "Damaged entry (" + text + ")"};
+}
+
+class Reader {
+ public:
+  Reader(ArchiveFormat format, const std::string& path) : a_(archive_read_new()) {
+    if (!a_) return;
+    if (format == ArchiveFormat::SevenZip) {
+      archive_read_support_format_7zip(a_);
+    } else {
+      archive_read_support_format_rar(a_);
+      archive_read_support_format_rar5(a_);
+    }
+    opened_ = archive_read_open_filename(a_, path.c_str(), kBlockSize) == ARCHIVE_OK;
+  }
+  ~Reader() {
+    if (a_) archive_read_free(a_);
+  }
+  Reader(const Reader&) = delete;
+  Reader& operator=(const Reader&) = delete;
+
+  bool Opened() const { return a_ && opened_; }
+  struct archive* Get() const {
+    return a_;
+  }
+  std::string Error() const { return a_ ? ErrorText(a_) : "out of memory"; }
+
+  // The next member's header, folders skipped: 1 for a member, 0 at the
+  // end, -1 when the archive cannot be read on.
+  int Next(struct archive_entry*& entry) {
+    for (;;) {
+      const int r = archive_read_next_header(a_, &entry);
+      if (r == ARCHIVE_EOF) return 0;
+      if (r < ARCHIVE_WARN) return -1;
+      if (archive_entry_filetype(entry) == AE_IFDIR) continue;
+      return 1;
+    }
+  }
+
+ private:
+  struct archive* a_;
+  bool opened_ = false;
+};
+
+std::string NameOf(struct archive_entry* entry) {
+  const char* name = archive_entry_pathname_utf8(entry);
+  if (!name) name = archive_entry_pathname(entry);
+  return name ? name : "";
+}
+
+class LibarchiveData final : public MemberData {
+ public:
+  explicit LibarchiveData(struct archive* a) : a_(a) {}
+  int64_t Read(char* buffer, size_t size, ReadFailure& failure) override {
+    const la_ssize_t n = archive_read_data(a_, buffer, size);
+    if (n >= 0) return n;
+    failure = FailureOf(a_);
+    if (n == ARCHIVE_FATAL) fatal_ = true;
+    return -1;
+  }
+  bool Fatal() const { return fatal_; }
+
+ private:
+  struct archive* a_;
+  bool fatal_ = false;
+};
+
+class LibarchiveBackend final : public ArchiveBackend {
+ public:
+  LibarchiveBackend(ArchiveFormat format, std::string path, int64_t fallbackTime)
+      : format_(format), path_(std::move(path)), time_(fallbackTime) {}
+
+  bool List(std::vector<BackendMember>& members, std::string& error) override {
+    members.clear();
+    Reader reader(format_, path_);
+    if (!reader.Opened()) {
+      error = reader.Error();
+      return false;
+    }
+    struct archive_entry* entry = nullptr;
+    int r;
+    while ((r = reader.Next(entry)) > 0) {
+      BackendMember member;
+      std::string name = NameOf(entry);
+      if (!name.empty() && name.back() == '/') continue;
+      std::replace(name.begin(), name.end(), '/', '\\');
+      member.entry.FileName = std::move(name);
+      // Hard links and anything but a plain file are never written.
+      member.entry.SymbolicLink = archive_entry_filetype(entry) != AE_IFREG || archive_entry_hardlink(entry) != nullptr;
+      const int64_t size = archive_entry_size_is_set(entry) ? archive_entry_size(entry) : 0;
+      // libarchive does not tell a member's packed size: the listing shows
+      // its size unpacked for both.
+      member.entry.CompressedSize = member.entry.UncompressedSize = static_cast<uint64_t>(std::max<int64_t>(size, 0));
+      ToDosDateTime(archive_entry_mtime_is_set(entry) ? archive_entry_mtime(entry) : time_, member.entry.DosDate,
+                    member.entry.DosTime);
+      member.encrypted = archive_entry_is_encrypted(entry) != 0;
+      members.push_back(std::move(member));
+    }
+    if (r < 0) {
+      error = reader.Error();
+      members.clear();
+      return false;
+    }
+    return true;
+  }
+
+  Outcome Stream(const std::vector<bool>& wanted, const std::function<void(size_t, MemberData&)>& visit,
+                 bool) override {
+    Outcome outcome;
+    Reader reader(format_, path_);
+    auto stop = [&](const std::string& why) {
+      outcome.readThrough = false;
+      outcome.failure = {kMsgEntryDamaged, "Damaged archive (" + why + ")"};
+      return outcome;
+    };
+    if (!reader.Opened()) return stop(reader.Error());
+    struct archive_entry* entry = nullptr;
+    size_t k = 0;
+    int r;
+    // Counted as the listing counts: folders left out.
+    while ((r = reader.Next(entry)) > 0) {
+      const std::string name = NameOf(entry);
+      if (!name.empty() && name.back() == '/') continue;
+      if (k >= wanted.size()) return stop("it changed since it was listed");
+      if (wanted[k]) {
+        LibarchiveData data(reader.Get());
+        visit(k, data);
+        if (data.Fatal()) {
+          outcome.readThrough = false;
+          outcome.failure = FailureOf(reader.Get());
+          return outcome;
+        }
+      }
+      ++k;
+    }
+    if (r < 0) return stop(reader.Error());
+    return outcome;
+  }
+
+ private:
+  ArchiveFormat format_;
+  std::string path_;
+  int64_t time_;
+};
+
+}  // namespace
+
+std::unique_ptr<ArchiveBackend> MakeLibarchiveBackend(ArchiveFormat format, const std::string& path,
+                                                      int64_t fallbackTime) {
+  return std::make_unique<LibarchiveBackend>(format, path, fallbackTime);
+}
+
+}  // namespace zip

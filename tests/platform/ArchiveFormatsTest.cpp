@@ -1,0 +1,142 @@
+// The component over 7-Zip and RAR archives and installer packages: the
+// rules of ZIP entries hold for every format (bare names only, no links
+// written, encrypted and damaged members reported, nothing written outside
+// the extraction folder), and the archive test goes by signature.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/Files.h"
+#include "platform/zip/ZipBuilder.h"
+#include "support/FormatFixtures.h"
+#include "support/TestEnv.h"
+
+using formatfixture::Kind;
+using formatfixture::Member;
+
+namespace {
+
+constexpr int64_t kTime = 1041500000;
+
+// Extracts the archive into <root>/out/ and keeps the messages.
+struct Extraction {
+  TempDir root;
+  zip::ZipBuilder zip;
+  std::vector<int> codes;
+  int written = 0;
+  bool accepted = false;
+
+  Extraction(Kind kind, const std::string& bytes) {
+    const std::string path = root / ("archive" + formatfixture::ExtensionOf(kind));
+    WriteFile(path, bytes);
+    files::ForceDirectories(root / "out/");
+    zip.OnMessage = [this](int code, const std::string&) {
+      if (code != zip::kMsgUnattendedWarning) codes.push_back(code);
+    };
+    zip.ExtrBaseDir = root / "out/";
+    accepted = zip.IsZipSFX(path) == 1;
+    if (!accepted) return;
+    zip.SetZipFileName(path);
+    written = zip.Extract();
+  }
+  // Every path under the root, the archive left out.
+  std::vector<std::string> Tree() const {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root.Path())) {
+      const std::string name = e.path().string().substr(root.Path().size());
+      if (name.rfind("archive", 0) != 0) names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+};
+
+using Names = std::vector<std::string>;
+
+}  // namespace
+
+TEST(ArchiveFormats, NamesAreReducedAndLinksNeverWritten) {
+  for (Kind kind : {Kind::SevenZip, Kind::Rar4, Kind::Rar5}) {
+    SCOPED_TRACE(formatfixture::KindName(kind));
+    Extraction x(kind, formatfixture::ArchiveBytes(kind,
+                                                   {{"../../evil.utx", "evil"},
+                                                    {"/abs/root.int", "root"},
+                                                    {"Maps/DM-Fine.ut2", "fine"},
+                                                    {"link.u", "/etc/passwd", true}},
+                                                   kTime));
+    EXPECT_EQ(x.Tree(), (Names{"out", "out/DM-Fine.ut2", "out/evil.utx", "out/root.int"}));
+    EXPECT_EQ(ReadFile(x.root / "out/evil.utx"), "evil");
+    EXPECT_EQ(x.written, 3);
+    EXPECT_EQ(x.codes, std::vector<int>{zip::kMsgEntryIsLink});
+    ASSERT_EQ(x.zip.Count(), 4);
+    EXPECT_TRUE(x.zip.DirEntry(3).SymbolicLink);
+    EXPECT_EQ(files::StatFile(x.root / "out/DM-Fine.ut2")->mtimeSec, kTime);
+  }
+}
+
+TEST(ArchiveFormats, DamagedAndEncryptedMembersAreReportedAndNotWritten) {
+  struct Case {
+    Kind kind;
+    Member bad;
+    int code;
+  } cases[] = {
+      {Kind::Rar4, {"Bad.utx", "secret", false, true, false}, zip::kMsgEntryEncrypted},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(formatfixture::KindName(c.kind) + " " + std::to_string(c.code));
+    Extraction x(c.kind, formatfixture::ArchiveBytes(c.kind, {c.bad, {"Good.utx", "good"}}, kTime));
+    EXPECT_EQ(x.Tree(), (Names{"out", "out/Good.utx"}));
+    EXPECT_EQ(x.codes, std::vector<int>{c.code});
+    EXPECT_FALSE(x.zip.Result(0).written);
+    EXPECT_TRUE(x.zip.Result(1).written);
+  }
+}
+
+TEST(ArchiveFormats, DamagedOrCutArchivesWriteNothingUntrue) {
+  const std::string data(20000, 'm');
+  for (Kind kind : formatfixture::AllKinds()) {
+    const std::string whole = formatfixture::ArchiveBytes(kind, {{"DM-Map.ut2", data}, {"Tex.utx", "texture"}}, kTime);
+    // A spoilt byte in the middle of the data, and the archive cut short.
+    // (libarchive does not check the checksum of a stored RAR member, so a
+    // spoilt one goes unnoticed: only the cut RAR archives are here.)
+    std::string spoilt = whole;
+    spoilt[whole.size() / 2] ^= 0x55;
+    std::vector<std::string> damaged = {whole.substr(0, whole.size() * 2 / 3)};
+    if (kind == Kind::Package || kind == Kind::SevenZip) damaged.push_back(spoilt);
+    for (const std::string& bytes : damaged) {
+      SCOPED_TRACE(formatfixture::KindName(kind) + (bytes.size() == whole.size() ? " spoilt" : " cut"));
+      Extraction x(kind, bytes);
+      // Refused by the archive test, or reported.
+      EXPECT_TRUE(!x.accepted || !x.codes.empty());
+      for (const std::string& name : x.Tree()) {
+        if (name == "out") continue;
+        const std::string content = ReadFile(x.root / name);
+        EXPECT_TRUE(content == data || content == "texture") << name;
+      }
+    }
+  }
+}
+
+TEST(ArchiveFormats, TheArchiveTestGoesBySignature) {
+  TempDir dir;
+  const struct {
+    const char* name;
+    std::string bytes;
+    int expected;
+  } cases[] = {
+      {"a.7z", formatfixture::ArchiveBytes(Kind::SevenZip, {{"a.u", "a"}}, kTime), 1},
+      {"b.rar", formatfixture::ArchiveBytes(Kind::Rar4, {{"b.u", "b"}}, kTime), 1},
+      {"c.rar", formatfixture::ArchiveBytes(Kind::Rar5, {{"c.u", "c"}}, kTime), 1},
+      {"d.umod", formatfixture::ArchiveBytes(Kind::Package, {{"d.u", "d"}}, kTime), 1},
+      {"e.7z", "7z but not the rest of the signature", 0},
+      {"f.rar", "Rar! and then text", 0},
+      {"g.ut2mod", "a text file", 0},
+      {"h.7z", "", 0},
+  };
+  for (const auto& c : cases) {
+    WriteFile(dir / c.name, c.bytes);
+    zip::ZipBuilder component;
+    EXPECT_EQ(component.IsZipSFX(dir / c.name), c.expected) << c.name;
+  }
+}
