@@ -14,6 +14,7 @@ int FitRowsToHeight(StringGrid& grid) {
 }
 
 void ResetGrid(StringGrid& grid, int count, int extraWidth, int column, int baseWidth, int fit) {
+  grid.ClearSelection();  // the rows it stood for are gone
   for (int r = 1; r < grid.RowCount(); ++r)
     for (int c = 0; c < grid.ColCount(); ++c) grid.SetCell(c, r, "");
   if (count > fit) {

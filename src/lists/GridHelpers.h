@@ -8,7 +8,7 @@ class StringGrid;
 // Rows that fit the grid's height: (height - 9) div (row height + 1).
 int VisibleRows(const StringGrid& grid);
 
-// Empties the data rows and sizes the grid for `count` items: one row per
+// Empties the data rows (the selection with them) and sizes the grid for `count` items: one row per
 // item when they do not fit (and the column narrower by 18 for the scroll
 // bar), otherwise `fit` + 1 rows filling the grid.
 void ResetGrid(StringGrid& grid, int count, int extraWidth, int column, int baseWidth, int fit);

@@ -1,5 +1,7 @@
 #include "lists/StringGrid.h"
 
+#include <algorithm>
+
 namespace {
 const std::string kEmpty;
 }
@@ -20,6 +22,7 @@ void StringGrid::SetRowCount(int n) {
   if (n < 1) n = 1;
   rows_.resize(static_cast<size_t>(n), std::vector<std::string>(colWidths_.size()));
   if (Row >= n) Row = n - 1;
+  selection_.erase(std::lower_bound(selection_.begin(), selection_.end(), n), selection_.end());
   ++revision_;
 }
 
@@ -40,7 +43,27 @@ void StringGrid::ReorderRows(int first, const std::vector<int>& order) {
   moved.reserve(order.size());
   for (int from : order) moved.push_back(std::move(rows_[static_cast<size_t>(first + from)]));
   for (size_t i = 0; i < moved.size(); ++i) rows_[static_cast<size_t>(first) + i] = std::move(moved[i]);
+  if (!selection_.empty()) {
+    std::vector<int> newRow(order.size());
+    for (size_t i = 0; i < order.size(); ++i) newRow[static_cast<size_t>(order[i])] = first + static_cast<int>(i);
+    for (int& row : selection_)
+      if (row >= first && row < first + static_cast<int>(order.size())) row = newRow[static_cast<size_t>(row - first)];
+    std::sort(selection_.begin(), selection_.end());
+  }
   ++revision_;
+}
+
+void StringGrid::Select(std::vector<int> rows) {
+  const int end = RowCount();
+  rows.erase(std::remove_if(rows.begin(), rows.end(), [end](int r) { return r < 1 || r >= end; }), rows.end());
+  std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  selection_ = std::move(rows);
+}
+
+std::vector<int> StringGrid::SelectedRows() const {
+  if (selection_.size() >= 2) return selection_;
+  return {Row};
 }
 
 int StringGrid::ColWidth(int col) const {

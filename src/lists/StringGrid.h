@@ -21,6 +21,7 @@ class StringGrid {
 
   // Puts the rows in a new order: row first+i becomes the row that stood
   // at first+order[i]. `order` must be a permutation of 0..order.size()-1.
+  // The selected rows move with their rows.
   void ReorderRows(int first, const std::vector<int>& order);
 
   int ColWidth(int col) const;
@@ -31,6 +32,16 @@ class StringGrid {
   int Height = 0;            // pixels, fed back by the renderer
   int Row = 1;               // the selected row
 
+  // The rows selected together (Shift- and Ctrl-click), ascending. A
+  // selection of fewer than two rows stands for Row alone: the commands
+  // then act on Row as they always did.
+  const std::vector<int>& Selection() const { return selection_; }
+  void Select(std::vector<int> rows);  // keeps the data rows among them
+  void ClearSelection() { selection_.clear(); }
+  // The rows a command acts on: the selection when it holds several rows,
+  // else Row.
+  std::vector<int> SelectedRows() const;
+
   // Increases on every change, so renderers know when to draw anew.
   uint64_t Revision() const { return revision_; }
   void Touch() { ++revision_; }
@@ -38,5 +49,6 @@ class StringGrid {
  private:
   std::vector<std::vector<std::string>> rows_;
   std::vector<int> colWidths_;
+  std::vector<int> selection_;
   uint64_t revision_ = 0;
 };

@@ -130,6 +130,17 @@ void TForm1::ResetMainGrid(int count) {
 
 std::string TForm1::SelectedName() const { return StringGrid1.Cell(1, StringGrid1.Row); }
 
+std::vector<std::string> TForm1::SelectedNames() const {
+  std::vector<std::string> names;
+  for (int row : StringGrid1.SelectedRows())
+    if (!StringGrid1.Cell(1, row).empty()) names.push_back(StringGrid1.Cell(1, row));
+  return names;
+}
+
+bool TForm1::ConfirmSeveral(const std::string& question) {
+  return Dlg.AskYesNo(question, "Warning", MessageIcon::Warning);
+}
+
 void TForm1::SortByColumn(int column) {
   if (Panel1Visible) return;
   Sort = NextSort(Sort, column);

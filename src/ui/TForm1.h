@@ -130,6 +130,11 @@ class TForm1 : public FormBase, public InstallHost, public maintenance::RenameHo
   void ResetMainGrid(int count);
   // The text of column 1 of the selected row.
   std::string SelectedName() const;
+  // The names of the rows the commands act on: every selected row when
+  // several are selected, else the selected row; empty names left out.
+  std::vector<std::string> SelectedNames() const;
+  // One question for a command on several selected rows; false on No.
+  bool ConfirmSeveral(const std::string& question);
   // The order chosen by a click on a column heading; it holds for every
   // view and every refresh until the program ends.
   GridSort Sort;

@@ -23,6 +23,30 @@ zip::ZipBuilder ComponentFor(Dialogs& dialogs) {
   return component;
 }
 
+// Delete Archive on several selected rows: one question, one refresh.
+void DeleteSelectedArchives(TForm1& form, const std::vector<std::string>& names) {
+  const int count = static_cast<int>(names.size());
+  form.LastOutcome.Ask(count);
+  if (!form.Dlg.AskYesNo("Are you sure you want to delete the " + std::to_string(count) + " selected files?", "Warning",
+                         MessageIcon::Error)) {
+    form.StatusBar1.Panels[0] = "Deleting Archives Canceled.";
+    form.LastOutcome.Decline(form.StatusBar1.Panels[0]);
+    return;
+  }
+  archives::DeleteArchives(form.ArchiveFolderPath(), names);
+  int deleted = 0;
+  for (const std::string& name : names) {
+    if (files::FileExists(form.ArchiveFolderPath() + name)) {
+      form.LastOutcome.Fail(name + " was not Deleted.");
+    } else {
+      ++deleted;
+      form.LastOutcome.Did();
+    }
+  }
+  form.PageControl1Change();
+  form.StatusBar1.Panels[0] = std::to_string(deleted) + " out of " + std::to_string(count) + " Archives Deleted.";
+}
+
 }  // namespace
 
 void TForm1::RefreshArchivesView() {
@@ -38,6 +62,11 @@ void TForm1::RefreshArchivesView() {
 }
 
 void TForm1::DeleteZip1Click() {
+  const std::vector<std::string> several = SelectedNames();
+  if (several.size() > 1) {
+    DeleteSelectedArchives(*this, several);
+    return;
+  }
   const std::string name = SelectedName();
   if (name.empty()) {
     LastOutcome.NothingToActOn("No archive is selected.");

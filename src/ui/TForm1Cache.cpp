@@ -5,6 +5,7 @@
 #include "lists/GridHelpers.h"
 #include "lists/TabLines.h"
 #include "platform/Dialogs.h"
+#include "platform/Files.h"
 #include "platform/Text.h"
 #include "ui/TForm1.h"
 #include "ui/TForm4.h"
@@ -35,6 +36,13 @@ void ReportRefusals(TForm1& form, const std::vector<std::string>& refusals) {
   if (refusals.empty()) return;
   form.LastOutcome.Fail(refusals.front());
   form.Dlg.ShowError(text::Join(refusals, "\n"));
+}
+
+// The Cache folder followed by the name of each row the command acts on.
+std::vector<std::string> SelectedWork(const TForm1& form) {
+  std::vector<std::string> work = form.SelectedNames();
+  for (auto& name : work) name = form.GameEnv.CacheFolder + name;
+  return work;
 }
 
 bool ConfirmDelete(Dialogs& dialogs, const char* question) {
@@ -85,12 +93,18 @@ void TForm1::RefreshCacheView() {
 }
 
 void TForm1::ConvertFile1Click() {
-  if (SelectedName().empty()) {
+  if (SelectedName().empty() && SelectedNames().size() < 2) {
     StatusBar1.Panels[0] = "Select File to Convert.";
     LastOutcome.NothingToActOn(StatusBar1.Panels[0]);
     return;
   }
-  std::vector<std::string> work{GameEnv.CacheFolder + SelectedName()};
+  std::vector<std::string> work = SelectedWork(*this);
+  if (work.size() > 1 &&
+      !ConfirmSeveral("Are you sure you want to convert the " + std::to_string(work.size()) + " selected files ?")) {
+    StatusBar1.Panels[0] = "Convert Canceled.";
+    LastOutcome.Decline(StatusBar1.Panels[0]);
+    return;
+  }
   MakePerUserFolders(GameEnv, SettingsPath());
   std::vector<std::string> refusals;
   int converted = cache::ConvertCacheFiles(work, {GameEnv.CacheFolder, GameEnv.GameRoot, SettingsPath()},
@@ -117,18 +131,25 @@ void TForm1::ConvertallFiles1Click() {
 }
 
 void TForm1::DeleteFile1Click() {
-  if (SelectedName().empty()) {
+  if (SelectedName().empty() && SelectedNames().size() < 2) {
     StatusBar1.Panels[0] = "Select File to Delete.";
     LastOutcome.NothingToActOn(StatusBar1.Panels[0]);
     return;
   }
-  std::vector<std::string> work{GameEnv.CacheFolder + SelectedName()};
-  if (!ConfirmDelete(Dlg, "Are you sure you want to delete this file ?")) {
+  std::vector<std::string> work = SelectedWork(*this);
+  const std::string question = work.size() > 1
+                                   ? "Are you sure you want to delete these " + std::to_string(work.size()) + " files ?"
+                                   : std::string("Are you sure you want to delete this file ?");
+  if (!ConfirmDelete(Dlg, question.c_str())) {
     StatusBar1.Panels[0] = "Delete Canceled.";
     LastOutcome.Decline(StatusBar1.Panels[0]);
     return;
   }
   int deleted = cache::DeleteCacheFiles(work, GameEnv.CacheFolder);
+  // Each file still there is named in the outcome.
+  if (work.size() > 1)
+    for (const std::string& path : work)
+      if (files::FileExists(path)) LastOutcome.Fail(text::ExtractFileName(path) + " was not Deleted.");
   PageControl1Change();
   ShowCount(*this, deleted, work.size(), " Deleted.");
 }

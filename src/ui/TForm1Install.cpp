@@ -5,6 +5,19 @@
 #include "ui/TForm1.h"
 
 void TForm1::InstallZip1Click() {
+  const std::vector<std::string> several = SelectedNames();
+  if (several.size() > 1) {
+    if (!ConfirmSeveral("Are you sure you want to install the " + std::to_string(several.size()) +
+                        " selected Archives ?")) {
+      StatusBar1.Panels[0] = "Installing Canceled.";
+      LastOutcome.Decline(StatusBar1.Panels[0]);
+      return;
+    }
+    std::vector<std::string> paths;
+    for (const std::string& name : several) paths.push_back(ArchiveFolderPath() + name);
+    StartInstallRun(paths);  // one run for them all
+    return;
+  }
   const std::string name = SelectedName();
   if (name.empty()) {
     StatusBar1.Panels[0] = "Select Archive to Install.";

@@ -1,4 +1,5 @@
 // Renaming, finding, deleting and uninstalling maps.
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
+#include "settings/SettingsFile.h"
 #include "ui/TForm1.h"
 #include "ui/TForm5.h"
 
@@ -37,6 +39,58 @@ void SearchGrid(TForm1& form, const std::string& caption, const std::string& pro
   form.Dlg.ShowModal(*form.Form5);
 }
 
+// The files a question names, one a line; a long list is cut after the
+// first twenty with how many more there are.
+std::string FileListText(const std::vector<std::string>& files) {
+  const size_t shown = std::min<size_t>(files.size(), 20);
+  std::string out;
+  for (size_t i = 0; i < shown; ++i) out += "\n" + files[i];
+  if (files.size() > shown) out += "\n... and " + std::to_string(files.size() - shown) + " more.";
+  return out;
+}
+
+// Delete Map on several selected rows: one question that says how many
+// (and how many of them an uninstall still needs), then each map as a
+// single Delete Map would delete it, and one refresh.
+void DeleteSelectedMaps(TForm1& form, const std::vector<std::string>& names) {
+  const int count = static_cast<int>(names.size());
+  form.LastOutcome.Ask(count);
+  const std::string logPath = form.InstallLogPath();
+  std::vector<std::string> records;
+  int required = 0;
+  for (const std::string& n : names) {
+    records.push_back(text::IsBareFileName(n) ? maintenance::FindMapRecord(logPath, n) : std::string());
+    if (!records.back().empty()) ++required;
+  }
+  std::string question = "Are you sure you want to Delete " + std::to_string(count) + " Maps ?";
+  if (required > 0)
+    question += "\n" + std::to_string(required) + (required == 1 ? " of them is" : " of them are") +
+                " required to uninstall the archive it came with.\nBy Deleteing them you will not be able to "
+                "uninstall the other files installed with those archives later.";
+  if (!form.Dlg.AskYesNo(question, "Warning", MessageIcon::Error)) {
+    form.StatusBar1.Panels[0] = "Maps not Deleted.";
+    form.LastOutcome.Decline(form.StatusBar1.Panels[0]);
+    return;
+  }
+  int deleted = 0;
+  for (size_t i = 0; i < names.size(); ++i) {
+    const std::string& n = names[i];
+    if (!text::IsBareFileName(n)) {
+      form.LastOutcome.Refuse(n + " not Deleted: it is not a file of the Maps folder.");
+    } else if (maintenance::CountOtherRecordsNaming(logPath, n, records[i]) > 0) {
+      form.LastOutcome.Refuse(n + " not Deleted: another install log record names it.");
+    } else if (!maintenance::DeleteIfPresent(form.MapsFolderPath() + n)) {
+      form.LastOutcome.Fail(n + " not Deleted: the file could not be deleted.");
+    } else {
+      ++deleted;
+      form.LastOutcome.Did();
+      if (!records[i].empty()) installlog::RemoveLogRecord(logPath, records[i]);
+    }
+  }
+  form.PageControl1Change();
+  form.StatusBar1.Panels[0] = std::to_string(deleted) + " out of " + std::to_string(count) + " Maps Deleted.";
+}
+
 }  // namespace
 
 // --- renaming
@@ -49,6 +103,15 @@ void TForm1::RenameMaps1Click() {
   }
   std::vector<std::string> names;
   ReadGridColumn(StringGrid1, FirstEmptyRow(StringGrid1) - 1, 1, names);
+  // The same rule the run follows, worked out before anything is renamed.
+  const int renamed = maintenance::CountMapsToRename(names, ReadFileTypes(SettingsPath()));
+  const std::string question = std::to_string(renamed) + " of the " + std::to_string(names.size()) +
+                               " listed Maps will be Renamed.\nAre you sure you want to Rename them ?";
+  if (!Dlg.AskYesNo(question, "Warning", MessageIcon::Warning)) {
+    StatusBar1.Panels[0] = "Map Renaming Canceled.";
+    LastOutcome.Decline(StatusBar1.Panels[0]);
+    return;
+  }
   StartRenameRun(std::move(names));
 }
 
@@ -169,6 +232,11 @@ void TForm1::FindZip1Click() {
 // --- deleting and uninstalling
 
 void TForm1::DeleteMap1Click() {
+  const std::vector<std::string> several = SelectedNames();
+  if (several.size() > 1) {
+    DeleteSelectedMaps(*this, several);
+    return;
+  }
   const std::string n = SelectedName();
   if (n.empty()) {
     StatusBar1.Panels[0] = "Select Map to Delete.";
@@ -228,13 +296,19 @@ void TForm1::UninstallMap1Click() {
     LastOutcome.Refuse(StatusBar1.Panels[0]);
     return;
   }
-  if (!Dlg.AskYesNo("Are you sure you want to Uninstall " + n + " ?", "Warning", MessageIcon::Error)) {
+  const std::string logPath = InstallLogPath();
+  const std::string record = maintenance::FindMapRecord(logPath, n);
+  // The question names what goes: the record's files that no other record
+  // shares, or the map alone.
+  const std::vector<std::string> going =
+      record.empty() ? std::vector<std::string>{n} : maintenance::FilesToUninstall(logPath, record);
+  const std::string question =
+      "Are you sure you want to Uninstall " + n + " ?\nThese files will be deleted:" + FileListText(going);
+  if (!Dlg.AskYesNo(question, "Warning", MessageIcon::Error)) {
     StatusBar1.Panels[0] = n + " was not Uninstalled.";
     LastOutcome.Decline(StatusBar1.Panels[0]);
     return;
   }
-  const std::string logPath = InstallLogPath();
-  const std::string record = maintenance::FindMapRecord(logPath, n);
   int failed = 0;
   std::vector<std::string> refusals;
   if (!record.empty()) {

@@ -85,3 +85,24 @@ TEST(GridSort, AClickSortsASecondClickReversesAndTheFixedColumnDoesNothing) {
   SortGridRows(g, GridSort{}, FirstEmptyRow(g));
   EXPECT_EQ(NamesOf(g), (Names{"b.ut2", "A.ut2", "c.ut2", "a.ut2", "B.ut2"}));
 }
+
+TEST(GridSelection, FollowsItsRowsThroughASortAndEndsWithTheRows) {
+  StringGrid g = MapGrid();  // b A c a B
+  g.Row = 3;
+  g.Select({4, 1, 4, 0, 9});  // the fixed row, rows past the end and repeats are dropped
+  EXPECT_EQ(g.Selection(), (std::vector<int>{1, 4}));
+  EXPECT_EQ(g.SelectedRows(), (std::vector<int>{1, 4}));
+
+  SortGridRows(g, GridSort{1, false}, FirstEmptyRow(g));  // A a b B c
+  Names selected;
+  for (int r : g.SelectedRows()) selected.push_back(g.Cell(1, r));
+  EXPECT_EQ(selected, (Names{"a.ut2", "b.ut2"}));
+
+  g.SetRowCount(3);  // rows 1 and 2 are left: a.ut2 went with row 2
+  EXPECT_EQ(g.Selection(), (std::vector<int>{2}));
+  EXPECT_EQ(g.SelectedRows(), (std::vector<int>{g.Row}));  // one row stands for Row alone
+
+  g.Select({1, 2});
+  ResetGrid(g, 2, 0, 1, 100, 5);  // a view refilled: a new list, nothing of it selected
+  EXPECT_TRUE(g.Selection().empty());
+}

@@ -37,7 +37,9 @@ TEST(DeleteMap, NoSelectionAndDeclinedQuestions) {
   EXPECT_EQ(t.app.Dialogs.Questions[2].text,
             "DM-Foo.ut2 is required to uninstall foo.zip.\nBy Deleteing DM-Foo.ut2 you will not be able to "
             "uninstall the other files installed with foo.zip later.\nDo you still wish to delete DM-Foo.ut2 ?");
-  EXPECT_EQ(t.app.Dialogs.Questions[3].text, "Are you sure you want to Uninstall DM-Foo.ut2 ?");
+  EXPECT_EQ(t.app.Dialogs.Questions[3].text,
+            "Are you sure you want to Uninstall DM-Foo.ut2 ?\nThese files will be deleted:\nDM-Foo.ut2\nFoo.utx\n"
+            "Shared.utx\nFooSounds.uax");
 }
 
 TEST(DeleteMap, MapOfARecordGoesAloneAndTakesTheRecord) {
@@ -140,6 +142,11 @@ TEST(UninstallMap, DeletesUnsharedFilesFromTheirDesignatedFolders) {
   t.WriteLog({kFooRecord, other});
   t.app.Dialogs.Answers = {true};
   t.Form().UninstallMap1Click();
+  // The question lists what will go: not the archive, not the shared file.
+  ASSERT_EQ(t.app.Dialogs.Questions.size(), 1u);
+  EXPECT_EQ(t.app.Dialogs.Questions[0].text,
+            "Are you sure you want to Uninstall DM-Foo.ut2 ?\nThese files will be deleted:\nDM-Foo.ut2\nFoo.utx\n"
+            "FooSounds.uax");
   EXPECT_EQ(t.Status(), "DM-Foo.ut2 Uninstalled.");
   EXPECT_FALSE(Exists(t.app.Game / "MapStore/DM-Foo.ut2"));
   EXPECT_TRUE(Exists(t.Maps("DM-Foo.ut2")));  // Uninstall goes by the designated folder
@@ -292,4 +299,42 @@ TEST(UninstallMap, InstalledFileFoldersStayInsideAKnownGameFolder) {
   t.WriteLog({kFooRecord});
   EXPECT_EQ(maintenance::UninstallRecord("", settings, t.LogPath(), kFooRecord), 4);
   EXPECT_EQ(t.Log(), std::vector<std::string>{kFooRecord});
+}
+
+TEST(DeleteMap, SeveralSelectedMapsAfterOneQuestionEachAsAloneButWithoutFurtherQuestions) {
+  MaintenanceFixture t;
+  t.ListMaps({"DM-Foo.ut2", "DM-Free.ut2", "Shared.utx", "DM-Fail.ut2", "DM-Keep.ut2"});
+  WriteFile(t.app.Game / "Maps/Shared.utx", "s");
+  const std::vector<std::string> others = {Record({"DM-Bar.ut2", "bar.zip", "Shared.utx"}),
+                                           Record({"DM-Baz.ut2", "baz.zip", "Shared.utx"})};
+  t.WriteLog({kFooRecord, others[0], others[1]});
+  t.Form().StringGrid1.Select({1, 2, 3, 4});
+  t.app.Dialogs.Answers = {true};
+  const std::string failing = t.Maps("DM-Fail.ut2");
+  files::SetFaultHook(
+      [&](files::FileOp op, const std::string& path) { return op == files::FileOp::Delete && path == failing; });
+  t.Form().Run(&TForm1::DeleteMap1Click);
+  files::SetFaultHook(nullptr);
+
+  ASSERT_EQ(t.app.Dialogs.Questions.size(), 1u);
+  EXPECT_EQ(t.app.Dialogs.Questions[0].text,
+            "Are you sure you want to Delete 4 Maps ?\n1 of them is required to uninstall the archive it came "
+            "with.\nBy Deleteing them you will not be able to uninstall the other files installed with those "
+            "archives later.");
+  EXPECT_EQ(t.app.Dialogs.Questions[0].icon, MessageIcon::Error);
+  // The map of a record goes with its record; a file that other records
+  // name stays, as does the one the file system would not delete.
+  EXPECT_FALSE(Exists(t.Maps("DM-Foo.ut2")));
+  EXPECT_FALSE(Exists(t.Maps("DM-Free.ut2")));
+  EXPECT_TRUE(Exists(t.Maps("Shared.utx")));
+  EXPECT_TRUE(Exists(t.Maps("DM-Fail.ut2")));
+  EXPECT_TRUE(Exists(t.Maps("DM-Keep.ut2")));
+  EXPECT_EQ(t.Log(), others);
+  EXPECT_EQ(t.Status(), "2 out of 4 Maps Deleted.");
+  const Outcome& o = t.Form().LastOutcome;
+  EXPECT_EQ(o.Asked, 4);
+  EXPECT_EQ(o.Done, 2);
+  ASSERT_EQ(o.Problems.size(), 2u);
+  EXPECT_EQ(o.Problems[0].reason, "Shared.utx not Deleted: another install log record names it.");
+  EXPECT_EQ(o.Problems[1].reason, "DM-Fail.ut2 not Deleted: the file could not be deleted.");
 }

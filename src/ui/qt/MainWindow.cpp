@@ -134,20 +134,35 @@ MainWindow::MainWindow(TForm1& form) : form_(form) {
     form_.ShowSelectedMapDetails();
     Render();
   });
+  // Shift- and Ctrl-click and Shift+arrows select several rows; the grid
+  // keeps them, so the commands act on every one.
+  grid_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  QObject::connect(model_, &QAbstractItemModel::modelReset, this, [this] { selectionStale_ = true; });
   QObject::connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                    [this](const QModelIndex& current) {
-                     if (rendering_ || !current.isValid()) return;
-                     const int row = model_->GridRow(current.row());
-                     if (row < 1) return;
-                     form_.StringGrid1.Row = row;
+                     if (rendering_ || !current.isValid() || model_->GridRow(current.row()) < 1) return;
+                     PullSelection();
                      form_.ShowSelectedMapDetails();
                      Render();
                    });
+  QObject::connect(grid_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    if (rendering_) return;
+    const int before = form_.StringGrid1.Row;
+    PullSelection();
+    if (form_.StringGrid1.Row == before) return;
+    form_.ShowSelectedMapDetails();
+    Render();
+  });
   QObject::connect(grid_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
     QModelIndex index = grid_->indexAt(pos);
-    if (index.isValid() && model_->GridRow(index.row()) > 0) {
-      form_.StringGrid1.Row = model_->GridRow(index.row());
-      grid_->selectRow(index.row());
+    const int row = index.isValid() ? model_->GridRow(index.row()) : -1;
+    const std::vector<int> selected = form_.StringGrid1.SelectedRows();
+    // A click inside the selection keeps it; elsewhere it selects that row.
+    if (row > 0 && std::find(selected.begin(), selected.end(), row) == selected.end()) {
+      form_.StringGrid1.Row = row;
+      form_.StringGrid1.ClearSelection();
+      form_.ShowSelectedMapDetails();
+      Render();
     }
     int which = static_cast<int>(form_.GridPopupMenu);
     popups_[which]->exec(grid_->viewport()->mapToGlobal(pos));
@@ -165,18 +180,18 @@ MainWindow::MainWindow(TForm1& form) : form_(form) {
   filterCount_->setAttribute(Qt::WA_TransparentForMouseEvents);
   QObject::connect(filter_, &QLineEdit::textChanged, this, [this](const QString& text) {
     model_->SetFilter(text.toStdString());
-    int row = model_->ViewRow(form_.StringGrid1.Row);
-    // A row the filter hides is no longer the one the commands act on.
-    if (row < 0 && model_->MatchCount() > 0) {
-      row = 0;
-      form_.StringGrid1.Row = model_->GridRow(0);
+    StringGrid& g = form_.StringGrid1;
+    // A row the filter hides is no longer one the commands act on.
+    if (model_->ViewRow(g.Row) < 0 && model_->MatchCount() > 0) {
+      g.Row = model_->GridRow(0);
       form_.ShowSelectedMapDetails();
     }
+    std::vector<int> shown;
+    for (int row : g.Selection())
+      if (model_->ViewRow(row) >= 0) shown.push_back(row);
+    g.Select(std::move(shown));
     rendering_ = true;
-    if (row >= 0)
-      grid_->selectRow(row);
-    else
-      grid_->clearSelection();
+    PushSelection();
     rendering_ = false;
     RenderFilterCount();
   });
@@ -439,6 +454,53 @@ void MainWindow::RenderFilterCount() {
   filterCount_->setVisible(!text.isEmpty());
 }
 
+// The grid's selection as the user made it: the highlighted rows are the
+// selection, and Row the current row, or the one row highlighted (a Ctrl-click
+// that takes a row out of two leaves the other one to act on).
+void MainWindow::PullSelection() {
+  StringGrid& g = form_.StringGrid1;
+  const QModelIndex current = grid_->selectionModel()->currentIndex();
+  const int row = current.isValid() ? model_->GridRow(current.row()) : -1;
+  if (row >= 1) g.Row = row;
+  std::vector<int> rows;
+  for (const QModelIndex& index : grid_->selectionModel()->selectedRows()) rows.push_back(model_->GridRow(index.row()));
+  g.Select(std::move(rows));
+  if (g.Selection().size() == 1) g.Row = g.Selection().front();
+  syncedRow_ = g.Row;
+  syncedSelection_ = g.Selection();
+}
+
+// Shows the selection the form holds (after a refresh, a sort, a filter),
+// in runs of adjacent rows so a long selection costs little.
+void MainWindow::PushSelection() {
+  const StringGrid& g = form_.StringGrid1;
+  QItemSelection selection;
+  const int lastColumn = std::max(0, model_->columnCount() - 1);
+  int first = -1, previous = -2;
+  auto close = [&] {
+    if (first >= 0) selection.select(model_->index(first, 0), model_->index(previous, lastColumn));
+  };
+  for (int row : g.SelectedRows()) {
+    const int view = row >= 1 && row < g.RowCount() ? model_->ViewRow(row) : -1;
+    if (view < 0) continue;
+    if (view != previous + 1) {
+      close();
+      first = view;
+    }
+    previous = view;
+  }
+  close();
+  grid_->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  const int current = g.Row >= 1 && g.Row < g.RowCount() ? model_->ViewRow(g.Row) : -1;
+  if (current >= 0) {
+    const int column = std::max(0, grid_->currentIndex().column());
+    grid_->selectionModel()->setCurrentIndex(model_->index(current, column), QItemSelectionModel::NoUpdate);
+  }
+  syncedRow_ = g.Row;
+  syncedSelection_ = g.Selection();
+  selectionStale_ = false;
+}
+
 void MainWindow::Render() {
   rendering_ = true;
   if (detailsShown_ != form_.MapDetailsVisible) {
@@ -480,8 +542,7 @@ void MainWindow::Render() {
   if (form_.Sort.Active())
     grid_->horizontalHeader()->setSortIndicator(form_.Sort.column,
                                                 form_.Sort.descending ? Qt::DescendingOrder : Qt::AscendingOrder);
-  const int viewRow = g.Row >= 1 && g.Row < g.RowCount() ? model_->ViewRow(g.Row) : -1;
-  if (viewRow >= 0) grid_->selectRow(viewRow);
+  if (selectionStale_ || g.Row != syncedRow_ || g.Selection() != syncedSelection_) PushSelection();
   RenderFilterCount();
 
   panel_->setVisible(form_.Panel1Visible);

@@ -46,6 +46,8 @@ class MainWindow : public QMainWindow {
   void RenderFilterCount();
   void BuildKeys();
   void RunKey(int command);
+  void PullSelection();
+  void PushSelection();
 
   TForm1& form_;
   bool shown_ = false;
@@ -70,6 +72,11 @@ class MainWindow : public QMainWindow {
   uint64_t treeRevision_ = ~0ULL;
   uint64_t markRevision_ = ~0ULL;
   bool rendering_ = false;
+  // The selection last taken from the grid view or shown in it; the view is
+  // set anew only when the form's differs or the model was reset.
+  int syncedRow_ = -1;
+  std::vector<int> syncedSelection_;
+  bool selectionStale_ = true;
   // The layout read at the start: placed there instead of centred.
   bool placed_ = false;
   QPoint storedPlace_;
