@@ -17,10 +17,6 @@ InstallZipThread::InstallZipThread(InstallHost& host, std::vector<std::string> a
 
 std::string InstallZipThread::ArchiveName() const { return text::ExtractFileName(CurrentArchive); }
 
-std::string InstallZipThread::TargetFolderOf(const std::string& name, std::string* refusal) const {
-  return GameFileFolder(setup_.gameRoot, setup_.folders.Of(text::ExtractFileExt(name)), name, refusal);
-}
-
 void InstallZipThread::Execute() {
   ArchiveTotal = static_cast<int32_t>(ArchiveList.size());
   result_.Ask(ArchiveTotal);
@@ -68,7 +64,10 @@ void InstallZipThread::Execute() {
     const std::string message = installer::RunFailuresText(failures_);
     Step([&] { host_.ShowInstallMessage(message); });
   }
-  Step([&] { host_.InstallRunEnded(result_); });
+  Step([&] {
+    if (log_) log_->Close();
+    host_.InstallRunEnded(result_);
+  });
 }
 
 bool InstallZipThread::ReadyToInstall() {
@@ -82,8 +81,11 @@ bool InstallZipThread::ReadyToInstall() {
   Step([&] {
     ClearLeftovers();
     try {
-      std::vector<std::string> lines;
-      installlog::LoadInstallLog(setup_.logPath, lines);
+      // The run's one read of the log; later archives look up and append
+      // to what it holds (read again only if another operation changed
+      // the file meanwhile).
+      log_ = std::make_unique<installlog::LogFile>(setup_.logPath);
+      log_->Load();
     } catch (const std::exception& e) {
       failure = e.what();
     }
@@ -134,6 +136,9 @@ bool InstallZipThread::InstallArchive() {
     ReportFailure(installer::NothingReadText(ArchiveName()));
     return false;
   }
+  // Decided before anything is inflated: an entry whose file stays is
+  // never extracted.
+  plan_ = installer::PlanInstall(ZipComponent, setup_);
   if (!PassesBombChecks()) return false;
   // A file left in the staging folder by an earlier run must not stand in
   // for an entry that this extraction does not write: clear every staged
@@ -155,7 +160,7 @@ bool InstallZipThread::InstallArchive() {
     // staged files behind.
     ReportFailure(e.what());
   }
-  ZipComponent.Extract();
+  ZipComponent.Extract(plan_.Wanted());
 
   int installable = 0;
   for (int i = 0; i < ZipComponent.Count(); ++i) {
@@ -179,8 +184,8 @@ bool InstallZipThread::InstallArchive() {
   std::string failure;
   Step([&] {
     try {
-      if (!installlog::HasSameRecord(setup_.logPath, RecordText))
-        installlog::AppendLogRecord(setup_.logPath, RecordText);
+      log_->Refresh();
+      if (!log_->HasSameRecord(RecordText)) log_->Append(RecordText);
       logged = true;
     } catch (const std::exception& e) {
       failure = e.what();
@@ -197,16 +202,17 @@ bool InstallZipThread::PassesBombChecks() {
     ReportFailure(installer::OverlappingEntryText(ArchiveName(), ZipComponent.DirEntry(overlapping.front()).FileName));
     return false;
   }
-  // Every file is staged before any is moved, so the staging folder must
-  // hold them all; each target folder must hold each of its files.
+  // Every extracted file is staged before any is moved, so the staging
+  // folder must hold them all; each target folder must hold each of its
+  // files.
   uint64_t total = 0;
   std::map<std::string, std::optional<uint64_t>> targetSpace;
   for (int i = 0; i < ZipComponent.Count(); ++i) {
     const zip::ZipDirEntry& entry = ZipComponent.DirEntry(i);
     const std::string name = installer::EntryFileName(entry.FileName);
     if (entry.SymbolicLink || entry.SetupFile || !installer::IsInstallableName(name)) continue;
-    total += entry.UncompressedSize;
-    const std::string folder = TargetFolderOf(name);
+    if (plan_.entries[static_cast<size_t>(i)].extract) total += entry.UncompressedSize;
+    const std::string folder = installer::TargetFolderOf(setup_, name);
     if (folder.empty()) continue;  // refused when its turn comes
     auto space = targetSpace.find(folder);
     if (space == targetSpace.end()) space = targetSpace.emplace(folder, files::FreeSpace(folder)).first;
@@ -243,42 +249,40 @@ bool InstallZipThread::HandleEntry(int index) {
     ReportFailure(installer::SkippedNameText(ArchiveName(), name));
     return false;
   }
-  const dates::LocalTime entryDate = entry.DateTime();
-  std::string refusal;
-  const std::string folder = TargetFolderOf(name, &refusal);
-  if (folder.empty()) {
+  const installer::PlannedEntry& plan = plan_.entries.at(static_cast<size_t>(index));
+  if (plan.folder.empty()) {
     clearStaged();
-    ReportFailure(refusal);
+    ReportFailure(plan.reason);
     return false;
   }
+  const std::string& folder = plan.folder;
   const std::string targetPath = folder + name;
   const zip::ZipBuilder::EntryResult& extracted = ZipComponent.Result(index);
 
   bool inGame = false;
   std::string reason;
+  auto notWritten = [&] { return extracted.written ? "the extracted file is gone" : extracted.reason; };
+  using installer::PlanAction;
   try {
-    const std::string existingDate =
-        files::FileExists(targetPath) ? installlog::FileDateText(targetPath) : std::string();
-    const installer::Placement placement =
-        installer::DecidePlacement(setup_.smartInstall, setup_.installOlder, existingDate, entryDate);
-    if (!files::DirectoryExists(folder)) {
+    if (!plan.decisionError.empty()) {
+      reason = plan.decisionError;
+    } else if (!files::DirectoryExists(folder)) {
       reason = "the folder does not exist";
-    } else if (placement == installer::Placement::Keep ||
-               (placement == installer::Placement::PlaceIfAbsent && !existingDate.empty())) {
+    } else if (plan.action == PlanAction::KeepNewer || plan.action == PlanAction::KeepEqual ||
+               plan.action == PlanAction::KeepExisting) {
       // The game's file stays, by the settings; it is there, so it counts.
       inGame = files::FileExists(targetPath);
+    } else if (plan.action == PlanAction::EarlierOfName) {
+      // The earlier entry of this name took the staged file.
+      inGame = files::FileExists(targetPath);
+      if (!inGame) reason = notWritten();
+    } else if (plan.action == PlanAction::NotPlaced) {
+      reason = extracted.reason;
     } else if (staleStaged_.count(name) != 0) {
       reason = "a file of the same name left in " + StagingFolder + " could not be removed";
     } else if (!files::FileExists(stagedPath)) {
-      // A later entry of the same name whose file an earlier one placed.
-      if (extracted.written && files::FileExists(targetPath)) {
-        inGame = true;
-      } else if (extracted.systemError == ENOSPC) {
-        reason = installer::StagingFullText(StagingFolder);
-      } else {
-        reason = extracted.written ? "the extracted file is gone" : extracted.reason;
-      }
-    } else if (installer::PlaceFile(stagedPath, targetPath, placement == installer::Placement::Replace)) {
+      reason = extracted.systemError == ENOSPC ? installer::StagingFullText(StagingFolder) : notWritten();
+    } else if (installer::PlaceFile(stagedPath, targetPath, plan.placement == installer::Placement::Replace)) {
       inGame = true;
     } else {
       reason = std::strerror(errno);

@@ -5,12 +5,15 @@
 // for a stop; append its install log record), and messages one each. What
 // could not be done is gathered and told in one message at the end.
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "install/InstallHost.h"
+#include "install/InstallPlan.h"
+#include "log/LogFile.h"
 #include "platform/Worker.h"
 #include "platform/zip/ZipBuilder.h"
 
@@ -52,17 +55,19 @@ class InstallZipThread final : public Worker {
   // staging folder, so that a run killed meanwhile can be cleared up after.
   std::string StagedListPath() const;
   void ClearLeftovers();
-  // Empty when the file has no place in the game (see GameFileFolder).
-  std::string TargetFolderOf(const std::string& name, std::string* refusal = nullptr) const;
 
   InstallHost& host_;
   InstallRunSetup setup_;
+  // The current archive's entries decided before extraction.
+  installer::InstallPlan plan_;
   // Staged names that an earlier run left behind and that could not be
   // cleared before this archive's extraction: never placed.
   std::set<std::string> staleStaged_;
   // The entries of the current archive that are in the game, in archive
   // order: name and DateText.
   std::vector<std::pair<std::string, std::string>> recorded_;
+  // The install log, read once by the run; touched on the main thread only.
+  std::unique_ptr<installlog::LogFile> log_;
   std::vector<std::string> failures_;
   bool archiveFailed_ = false;
   bool zipLogFailureShown_ = false;

@@ -373,3 +373,33 @@ TEST(ZipListing, EntriesSharingTheirDataAreFound) {
   component.zip.SetZipFileName(dir / "fine.zip");
   EXPECT_TRUE(component.zip.OverlappingEntries().empty());
 }
+
+TEST(ZipExtract, OnlyWantedEntriesAreInflated) {
+  TempDir dir;
+  // A bad checksum shows whether an entry's data was read at all.
+  WriteFile(dir / "a.zip", MakeRawZip({{"a.utx", "first"},
+                                       {"bad.ut2", "data", 0, 0, 0x2F44, 0, 0, 20, true},
+                                       {"enc.utx", "secret", 0, 1},
+                                       {"c.utx", "third"}}));
+  const std::string out = dir / "out/";
+  files::ForceDirectories(out);
+  Component component;
+  component.zip.ExtrBaseDir = out;
+  component.zip.SetZipFileName(dir / "a.zip");
+  EXPECT_EQ(component.zip.Extract({true, false, false, true}), 2);
+  EXPECT_EQ(FolderNames(out), (std::vector<std::string>{"a.utx", "c.utx"}));
+  EXPECT_FALSE(component.zip.Result(1).written);
+  EXPECT_FALSE(component.zip.Result(1).reason.empty());
+  // An entry refused whatever its data is still reported; damage in an
+  // entry that is not wanted is not.
+  EXPECT_EQ(component.Codes(), (std::vector<int>{zip::kMsgUnattendedWarning, zip::kMsgEntryEncrypted}));
+
+  // Nothing wanted: nothing written, only the warning and the refusals.
+  TempDir none;
+  Component idle;
+  idle.zip.ExtrBaseDir = none.Path();
+  idle.zip.SetZipFileName(dir / "a.zip");
+  EXPECT_EQ(idle.zip.Extract(std::vector<bool>(4, false)), 0);
+  EXPECT_TRUE(FolderNames(none.Path()).empty());
+  EXPECT_EQ(idle.Codes(), (std::vector<int>{zip::kMsgUnattendedWarning, zip::kMsgEntryEncrypted}));
+}

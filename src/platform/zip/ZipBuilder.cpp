@@ -97,7 +97,6 @@ void ZipBuilder::SetZipFileName(const std::string& path) {
   indexes_.clear();
   results_.clear();
   overlapping_.clear();
-  encrypted_.clear();
   listed_ = false;
   format_ = DetectArchiveFormat(path);
   if (format_ != ArchiveFormat::Zip && format_ != ArchiveFormat::None) {
@@ -129,6 +128,8 @@ void ZipBuilder::SetZipFileName(const std::string& path) {
     entry.SymbolicLink = ours && directory.entries[i].symbolicLink;
     entry.FileName = std::move(info.name);
     std::replace(entry.FileName.begin(), entry.FileName.end(), '/', '\\');
+    entry.Encrypted = info.encrypted;
+    entry.MethodSupported = info.methodSupported;
     entry.CompressedSize = info.compressedSize;
     entry.UncompressedSize = info.size;
     ToDosDateTime(info.mtime, entry.DosDate, entry.DosTime);
@@ -139,13 +140,23 @@ void ZipBuilder::SetZipFileName(const std::string& path) {
 
 std::vector<int> ZipBuilder::OverlappingEntries() const { return overlapping_; }
 
-int ZipBuilder::Extract() {
-  if (format_ != ArchiveFormat::Zip && format_ != ArchiveFormat::None) return ExtractWithBackend();
+int ZipBuilder::Extract() { return Extract({}); }
+
+int ZipBuilder::Extract(const std::vector<bool>& wanted) {
+  if (format_ != ArchiveFormat::Zip && format_ != ArchiveFormat::None) return ExtractWithBackend(wanted);
   results_.assign(entries_.size(), EntryResult{false, "The archive cannot be read", 0});
   if (Unattended) Message(kMsgUnattendedWarning, "Warning - Unattended Extract: possible not all files extracted");
   if (entries_.empty()) return 0;
-  auto archive = OpenArchive(zipFileName_, shift_, OnMessage);
-  if (!archive) return 0;
+  auto isWanted = [&](size_t k) { return wanted.empty() || (k < wanted.size() && wanted[k]); };
+  bool any = false;
+  for (size_t k = 0; k < entries_.size() && !any; ++k) any = isWanted(k);
+  // With nothing to inflate the archive is not read again; the entries
+  // refused whatever their data are still reported below.
+  std::unique_ptr<libzip::Archive> archive;
+  if (any) {
+    archive = OpenArchive(zipFileName_, shift_, OnMessage);
+    if (!archive) return 0;
+  }
 
   std::unique_ptr<char[]> buffer(new char[kExtractBufferSize]);
   const EntryFailure writeFailure{kMsgEntryWriteFailed, "Unable to write the file"};
@@ -183,18 +194,22 @@ int ZipBuilder::Extract() {
       continue;
     }
 
+    if (entry.Encrypted) {
+      fail({kMsgEntryEncrypted, "Encrypted entry skipped"});
+      continue;
+    }
+    if (!entry.MethodSupported) {
+      fail({kMsgEntryUnsupportedMethod, "Unsupported compression method"});
+      continue;
+    }
+    if (!isWanted(k)) {
+      result.reason = "Not extracted";
+      continue;
+    }
     libzip::EntryInfo info;
     libzip::Error error;
     if (!archive->Stat(indexes_[k], info)) {
       fail({kMsgEntryDamaged, "Damaged entry"});
-      continue;
-    }
-    if (info.encrypted) {
-      fail({kMsgEntryEncrypted, "Encrypted entry skipped"});
-      continue;
-    }
-    if (!info.methodSupported) {
-      fail({kMsgEntryUnsupportedMethod, "Unsupported compression method"});
       continue;
     }
     if (files::FaultInjected(files::FileOp::Write, target)) {

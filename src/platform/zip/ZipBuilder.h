@@ -39,6 +39,8 @@ enum class ArchiveFormat { None, Zip, Package, SevenZip, Rar };
 struct ZipDirEntry {
   std::string FileName;  // the stored name, path separators as backslashes, UTF-8 as unzip reads it
   bool SymbolicLink = false;
+  bool Encrypted = false;       // extraction skips it: there is no password support
+  bool MethodSupported = true;  // false: extraction skips it
   uint64_t CompressedSize = 0;
   uint64_t UncompressedSize = 0;
   uint16_t DosDate = 0, DosTime = 0;  // as stored in the central directory
@@ -86,6 +88,11 @@ class ZipBuilder {
   // written beside its target and renamed into place, so a failed entry
   // never leaves a partial file; its last-write time is the entry's date.
   int Extract();
+  // The same for the entries whose flag is set (an empty vector means every
+  // entry); the others are not inflated and their results say not written.
+  // Entries that extraction would refuse whatever their data (no usable
+  // name, a link, encrypted, an unsupported method) are still reported.
+  int Extract(const std::vector<bool>& wanted);
 
   // What the last Extract did with each listed entry.
   struct EntryResult {
@@ -102,7 +109,7 @@ class ZipBuilder {
   void Message(int code, const std::string& text) const;
   // The same for the formats that a backend reads.
   void ListWithBackend();
-  int ExtractWithBackend();
+  int ExtractWithBackend(const std::vector<bool>& wanted);
   bool ReadEntryWithBackend(int index, uint64_t limit, std::string& out) const;
 
   std::string zipFileName_;
@@ -113,7 +120,6 @@ class ZipBuilder {
   uint64_t shift_ = 0;  // the program stub that the archive's offsets leave out
   bool listed_ = false;
   ArchiveFormat format_ = ArchiveFormat::None;
-  std::vector<bool> encrypted_;  // by listed entry, for the backends' formats
 };
 
 }  // namespace zip
