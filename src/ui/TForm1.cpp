@@ -14,6 +14,7 @@
 #include "ui/LogViewThread.h"
 #include "ui/ProgramInfo.h"
 #include "ui/TForm11.h"
+#include "ui/TForm12.h"
 #include "ui/TForm2.h"
 #include "ui/TForm3.h"
 #include "ui/TForm4.h"
@@ -74,6 +75,7 @@ void TForm1::CreateSecondaryForms() {
   Form6 = std::make_unique<TForm6>(*this);
   Form7 = std::make_unique<TForm7>(*this);
   Form11 = std::make_unique<TForm11>(*this);
+  Form12 = std::make_unique<TForm12>(*this);
 }
 
 std::string TForm1::SettingsPath() const { return SettingsPathIn(ProgramFolder); }
