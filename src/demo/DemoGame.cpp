@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "demo/SevenZipWriter.h"
 #include "demo/UmodWriter.h"
 #include "demo/ZipWriter.h"
 #include "mapinfo/PackageWriter.h"
@@ -162,6 +163,14 @@ DemoLayout MakeDemoGame(const std::string& root, const std::string& shippedSetti
       {"Maps\\DM-Packaged.ut2", MapBytes("DM-Packaged.ut2", seed++, 60000), 0},
       {"Textures\\PackagedTex.utx", PackageBytes(seed++, 15000), 0}};
   Write(l.archives + "DM-Packaged.ut2mod", BuildUmod(package), day(14, 9));
+
+  // A 7-Zip archive, its files in folders as such archives often have them.
+  const int64_t sevenTime = dates::ToUnixTime(day(15, 10));
+  Write(l.archives + "CTF-Seven.7z",
+        BuildSevenZip({{"Maps/CTF-Seven.ut2", MapBytes("CTF-Seven.ut2", seed++, 80000), sevenTime},
+                       {"Sounds/SevenSounds.uax", PackageBytes(seed++, 20000), sevenTime},
+                       {"Help/Seven.txt", "A 7-Zip archive.\r\n", sevenTime}}),
+        day(15, 10));
   return l;
 }
 

@@ -105,4 +105,30 @@ int UninstallRecord(const std::string& gameRoot, const std::string& settingsPath
   return failed;
 }
 
+std::string UninstallQuestion(const std::string& name, const std::vector<std::string>& files) {
+  std::vector<std::string> going;
+  for (const std::string& f : files)
+    if (text::IsBareFileName(f)) going.push_back(f);  // the others are left alone
+  std::string question = "Are you sure you want to Uninstall " + name + " ?\nThese files will be deleted:";
+  const size_t shown = std::min<size_t>(going.size(), 20);
+  for (size_t i = 0; i < shown; ++i) question += "\n" + going[i];
+  if (going.size() > shown) question += "\n... and " + std::to_string(going.size() - shown) + " more.";
+  return question;
+}
+
+std::string FindTreeNodeRecord(const std::string& logPath, const std::string& nodeText, const std::string& firstChild) {
+  std::vector<std::string> lines;
+  installlog::LoadInstallLog(logPath, lines);
+  for (const std::string& line : lines) {
+    // The tree's own reading of a line: the archive heads the primary file.
+    std::vector<std::string> names;
+    installlog::RecordFileList(line, names, true);
+    if (names.empty()) continue;
+    const std::string& head = names.size() >= 2 ? names[1] : names[0];
+    const std::string first = names.size() >= 2 ? names[0] : std::string();
+    if (head == nodeText && first == firstChild) return line;
+  }
+  return {};
+}
+
 }  // namespace maintenance

@@ -47,4 +47,15 @@ std::vector<std::string> FilesToUninstall(const std::string& logPath, const std:
 int UninstallRecord(const std::string& gameRoot, const std::string& settingsPath, const std::string& logPath,
                     const std::string& record, std::vector<std::string>* refusals = nullptr);
 
+// The question before an uninstall: whether to uninstall the map or
+// archive, and the files that will go (those UninstallRecord deletes), one
+// a line; a long list is cut after the first twenty with how many more.
+std::string UninstallQuestion(const std::string& name, const std::vector<std::string>& files);
+
+// The record a top-level node of the install log tree stands for: the node
+// shows the record's archive and, under it, its primary file first (a record
+// of one name shows that name alone). Empty when no line of the log gives
+// that node.
+std::string FindTreeNodeRecord(const std::string& logPath, const std::string& nodeText, const std::string& firstChild);
+
 }  // namespace maintenance

@@ -80,6 +80,8 @@ const std::vector<MenuItem>& PopupMenu4() {
       {"&Collapse all", &TForm1::Collapseall1Click},
       {"&Expand all", &TForm1::Expandall1Click},
       {"&Sort", &TForm1::Sort1Click},
+      kSeparator,
+      {"&Uninstall Archive", &TForm1::UninstallArchive1Click},
   };
   return items;
 }

@@ -232,6 +232,9 @@ class TForm1 : public FormBase, public InstallHost, public maintenance::RenameHo
   void Collapseall1Click();
   void Expandall1Click();
   void Sort1Click();
+  // Uninstalls the archive of the selected node (or of the selected file's
+  // node) as Uninstall Map uninstalls a map's record: packs without a map too.
+  void UninstallArchive1Click();
   void TreeView1Change();
 
   // --- the views of the refresh dispatcher

@@ -4,6 +4,7 @@
 
 #include "log/InstallLog.h"
 #include "log/LogTree.h"
+#include "maintenance/MapDeletion.h"
 #include "platform/Dialogs.h"
 #include "platform/LocalDates.h"
 #include "platform/Text.h"
@@ -123,4 +124,42 @@ void TForm1::TreeView1Change() {
     installed = recorded && current && std::llabs(*recorded - *current) < 1;
   }
   Label7 = installed ? "true" : "false";
+}
+
+void TForm1::UninstallArchive1Click() {
+  const TreeNode* node = TreeView1.SelectedNode();
+  const TreeNode* archive = TreeView1.SelectedParent() ? TreeView1.SelectedParent() : node;
+  if (!archive) {
+    StatusBar1.Panels[0] = "Select Archive to Uninstall.";
+    LastOutcome.NothingToActOn(StatusBar1.Panels[0]);
+    return;
+  }
+  const std::string name = archive->Text;
+  LastOutcome.Ask(1);
+  const std::string logPath = InstallLogPath();
+  const std::string record = maintenance::FindTreeNodeRecord(
+      logPath, name, archive->Children.empty() ? std::string() : archive->Children.front().Text);
+  if (record.empty()) {
+    StatusBar1.Panels[0] = name + " was not Uninstalled: the install log no longer records it.";
+    LastOutcome.Fail(StatusBar1.Panels[0]);
+    return;
+  }
+  const std::vector<std::string> going = maintenance::FilesToUninstall(logPath, record);
+  if (!Dlg.AskYesNo(maintenance::UninstallQuestion(name, going), "Warning", MessageIcon::Error)) {
+    StatusBar1.Panels[0] = name + " was not Uninstalled.";
+    LastOutcome.Decline(StatusBar1.Panels[0]);
+    return;
+  }
+  std::vector<std::string> refusals;
+  const int failed = maintenance::UninstallRecord(GameEnv.GameRoot, SettingsPath(), logPath, record, &refusals);
+  PageControl1Change();  // the tree without the record
+  if (failed > 0) {
+    StatusBar1.Panels[0] = name + " was not Uninstalled: " + std::to_string(failed) +
+                           (failed == 1 ? " file" : " files") + " could not be deleted.";
+    LastOutcome.Fail(StatusBar1.Panels[0]);
+    if (!refusals.empty()) Dlg.ShowError(text::Join(refusals, "\n"));
+  } else {
+    StatusBar1.Panels[0] = name + " Uninstalled.";
+    LastOutcome.Did();
+  }
 }

@@ -1,5 +1,4 @@
 // Renaming, finding, deleting and uninstalling maps.
-#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -37,16 +36,6 @@ void SearchGrid(TForm1& form, const std::string& caption, const std::string& pro
   form.Repaint();
   form.LastOutcome.Did();
   form.Dlg.ShowModal(*form.Form5);
-}
-
-// The files a question names, one a line; a long list is cut after the
-// first twenty with how many more there are.
-std::string FileListText(const std::vector<std::string>& files) {
-  const size_t shown = std::min<size_t>(files.size(), 20);
-  std::string out;
-  for (size_t i = 0; i < shown; ++i) out += "\n" + files[i];
-  if (files.size() > shown) out += "\n... and " + std::to_string(files.size() - shown) + " more.";
-  return out;
 }
 
 // Delete Map on several selected rows: one question that says how many
@@ -302,9 +291,7 @@ void TForm1::UninstallMap1Click() {
   // shares, or the map alone.
   const std::vector<std::string> going =
       record.empty() ? std::vector<std::string>{n} : maintenance::FilesToUninstall(logPath, record);
-  const std::string question =
-      "Are you sure you want to Uninstall " + n + " ?\nThese files will be deleted:" + FileListText(going);
-  if (!Dlg.AskYesNo(question, "Warning", MessageIcon::Error)) {
+  if (!Dlg.AskYesNo(maintenance::UninstallQuestion(n, going), "Warning", MessageIcon::Error)) {
     StatusBar1.Panels[0] = n + " was not Uninstalled.";
     LastOutcome.Decline(StatusBar1.Panels[0]);
     return;

@@ -78,17 +78,27 @@ std::string FoldedName(std::string_view name) {
   return folded;
 }
 
-const std::array<uint32_t, 256>& CrcTable() {
-  static const std::array<uint32_t, 256> table = [] {
-    std::array<uint32_t, 256> t{};
+// Eight tables, so that eight bytes are folded in at a time ("slicing by
+// eight"): a large package is checked at memory speed, not at a byte a step.
+// Table 0 is the plain byte table; table k advances table k-1 by one byte.
+using CrcTables = std::array<std::array<uint32_t, 256>, 8>;
+const CrcTables& CrcTable() {
+  static const CrcTables tables = [] {
+    CrcTables t{};
     for (uint32_t i = 0; i < 256; ++i) {
       uint32_t c = i << 24;
       for (int k = 0; k < 8; ++k) c = (c & 0x80000000u) ? (c << 1) ^ 0x04C11DB7u : c << 1;
-      t[i] = c;
+      t[0][i] = c;
     }
+    for (size_t k = 1; k < 8; ++k)
+      for (uint32_t i = 0; i < 256; ++i) t[k][i] = (t[k - 1][i] << 8) ^ t[0][t[k - 1][i] >> 24];
     return t;
   }();
-  return table;
+  return tables;
+}
+
+uint32_t BigEndian32(const unsigned char* p) {
+  return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | uint32_t{p[3]};
 }
 
 }  // namespace
@@ -256,11 +266,16 @@ bool HasPackageSignature(const std::string& path) {
 }
 
 uint32_t Crc32(const char* data, size_t size, uint32_t crc) {
-  const auto& table = CrcTable();
+  const CrcTables& t = CrcTable();
+  const auto* p = reinterpret_cast<const unsigned char*>(data);
   crc = ~crc;
-  for (size_t i = 0; i < size; ++i) {
-    crc = (crc << 8) ^ table[((crc >> 24) ^ static_cast<unsigned char>(data[i])) & 0xFF];
+  for (; size >= 8; size -= 8, p += 8) {
+    const uint32_t one = crc ^ BigEndian32(p);
+    const uint32_t two = BigEndian32(p + 4);
+    crc = t[7][one >> 24] ^ t[6][(one >> 16) & 0xFF] ^ t[5][(one >> 8) & 0xFF] ^ t[4][one & 0xFF] ^ t[3][two >> 24] ^
+          t[2][(two >> 16) & 0xFF] ^ t[1][(two >> 8) & 0xFF] ^ t[0][two & 0xFF];
   }
+  for (; size > 0; --size, ++p) crc = (crc << 8) ^ t[0][((crc >> 24) ^ *p) & 0xFF];
   return ~crc;
 }
 

@@ -55,12 +55,12 @@ TEST(Cli, TheOtherCommandsOnTheDemoGame) {
 
   CliResult archives = demo.Run({"archives"});
   EXPECT_EQ(archives.status, 0);
-  // The text file is not listed; the installer package is.
-  EXPECT_EQ(archives.err, "Archives View.\n5 Archives Found.\n");
+  // The text file is not listed; the installer package and the 7-Zip archive are.
+  EXPECT_EQ(archives.err, "Archives View.\n6 Archives Found.\n");
 
   CliResult one = demo.Run({"install", "DM-Plain.zip"});
   EXPECT_EQ(one.status, 0);
-  EXPECT_EQ(one.err, "Installing Finnished.\n6 Archives Found.\n");  // named, so listed untested
+  EXPECT_EQ(one.err, "Installing Finnished.\n7 Archives Found.\n");  // named, so listed untested
   EXPECT_TRUE(Exists(demo.Game + "Textures/PlainTex.utx"));
   CliResult uninstalled = demo.Run({"--yes", "uninstall", "DM-Plain.ut2"});
   EXPECT_EQ(uninstalled.status, 0);

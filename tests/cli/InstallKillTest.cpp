@@ -50,7 +50,7 @@ TEST(InstallKill, TheRunAfterAKillLeavesNoLeftoverAndALogThatMatchesTheFiles) {
   ASSERT_EQ(reference.Run({"install", "--all"}).status, 1);  // the damaged archive
   const std::vector<std::string> expectedTree = Tree(reference.Game);
   const std::vector<std::string> expectedRecords = Records(reference.Home);
-  ASSERT_EQ(expectedRecords.size(), 5u);
+  ASSERT_EQ(expectedRecords.size(), 6u);
 
   int stoppedRuns = 0;
   for (int step = 1;; step += step < 12 ? 1 : 3) {

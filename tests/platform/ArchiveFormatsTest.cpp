@@ -140,3 +140,26 @@ TEST(ArchiveFormats, TheArchiveTestGoesBySignature) {
     EXPECT_EQ(component.IsZipSFX(dir / c.name), c.expected) << c.name;
   }
 }
+
+// The run extracts only the entries its plan places: the others are never
+// read, whatever the format.
+TEST(ArchiveFormats, OnlyTheSelectedEntriesAreExtracted) {
+  for (Kind kind : formatfixture::AllKinds()) {
+    SCOPED_TRACE(formatfixture::KindName(kind));
+    TempDir root;
+    const std::string path = root / ("archive" + formatfixture::ExtensionOf(kind));
+    formatfixture::WriteArchive(kind, path, {{"Kept.utx", "kept"}, {"Placed.utx", "placed"}, {"Also.uax", "also"}},
+                                kTime);
+    files::ForceDirectories(root / "out/");
+    zip::ZipBuilder component;
+    component.ExtrBaseDir = root / "out/";
+    component.SetZipFileName(path);
+    ASSERT_EQ(component.Count(), 3);
+    EXPECT_EQ(component.Extract({false, true, false}), 1);
+    EXPECT_FALSE(files::FileExists(root / "out/Kept.utx"));
+    EXPECT_EQ(ReadFile(root / "out/Placed.utx"), "placed");
+    EXPECT_FALSE(files::FileExists(root / "out/Also.uax"));
+    EXPECT_EQ(component.Result(0).reason, "Not extracted");
+    EXPECT_EQ(component.Extract({false, false, false}), 0);
+  }
+}

@@ -1,11 +1,9 @@
 #include "support/FormatFixtures.h"
 
-#include <archive.h>
-#include <archive_entry.h>
-
 #include <ctime>
 #include <stdexcept>
 
+#include "demo/SevenZipWriter.h"
 #include "platform/Files.h"
 #include "support/UmodFixtures.h"
 #include "support/ZipFixtures.h"
@@ -40,38 +38,10 @@ uint32_t DosDateTime(int64_t mtime) {
   return date << 16 | time;
 }
 
-la_ssize_t Append(struct archive*, void* out, const void* data, size_t size) {
-  static_cast<std::string*>(out)->append(static_cast<const char*>(data), size);
-  return static_cast<la_ssize_t>(size);
-}
-
 std::string SevenZip(const std::vector<Member>& members, int64_t mtime) {
-  std::string out;
-  struct archive* a = archive_write_new();
-  archive_write_set_format_7zip(a);
-  archive_write_set_bytes_per_block(a, 0);  // no padding after the archive
-  archive_write_open(a, &out, nullptr, Append, nullptr);
-  for (const Member& m : members) {
-    struct archive_entry* e = archive_entry_new();
-    archive_entry_set_pathname(e, m.name.c_str());
-    archive_entry_set_mtime(e, mtime, 0);
-    if (m.link) {
-      archive_entry_set_filetype(e, AE_IFLNK);
-      archive_entry_set_symlink(e, m.data.c_str());
-      archive_entry_set_perm(e, 0777);
-      archive_write_header(a, e);
-    } else {
-      archive_entry_set_filetype(e, AE_IFREG);
-      archive_entry_set_perm(e, 0644);
-      archive_entry_set_size(e, static_cast<la_int64_t>(m.data.size()));
-      archive_write_header(a, e);
-      archive_write_data(a, m.data.data(), m.data.size());
-    }
-    archive_entry_free(e);
-  }
-  if (archive_write_close(a) != ARCHIVE_OK) throw std::runtime_error(archive_error_string(a));
-  archive_write_free(a);
-  return out;
+  std::vector<demo::SevenZipEntry> entries;
+  for (const Member& m : members) entries.push_back({m.name, m.data, mtime, m.link});
+  return demo::BuildSevenZip(entries);
 }
 
 // RAR 4: the marker, an archive header, one stored file header and its

@@ -6,6 +6,7 @@
 #include "platform/Files.h"
 #include "platform/IniFile.h"
 #include "platform/LocalDates.h"
+#include "platform/TextLines.h"
 #include "support/TestEnv.h"
 #include "ui/LogViewThread.h"
 #include "ui/TForm1.h"
@@ -219,4 +220,41 @@ TEST_F(LogViewTest, DetailsOfALogFromAnotherLocaleAndOfAFolderOutsideTheGame) {
   EXPECT_EQ(form.Label7, "false");
   EXPECT_NE(form.StatusBar1.Panels[0].find("leads outside the game folder"), std::string::npos)
       << form.StatusBar1.Panels[0];
+}
+
+TEST_F(LogViewTest, UninstallArchiveRemovesAPacksFilesAndRecordButKeepsAFileAnotherRecordShares) {
+  // A texture pack: no map, its first file heads nothing but its archive.
+  const std::string pack =
+      "Rocks.utx\t01/02/2003 10:20:30\trocks.zip\t01/02/2003\tMoss.utx\t01/02/2003\tShared.uax\t01/02/2003\t";
+  const std::string other = "DM-Gamma.ut2\t01/02/2003\tgamma.zip\t01/02/2003\tShared.uax\t01/02/2003\t";
+  installlog::SaveInstallLog(LogPath(), {kRecord1, pack, other});
+  for (const char* f : {"Textures/Rocks.utx", "Textures/Moss.utx", "Sounds/Shared.uax", "Maps/DM-Gamma.ut2"})
+    WriteFile(app.Game / f, "x");
+  TForm1& form = StartOnLogTab();
+  ASSERT_EQ(form.TreeView1.Items[1].Text, "rocks.zip");
+
+  form.Run(&TForm1::UninstallArchive1Click);  // nothing selected
+  EXPECT_EQ(form.StatusBar1.Panels[0], "Select Archive to Uninstall.");
+
+  // A file node stands for its archive; No keeps everything.
+  form.TreeView1.Selected = {1, 1};
+  form.Run(&TForm1::UninstallArchive1Click);
+  EXPECT_EQ(form.StatusBar1.Panels[0], "rocks.zip was not Uninstalled.");
+  ASSERT_EQ(app.Dialogs.Questions.size(), 1u);
+  EXPECT_EQ(app.Dialogs.Questions[0].text,
+            "Are you sure you want to Uninstall rocks.zip ?\nThese files will be deleted:\nRocks.utx\nMoss.utx");
+  EXPECT_TRUE(Exists(app.Game / "Textures/Rocks.utx"));
+
+  form.TreeView1.Selected = {1};
+  app.Dialogs.Answers = {true};
+  form.Run(&TForm1::UninstallArchive1Click);
+  app.WaitForWorkers();
+  EXPECT_EQ(form.StatusBar1.Panels[0], "rocks.zip Uninstalled.");
+  EXPECT_TRUE(form.LastOutcome.Succeeded());
+  EXPECT_FALSE(Exists(app.Game / "Textures/Rocks.utx"));
+  EXPECT_FALSE(Exists(app.Game / "Textures/Moss.utx"));
+  EXPECT_TRUE(Exists(app.Game / "Sounds/Shared.uax"));
+  EXPECT_TRUE(Exists(app.Game / "Maps/DM-Gamma.ut2"));
+  EXPECT_EQ(textlines::LoadFromFile(LogPath()), (std::vector<std::string>{kRecord1, other}));
+  EXPECT_EQ(Texts(form.TreeView1.Items), (std::vector<std::string>{"alpha.zip", "gamma.zip"}));
 }

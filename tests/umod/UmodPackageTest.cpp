@@ -38,6 +38,28 @@ TEST(UmodPackage, ChecksumMatchesTheKnownVectors) {
   EXPECT_EQ(umod::Crc32("", 0), 0u);
   // Chained in pieces gives the one-pass result.
   EXPECT_EQ(umod::Crc32("6789", 4, umod::Crc32("12345", 5)), 0xFC891918u);
+
+  // Eight bytes at a time agree with the definition, bit by bit, whatever
+  // the length, the alignment and the place where a chain is cut.
+  auto bitwise = [](const std::string& bytes) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char b : bytes) {
+      crc ^= uint32_t{b} << 24;
+      for (int k = 0; k < 8; ++k) crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+    }
+    return ~crc;
+  };
+  std::string data;
+  for (int i = 0; i < 100; ++i) data.push_back(static_cast<char>((i * 97 + 13) ^ (i >> 2)));
+  for (size_t start = 0; start < 8; ++start) {
+    for (size_t length = 0; start + length <= data.size(); length += 7) {
+      const std::string piece = data.substr(start, length);
+      const uint32_t expected = bitwise(piece);
+      EXPECT_EQ(umod::Crc32(piece.data(), piece.size()), expected) << start << " " << length;
+      const size_t cut = length / 3;
+      EXPECT_EQ(umod::Crc32(piece.data() + cut, length - cut, umod::Crc32(piece.data(), cut)), expected);
+    }
+  }
 }
 
 TEST(UmodPackage, SmallPackageIsByteExactAndReadsBack) {

@@ -27,7 +27,6 @@ struct ReadFailure {
 // What a backend lists of one member, besides the entry itself.
 struct BackendMember {
   ZipDirEntry entry;
-  bool encrypted = false;
   bool overlapping = false;  // its data overlap another member's (a bomb)
 };
 
@@ -37,6 +36,13 @@ class MemberData {
   virtual ~MemberData() = default;
   // Bytes read (0 at the end), or -1 with `failure` set.
   virtual int64_t Read(char* buffer, size_t size, ReadFailure& failure) = 0;
+  // Copies all of the member's data to the end of the open file `fd`
+  // without passing it through the process, where the format stores it as
+  // is; the bytes copied, or -1 with `failure` set (a write failure keeps
+  // errno). kCannotCopy when the format or the file systems cannot: then
+  // nothing was copied and Read serves.
+  static constexpr int64_t kCannotCopy = -2;
+  virtual int64_t CopyTo(int /*fd*/, ReadFailure& /*failure*/) { return kCannotCopy; }
 };
 
 class ArchiveBackend {

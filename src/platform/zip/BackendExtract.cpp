@@ -44,12 +44,11 @@ void ZipBuilder::ListWithBackend() {
   entries_.reserve(members.size());
   for (BackendMember& member : members) {
     if (member.overlapping) overlapping_.push_back(static_cast<int>(entries_.size()));
-    encrypted_.push_back(member.encrypted);
     entries_.push_back(std::move(member.entry));
   }
 }
 
-int ZipBuilder::ExtractWithBackend() {
+int ZipBuilder::ExtractWithBackend(const std::vector<bool>& selection) {
   results_.assign(entries_.size(), EntryResult{false, "The archive cannot be read", 0});
   if (Unattended) Message(kMsgUnattendedWarning, "Warning - Unattended Extract: possible not all files extracted");
   if (entries_.empty()) return 0;
@@ -93,8 +92,12 @@ int ZipBuilder::ExtractWithBackend() {
       fail(k, {kMsgEntryIsLink, "Symbolic link skipped"});
       continue;
     }
-    if (encrypted_[k]) {
+    if (entry.Encrypted) {
       fail(k, {kMsgEntryEncrypted, "Encrypted entry skipped"});
+      continue;
+    }
+    if (!selection.empty() && (k >= selection.size() || !selection[k])) {
+      result.reason = "Not extracted";
       continue;
     }
     if (files::FaultInjected(files::FileOp::Write, target)) {
@@ -105,6 +108,8 @@ int ZipBuilder::ExtractWithBackend() {
     result.reason = "The archive cannot be read";
   }
 
+  // With nothing to extract the archive is not read again.
+  if (std::none_of(wanted.begin(), wanted.end(), [](bool w) { return w; })) return 0;
   std::unique_ptr<char[]> buffer(new char[kBufferSize]);
   std::vector<bool> visited(entries_.size(), false);
   int written = 0;
@@ -123,7 +128,17 @@ int ZipBuilder::ExtractWithBackend() {
         uint64_t total = 0;
         bool writeFailed = false;
         ReadFailure failure;
-        for (;;) {
+        const int64_t copied = data.CopyTo(staged.Fd(), failure);
+        if (copied == -1) {
+          if (failure.code == kMsgEntryWriteFailed) {
+            failWrite(k, errno);
+          } else {
+            fail(k, failure);
+          }
+          return;
+        }
+        if (copied >= 0) total = static_cast<uint64_t>(copied);
+        while (copied == MemberData::kCannotCopy) {
           const int64_t n = data.Read(buffer.get(), kBufferSize, failure);
           if (n < 0) {
             fail(k, failure);
@@ -186,7 +201,7 @@ bool ZipBuilder::ReadEntryWithBackend(int index, uint64_t limit, std::string& ou
   if (index < 0 || static_cast<size_t>(index) >= entries_.size()) return false;
   const size_t at = static_cast<size_t>(index);
   const ZipDirEntry& entry = entries_[at];
-  if (entry.SymbolicLink || encrypted_[at] || entry.UncompressedSize > limit) return false;
+  if (entry.SymbolicLink || entry.Encrypted || entry.UncompressedSize > limit) return false;
   auto backend = MakeBackend(format_, zipFileName_, FileTimeOf(zipFileName_));
   if (!backend) return false;
   std::vector<bool> wanted(entries_.size(), false);

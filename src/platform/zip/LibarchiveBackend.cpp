@@ -126,7 +126,7 @@ class LibarchiveBackend final : public ArchiveBackend {
       member.entry.CompressedSize = member.entry.UncompressedSize = static_cast<uint64_t>(std::max<int64_t>(size, 0));
       ToDosDateTime(archive_entry_mtime_is_set(entry) ? archive_entry_mtime(entry) : time_, member.entry.DosDate,
                     member.entry.DosTime);
-      member.encrypted = archive_entry_is_encrypted(entry) != 0;
+      member.entry.Encrypted = archive_entry_is_encrypted(entry) != 0;
       members.push_back(std::move(member));
     }
     if (r < 0) {

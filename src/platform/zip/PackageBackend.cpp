@@ -1,11 +1,18 @@
 // The games' installer packages behind the ZIP component. A package stores
 // no dates: every member is dated by the package file's own last-write
-// time. The whole file is read once, in the order of the data, and the
-// package's checksum is computed on the way, so that installing costs one
-// read of the package; a checksum that fails undoes the extraction.
-#include <algorithm>
-#include <numeric>
+// time. Members are stored as they are, so they are copied inside the
+// kernel (copy_file_range) without passing through the process; meanwhile a
+// second thread reads the whole package once and computes its checksum, so
+// that installing costs little more than copying the package. A checksum
+// that fails undoes the extraction.
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <thread>
+
+#include "platform/Files.h"
 #include "platform/ReadOnlyFile.h"
 #include "platform/zip/ArchiveBackend.h"
 #include "umod/UmodPackage.h"
@@ -14,60 +21,104 @@ namespace zip {
 namespace {
 
 constexpr size_t kPieceSize = 1 << 20;
+constexpr size_t kCopyPiece = 8 << 20;
 
 const ReadFailure kUnreadable{kMsgEntryDamaged, "Damaged entry (the package cannot be read)"};
 
-// Reads the package at chosen offsets and feeds the checksum with every
-// byte that continues the part already summed, whoever reads it.
-class ChecksumReader {
+// The checksum of the bytes before the trailer, computed on a thread of its
+// own while the members are copied.
+class ChecksumThread {
  public:
-  explicit ChecksumReader(const std::string& path) : file_(path) {}
-  int64_t Size() const { return file_.RegularFileSize(); }
-  bool ReadAt(uint64_t offset, size_t size, char* out) {
-    if (!file_.ReadAt(offset, size, out)) return false;
-    if (offset <= summed_ && offset + size > summed_) {
-      const uint64_t skip = summed_ - offset;
-      crc_ = umod::Crc32(out + skip, static_cast<size_t>(size - skip), crc_);
-      summed_ = offset + size;
-    }
-    return true;
+  ChecksumThread(const std::string& path, uint64_t end)
+      : thread_([this, path, end] {
+          files::ReadOnlyFile file(path);
+          std::string piece(kPieceSize, '\0');
+          uint32_t crc = 0;
+          for (uint64_t at = 0; at < end;) {
+            const size_t n = static_cast<size_t>(std::min<uint64_t>(kPieceSize, end - at));
+            if (!file.ReadAt(at, n, piece.data())) return;
+            crc = umod::Crc32(piece.data(), n, crc);
+            at += n;
+          }
+          crc_ = crc;
+          read_ = true;
+        }) {}
+  ~ChecksumThread() {
+    if (thread_.joinable()) thread_.join();
   }
-  // Sums the bytes up to `end` that nobody read yet.
-  bool SumUpTo(uint64_t end) {
-    while (summed_ < end) {
-      const size_t n = static_cast<size_t>(std::min<uint64_t>(kPieceSize, end - summed_));
-      piece_.resize(std::max(piece_.size(), n));
-      if (!ReadAt(summed_, n, piece_.data())) return false;
-    }
-    return true;
+  ChecksumThread(const ChecksumThread&) = delete;
+  ChecksumThread& operator=(const ChecksumThread&) = delete;
+  // Waits for the thread; false when the package could not be read.
+  bool Result(uint32_t& crc) {
+    thread_.join();
+    crc = crc_;
+    return read_;
   }
-  uint32_t Crc() const { return crc_; }
 
  private:
-  files::ReadOnlyFile file_;
-  uint64_t summed_ = 0;
   uint32_t crc_ = 0;
-  std::string piece_;
+  bool read_ = false;
+  std::thread thread_;
 };
 
 class PackageData final : public MemberData {
  public:
-  PackageData(ChecksumReader& reader, const umod::Entry& entry) : reader_(reader), entry_(entry) {}
+  PackageData(const files::ReadOnlyFile& file, int fd, const umod::Entry& entry)
+      : file_(file), fd_(fd), entry_(entry) {}
   int64_t Read(char* buffer, size_t size, ReadFailure& failure) override {
     const size_t n = static_cast<size_t>(std::min<uint64_t>(size, entry_.size - done_));
     if (n == 0) return 0;
-    if (!reader_.ReadAt(entry_.offset + done_, n, buffer)) {
+    if (!file_.ReadAt(entry_.offset + done_, n, buffer)) {
       failure = kUnreadable;
       return -1;
     }
     done_ += n;
     return static_cast<int64_t>(n);
   }
+  int64_t CopyTo(int fd, ReadFailure& failure) override {
+    if (fd_ < 0 || done_ != 0) return kCannotCopy;
+    while (done_ < entry_.size) {
+      loff_t from = static_cast<loff_t>(entry_.offset + done_);
+      const size_t want = static_cast<size_t>(std::min<uint64_t>(kCopyPiece, entry_.size - done_));
+      const ssize_t n = ::copy_file_range(fd_, &from, fd, nullptr, want, 0);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && done_ == 0 &&
+          (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP || errno == EPERM))
+        return kCannotCopy;
+      if (n < 0) {
+        failure = {kMsgEntryWriteFailed, "Unable to write the file"};
+        return -1;
+      }
+      if (n == 0) {
+        failure = kUnreadable;  // the package got shorter
+        return -1;
+      }
+      done_ += static_cast<uint64_t>(n);
+      // A kill here leaves a partial file in the staging folder.
+      files::StoppingPoint();
+    }
+    return static_cast<int64_t>(done_);
+  }
 
  private:
-  ChecksumReader& reader_;
+  const files::ReadOnlyFile& file_;
+  int fd_;
   const umod::Entry& entry_;
   uint64_t done_ = 0;
+};
+
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int Get() const { return fd_; }
+
+ private:
+  int fd_;
 };
 
 class PackageBackend final : public ArchiveBackend {
@@ -120,17 +171,21 @@ class PackageBackend final : public ArchiveBackend {
       outcome.failure = {kMsgEntryDamaged, "Damaged package (" + (error.empty() ? "it changed" : error) + ")"};
       return outcome;
     }
-    ChecksumReader reader(path_);
+    std::unique_ptr<ChecksumThread> checksum;
+    if (checkWhole) checksum = std::make_unique<ChecksumThread>(path_, package.fileSize - umod::kTrailerSize);
+    const files::ReadOnlyFile file(path_);
+    const FileDescriptor fd(path_);
+    // In the order of the data, so that the file is read front to back.
     for (size_t k : ByOffset(package, wanted)) {
-      const umod::Entry& entry = package.entries[k];
-      if (checkWhole && !reader.SumUpTo(entry.offset)) return Unreadable();
-      PackageData data(reader, entry);
+      PackageData data(file, fd.Get(), package.entries[k]);
       visit(k, data);
-      if (checkWhole && !reader.SumUpTo(entry.offset + entry.size)) return Unreadable();
     }
-    if (!checkWhole) return outcome;
-    if (!reader.SumUpTo(package.fileSize - umod::kTrailerSize)) return Unreadable();
-    if (reader.Crc() != package.storedCrc) {
+    if (!checksum) return outcome;
+    uint32_t crc = 0;
+    if (!checksum->Result(crc)) {
+      outcome.wholeArchiveFailed = true;
+      outcome.failure = kUnreadable;
+    } else if (crc != package.storedCrc) {
       outcome.wholeArchiveFailed = true;
       outcome.failure = {kMsgEntryBadCrc, "CRC error (the package is damaged or incompletely downloaded)"};
     }
@@ -138,12 +193,6 @@ class PackageBackend final : public ArchiveBackend {
   }
 
  private:
-  static Outcome Unreadable() {
-    Outcome outcome;
-    outcome.readThrough = false;
-    outcome.failure = kUnreadable;
-    return outcome;
-  }
   static std::vector<size_t> ByOffset(const umod::Package& package, const std::vector<bool>& wanted) {
     std::vector<size_t> order;
     for (size_t k = 0; k < wanted.size(); ++k)

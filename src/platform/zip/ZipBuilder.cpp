@@ -97,7 +97,6 @@ void ZipBuilder::SetZipFileName(const std::string& path) {
   indexes_.clear();
   results_.clear();
   overlapping_.clear();
-  encrypted_.clear();
   listed_ = false;
   format_ = DetectArchiveFormat(path);
   if (format_ != ArchiveFormat::Zip && format_ != ArchiveFormat::None) {
@@ -144,7 +143,7 @@ std::vector<int> ZipBuilder::OverlappingEntries() const { return overlapping_; }
 int ZipBuilder::Extract() { return Extract({}); }
 
 int ZipBuilder::Extract(const std::vector<bool>& wanted) {
-  if (format_ != ArchiveFormat::Zip && format_ != ArchiveFormat::None) return ExtractWithBackend();
+  if (format_ != ArchiveFormat::Zip && format_ != ArchiveFormat::None) return ExtractWithBackend(wanted);
   results_.assign(entries_.size(), EntryResult{false, "The archive cannot be read", 0});
   if (Unattended) Message(kMsgUnattendedWarning, "Warning - Unattended Extract: possible not all files extracted");
   if (entries_.empty()) return 0;

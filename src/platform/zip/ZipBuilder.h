@@ -109,7 +109,7 @@ class ZipBuilder {
   void Message(int code, const std::string& text) const;
   // The same for the formats that a backend reads.
   void ListWithBackend();
-  int ExtractWithBackend();
+  int ExtractWithBackend(const std::vector<bool>& wanted);
   bool ReadEntryWithBackend(int index, uint64_t limit, std::string& out) const;
 
   std::string zipFileName_;
@@ -120,7 +120,6 @@ class ZipBuilder {
   uint64_t shift_ = 0;  // the program stub that the archive's offsets leave out
   bool listed_ = false;
   ArchiveFormat format_ = ArchiveFormat::None;
-  std::vector<bool> encrypted_;  // by listed entry, for the backends' formats
 };
 
 }  // namespace zip

@@ -1,0 +1,140 @@
+// Installing the other archive formats, each beside a baseline from the same
+// run: a 200 MB installer package of stored files against `cp` of the same
+// bytes, and a 7-Zip archive of realistic content against `bsdtar -x` of the
+// same archive.
+//
+//   scripts/bench.sh formats [DATA_FOLDER] [ROUNDS]   (installs bsdtar when missing)
+//   build-bench/bench_formats [DATA_FOLDER] [ROUNDS]
+//
+// The package and the archive are made once in DATA_FOLDER (default: a
+// folder beside the executable) with the tests' writers and reused by later
+// runs. Each figure is the median of ROUNDS (default 3) runs.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "InstallSet.h"
+#include "demo/UmodWriter.h"
+#include "log/InstallLog.h"
+#include "platform/Files.h"
+#include "platform/Text.h"
+#include "support/FormatFixtures.h"
+#include "support/TestEnv.h"
+#include "ui/TForm1.h"
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
+void RunShell(const std::string& command) {
+  if (std::system(command.c_str()) != 0) {
+    std::fprintf(stderr, "failed: %s\n", command.c_str());
+    std::exit(1);
+  }
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// Realistic data, made once as a 4 MB block and repeated, so that making
+// 200 MB stays quick.
+std::string Filler(size_t size, uint64_t seed) {
+  const std::string block = benchset::PackageData(4 << 20, seed);
+  std::string out;
+  out.reserve(size);
+  while (out.size() < size) out.append(block, 0, std::min(block.size(), size - out.size()));
+  return out;
+}
+
+std::string MakePackage(const std::string& folder) {
+  const std::string path = folder + "Big.umod";
+  if (files::FileExists(path)) return path;
+  std::vector<demo::UmodMember> members = {{"System\\Manifest.ini", "[Setup]\r\nProduct=Big\r\n", 3}};
+  const char* names[] = {"Maps\\DM-Big1.ut2",     "Maps\\DM-Big2.ut2", "Textures\\Big1.utx", "Textures\\Big2.utx",
+                         "Textures\\Big3.utx",    "Sounds\\Big1.uax",  "Sounds\\Big2.uax",   "Music\\Big.ogg",
+                         "StaticMeshes\\Big.usx", "System\\Big.u"};
+  uint64_t seed = 1;
+  for (const char* name : names) members.push_back({name, Filler(20 << 20, seed++), 0});
+  files::WriteFileAtomic(path, demo::BuildUmod(members));
+  return path;
+}
+
+std::string MakeSevenZip(const std::string& folder) {
+  const std::string path = folder + "Realistic.7z";
+  if (files::FileExists(path)) return path;
+  std::fprintf(stderr, "making the 7-Zip archive once (LZMA is slow to write)...\n");
+  std::vector<formatfixture::Member> members = {{"Maps/DM-Real.ut2", benchset::PackageData(12 << 20, 11)},
+                                                {"Textures/Real1.utx", benchset::PackageData(5 << 20, 12)},
+                                                {"Textures/Real2.utx", benchset::PackageData(4 << 20, 13)},
+                                                {"Textures/Real3.utx", benchset::PackageData(3 << 20, 14)},
+                                                {"Sounds/Real1.uax", benchset::PackageData(3 << 20, 15)},
+                                                {"Sounds/Real2.uax", benchset::PackageData(2 << 20, 16)},
+                                                {"Help/Real.txt", std::string(20000, 'r')}};
+  files::WriteFileAtomic(path, formatfixture::ArchiveBytes(formatfixture::Kind::SevenZip, members, 1041500000));
+  return path;
+}
+
+double TimeCorvane(const std::string& archive) {
+  AppFixture app;
+  app.WriteShippedSettings();
+  app.MakeGameFolders();
+  app.Registry.InstallUT2003(app.Game.Path());
+  TForm1& form = app.Start(false);
+  RunShell("sync");
+  const auto start = Clock::now();
+  form.StartInstallRun({archive});
+  app.WaitForWorkers();
+  const double seconds = Seconds(start);
+  std::vector<std::string> log;
+  installlog::LoadInstallLog(form.InstallLogPath(), log);
+  if (log.size() != 1 || !app.Dialogs.Messages.empty() || !app.Dialogs.Errors.empty()) {
+    std::fprintf(stderr, "the install run did not install %s\n", archive.c_str());
+    std::exit(1);
+  }
+  return seconds;
+}
+
+double TimeShell(const std::string& command) {
+  TempDir out;
+  RunShell("sync");
+  const auto start = Clock::now();
+  RunShell("cd '" + out.Path() + "' && " + command);
+  return Seconds(start);
+}
+
+void Compare(const char* what, const std::string& archive, const std::string& baselineName, const std::string& baseline,
+             int rounds) {
+  std::vector<double> ours, theirs;
+  // Alternated, so that both meet the same machine.
+  for (int r = 0; r < rounds; ++r) {
+    theirs.push_back(TimeShell(baseline));
+    ours.push_back(TimeCorvane(archive));
+  }
+  const double a = Median(ours), b = Median(theirs);
+  std::printf("%s (%.1f MB)\n", what, static_cast<double>(fs::file_size(archive)) / (1 << 20));
+  std::printf("  %-28s %8.3f s\n", (baselineName + " (baseline)").c_str(), b);
+  std::printf("  %-28s %8.3f s   %.2f times the baseline (goal: within 1.2)\n", "Corvane install run", a, a / b);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string folder =
+      argc > 1 ? text::IncludeTrailingDelimiter(argv[1]) : fs::path(argv[0]).parent_path().string() + "/formats-data/";
+  const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+  files::ForceDirectories(folder);
+  const std::string package = MakePackage(folder);
+  const std::string sevenZip = MakeSevenZip(folder);
+  Compare("Installing a package of stored files", package, "cp", "cp '" + package + "' .", rounds);
+  Compare("Installing a 7-Zip archive", sevenZip, "bsdtar -x", "bsdtar -xf '" + sevenZip + "'", rounds);
+  return 0;
+}
