@@ -1,6 +1,8 @@
 // Installing 100 realistic archives into an empty game folder, next to
-// Info-ZIP's `unzip -o -j -qq` of the same archives into one folder; and the
-// Install Log tab over a log of 5,000 records of 10 files each.
+// Info-ZIP's `unzip -o -j -qq` of the same archives into one folder; the
+// same install of 100 small archives into a game whose install log already
+// holds 5,000 or 20,000 records, next to the same install with an empty log;
+// and the Install Log tab over a log of 5,000 records of 10 files each.
 //
 //   scripts/bench.sh install [DATA_FOLDER] [ROUNDS]   (installs unzip when missing)
 //   build-bench/bench_install [DATA_FOLDER] [ROUNDS]
@@ -115,6 +117,80 @@ void BenchLogView() {
       times[1], times[0], repaints);
 }
 
+// 100 small archives (a map, a texture and a readme): the install log's
+// share of the run shows more than with the big set.
+void MakeSmallArchives(const std::string& folder) {
+  std::filesystem::create_directories(folder);
+  for (int n = 0; n < kArchives; ++n) {
+    const std::string path = folder + "small" + std::to_string(n) + ".zip";
+    if (std::filesystem::exists(path)) continue;
+    const std::string tag = std::to_string(n);
+    const int64_t time = 1041499230 + n * 86400;
+    WriteFile(path,
+              zipfixture::MakeZip({{"Maps/DM-Small" + tag + ".ut2", benchset::PackageData(64 << 10, n), time},
+                                   {"Textures/Small" + tag + ".utx", benchset::PackageData(16 << 10, n + 500), time},
+                                   {"Readme-Small" + tag + ".txt", benchset::ReadmeText(n), time}}));
+  }
+}
+
+std::vector<std::string> OldRecords(int count) {
+  std::vector<std::string> log;
+  log.reserve(static_cast<size_t>(count));
+  for (int r = 0; r < count; ++r) {
+    std::string record = "DM-Old" + std::to_string(r) + ".ut2\t01/02/2003 10:20:30\told" + std::to_string(r) +
+                         ".zip\t02/03/2003 11:22:34\t";
+    for (int f = 1; f < 6; ++f)
+      record += "Old" + std::to_string(r) + "File" + std::to_string(f) + ".utx\t01/02/2003 10:20:32\t";
+    log.push_back(record);
+  }
+  return log;
+}
+
+double TimeInstallOverLog(const std::string& archives, int oldRecords) {
+  AppFixture app;
+  app.WriteShippedSettings();
+  app.MakeGameFolders();
+  app.Registry.InstallUT2003(app.Game.Path());
+  if (oldRecords > 0) installlog::SaveInstallLog(app.Home / "UT2K3Install.log", OldRecords(oldRecords));
+  TForm1& form = app.Start(false);
+  std::vector<std::string> paths;
+  for (int n = 0; n < kArchives; ++n) paths.push_back(archives + "small" + std::to_string(n) + ".zip");
+  auto start = Clock::now();
+  form.StartInstallRun(paths);
+  app.WaitForWorkers();
+  const double seconds = Seconds(start);
+  std::vector<std::string> log;
+  installlog::LoadInstallLog(form.InstallLogPath(), log);
+  if (log.size() != static_cast<size_t>(kArchives + oldRecords)) {
+    std::fprintf(stderr, "the install over a log of %d records did not log every archive\n", oldRecords);
+    std::exit(1);
+  }
+  return seconds;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+void BenchLogSize(const std::string& data, int rounds) {
+  const std::string archives = data + "small/";
+  MakeSmallArchives(archives);
+  TimeInstallOverLog(archives, 0);  // warm the page cache
+  for (int records : {5000, 20000}) {
+    std::vector<double> empty, full;
+    for (int round = 0; round < rounds; ++round) {
+      empty.push_back(TimeInstallOverLog(archives, 0));
+      full.push_back(TimeInstallOverLog(archives, records));
+    }
+    const double a = Median(full), b = Median(empty);
+    std::printf(
+        "Installing %d small archives into a log of %d records: %.3f s, into an empty log %.3f s (medians of "
+        "%d), ratio %.2f (goal <= 1.05)\n",
+        kArchives, records, a, b, rounds, a / b);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -125,6 +201,7 @@ int main(int argc, char** argv) {
   const std::string archives = data + "archives/";
 
   BenchLogView();
+  BenchLogSize(data, std::max(rounds, 5));
 
   if (std::system("command -v unzip >/dev/null 2>&1") != 0) {
     std::fprintf(stderr, "unzip is not installed: run scripts/install-deps.sh\n");

@@ -64,7 +64,10 @@ void InstallZipThread::Execute() {
     const std::string message = installer::RunFailuresText(failures_);
     Step([&] { host_.ShowInstallMessage(message); });
   }
-  Step([&] { host_.InstallRunEnded(result_); });
+  Step([&] {
+    if (log_) log_->Close();
+    host_.InstallRunEnded(result_);
+  });
 }
 
 bool InstallZipThread::ReadyToInstall() {
@@ -78,8 +81,11 @@ bool InstallZipThread::ReadyToInstall() {
   Step([&] {
     ClearLeftovers();
     try {
-      std::vector<std::string> lines;
-      installlog::LoadInstallLog(setup_.logPath, lines);
+      // The run's one read of the log; later archives look up and append
+      // to what it holds (read again only if another operation changed
+      // the file meanwhile).
+      log_ = std::make_unique<installlog::LogFile>(setup_.logPath);
+      log_->Load();
     } catch (const std::exception& e) {
       failure = e.what();
     }
@@ -178,8 +184,8 @@ bool InstallZipThread::InstallArchive() {
   std::string failure;
   Step([&] {
     try {
-      if (!installlog::HasSameRecord(setup_.logPath, RecordText))
-        installlog::AppendLogRecord(setup_.logPath, RecordText);
+      log_->Refresh();
+      if (!log_->HasSameRecord(RecordText)) log_->Append(RecordText);
       logged = true;
     } catch (const std::exception& e) {
       failure = e.what();

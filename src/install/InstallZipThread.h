@@ -5,6 +5,7 @@
 // for a stop; append its install log record), and messages one each. What
 // could not be done is gathered and told in one message at the end.
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -12,6 +13,7 @@
 
 #include "install/InstallHost.h"
 #include "install/InstallPlan.h"
+#include "log/LogFile.h"
 #include "platform/Worker.h"
 #include "platform/zip/ZipBuilder.h"
 
@@ -64,6 +66,8 @@ class InstallZipThread final : public Worker {
   // The entries of the current archive that are in the game, in archive
   // order: name and DateText.
   std::vector<std::pair<std::string, std::string>> recorded_;
+  // The install log, read once by the run; touched on the main thread only.
+  std::unique_ptr<installlog::LogFile> log_;
   std::vector<std::string> failures_;
   bool archiveFailed_ = false;
   bool zipLogFailureShown_ = false;

@@ -1,6 +1,7 @@
 #include "log/InstallLog.h"
 
 #include "archives/ArchiveExtensions.h"
+#include "log/LogFile.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
 #include "platform/TextLines.h"
@@ -20,6 +21,7 @@ bool SameLocaleText(const std::string& a, const std::string& b) { return text::L
 }  // namespace
 
 void LoadInstallLog(const std::string& logPath, std::vector<std::string>& lines) {
+  LogFile::RepairTornAppend(logPath);
   if (!files::FileExists(logPath)) return;
   lines = textlines::LoadFromFile(logPath);
 }
@@ -29,20 +31,15 @@ void SaveInstallLog(const std::string& logPath, const std::vector<std::string>& 
 }
 
 void AppendLogRecord(const std::string& logPath, const std::string& record) {
-  std::vector<std::string> lines = Load(logPath);
-  lines.push_back(record);
-  SaveInstallLog(logPath, lines);
+  LogFile log(logPath);
+  log.Load();
+  log.Append(record);
 }
 
 void RemoveLogRecord(const std::string& logPath, const std::string& record) {
-  std::vector<std::string> lines = Load(logPath);
-  for (auto it = lines.begin(); it != lines.end(); ++it) {
-    if (SameLocaleText(*it, record)) {
-      lines.erase(it);
-      break;
-    }
-  }
-  SaveInstallLog(logPath, lines);
+  LogFile log(logPath);
+  log.Load();
+  log.Remove(record);
 }
 
 std::string FindFileRecord(const std::string& logPath, const std::string& text) {
@@ -62,8 +59,12 @@ bool SameDate(const std::string& a, const std::string& b) {
 }  // namespace
 
 bool HasSameRecord(const std::string& logPath, const std::string& record) {
+  return HasSameRecordIn(Load(logPath), record);
+}
+
+bool HasSameRecordIn(const std::vector<std::string>& lines, const std::string& record) {
   const std::vector<std::string> wanted = SplitRecordFields(record);
-  for (const std::string& line : Load(logPath)) {
+  for (const std::string& line : lines) {
     if (text::StartsWithText(line, record)) return true;
     const std::vector<std::string> fields = SplitRecordFields(line);
     if (wanted.empty() || fields.size() < wanted.size()) continue;
@@ -76,7 +77,11 @@ bool HasSameRecord(const std::string& logPath, const std::string& record) {
 }
 
 std::string FindArchiveRecord(const std::string& logPath, const std::string& archiveName) {
-  for (const std::string& line : Load(logPath)) {
+  return FindArchiveRecordIn(Load(logPath), archiveName);
+}
+
+std::string FindArchiveRecordIn(const std::vector<std::string>& lines, const std::string& archiveName) {
+  for (const std::string& line : lines) {
     size_t first = line.find('\t');
     if (first == std::string::npos) continue;
     size_t second = line.find('\t', first + 1);
@@ -115,9 +120,14 @@ void RecordFileList(const std::string& record, std::vector<std::string>& list, b
 
 int CountRecordsContaining(const std::string& logPath, const std::string& text) {
   if (text.empty()) return 0;
+  return CountRecordsContainingIn(Load(logPath), text);
+}
+
+int CountRecordsContainingIn(const std::vector<std::string>& lines, const std::string& text) {
+  if (text.empty()) return 0;
   const std::string needle = text::LocaleUpper(text);
   int count = 0;
-  for (const std::string& line : Load(logPath))
+  for (const std::string& line : lines)
     if (text::LocaleUpper(line).find(needle) != std::string::npos) ++count;
   return count;
 }

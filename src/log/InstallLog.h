@@ -1,8 +1,9 @@
 #pragma once
 // The install log: one record per installed archive, a line of TAB-ended
 // fields (primary file, its date, archive name, archive date, then every
-// other file and its date). Every operation reads the whole file afresh;
-// every change writes it whole, atomically.
+// other file and its date). The functions taking a path read the whole file
+// afresh; an operation that asks several questions reads it once (LogFile)
+// and asks the functions taking its lines.
 #include <string>
 #include <vector>
 
@@ -10,7 +11,8 @@
 
 namespace installlog {
 
-// Replaces the list with the file's lines when the file exists.
+// Replaces the list with the file's lines when the file exists, after
+// cutting a torn line that an interrupted append left (see LogFile).
 void LoadInstallLog(const std::string& logPath, std::vector<std::string>& lines);
 void SaveInstallLog(const std::string& logPath, const std::vector<std::string>& lines);
 void AppendLogRecord(const std::string& logPath, const std::string& record);
@@ -25,8 +27,10 @@ std::string FindFileRecord(const std::string& logPath, const std::string& text);
 // the same dates, a date written in another locale's format counting as the
 // date it stands for.
 bool HasSameRecord(const std::string& logPath, const std::string& record);
+bool HasSameRecordIn(const std::vector<std::string>& lines, const std::string& record);
 // The first line whose text after its second TAB begins with the name.
 std::string FindArchiveRecord(const std::string& logPath, const std::string& archiveName);
+std::string FindArchiveRecordIn(const std::vector<std::string>& lines, const std::string& archiveName);
 // Field 3 of a record.
 std::string RecordArchiveName(const std::string& record);
 // Appends fields 1, 3, 5, ...; without keepArchive, drops the second entry
@@ -35,6 +39,7 @@ std::string RecordArchiveName(const std::string& record);
 void RecordFileList(const std::string& record, std::vector<std::string>& list, bool keepArchive);
 // Lines that contain the text anywhere, locale case ignored; 0 for "".
 int CountRecordsContaining(const std::string& logPath, const std::string& text);
+int CountRecordsContainingIn(const std::vector<std::string>& lines, const std::string& text);
 // The DateText recorded for a file in the (oldest) record of the archive.
 std::string RecordedFileDate(const std::string& logPath, const std::string& archiveName, const std::string& fileName);
 // The field after the first field of the record equal to the file name

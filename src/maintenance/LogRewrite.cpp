@@ -41,9 +41,16 @@ bool ApplyRenames(std::vector<std::string>& lines, const std::vector<MapRename>&
 
 void RewriteLog(const std::string& logPath, const std::vector<MapRename>& renames, Occurrences which) {
   if (renames.empty() || !files::FileExists(logPath)) return;
-  std::vector<std::string> lines;
-  installlog::LoadInstallLog(logPath, lines);
-  if (ApplyRenames(lines, renames, which)) installlog::SaveInstallLog(logPath, lines);
+  installlog::LogFile log(logPath);
+  log.Load();
+  RewriteLog(log, renames, which);
+}
+
+void RewriteLog(installlog::LogFile& log, const std::vector<MapRename>& renames, Occurrences which) {
+  if (renames.empty() || !files::FileExists(log.Path())) return;
+  log.Refresh();
+  std::vector<std::string> lines = log.Lines();
+  if (ApplyRenames(lines, renames, which)) log.Save(std::move(lines));
 }
 
 }  // namespace maintenance

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "log/LogFile.h"
+
 namespace maintenance {
 
 struct MapRename {
@@ -23,5 +25,8 @@ bool ApplyRenames(std::vector<std::string>& lines, const std::vector<MapRename>&
 // atomically when a line changed. A missing log is an empty one and stays
 // missing.
 void RewriteLog(const std::string& logPath, const std::vector<MapRename>& renames, Occurrences which);
+// The same over a log the run read before: it is read again only when the
+// file changed since.
+void RewriteLog(installlog::LogFile& log, const std::vector<MapRename>& renames, Occurrences which);
 
 }  // namespace maintenance

@@ -24,7 +24,12 @@ std::vector<std::string> LoadLog(const std::string& logPath) {
 
 std::string FindMapRecord(const std::string& logPath, const std::string& mapName) {
   if (mapName.empty()) return {};
-  for (const auto& line : LoadLog(logPath)) {
+  return FindMapRecordIn(LoadLog(logPath), mapName);
+}
+
+std::string FindMapRecordIn(const std::vector<std::string>& lines, const std::string& mapName) {
+  if (mapName.empty()) return {};
+  for (const auto& line : lines) {
     const size_t tab = line.find('\t');
     if (text::SameText(line.substr(0, tab), mapName)) return line;
   }
@@ -32,11 +37,16 @@ std::string FindMapRecord(const std::string& logPath, const std::string& mapName
 }
 
 int CountOtherRecordsNaming(const std::string& logPath, const std::string& name, const std::string& ownRecord) {
+  return CountOtherRecordsNamingIn(LoadLog(logPath), name, ownRecord);
+}
+
+int CountOtherRecordsNamingIn(const std::vector<std::string>& lines, const std::string& name,
+                              const std::string& ownRecord) {
   const std::string wanted = text::LocaleUpper(name);
   const std::string own = text::LocaleUpper(ownRecord);
   bool ownSkipped = false;
   int count = 0;
-  for (const auto& line : LoadLog(logPath)) {
+  for (const auto& line : lines) {
     const std::vector<std::string> fields = text::Split(line, '\t');
     const bool names = std::any_of(fields.begin(), fields.end(),
                                    [&](const std::string& field) { return text::LocaleUpper(field) == wanted; });
@@ -68,6 +78,10 @@ std::string InstalledFileFolder(const std::string& gameRoot, const std::string& 
 }
 
 std::vector<std::string> FilesToUninstall(const std::string& logPath, const std::string& record) {
+  return FilesToUninstallIn(LoadLog(logPath), record);
+}
+
+std::vector<std::string> FilesToUninstallIn(const std::vector<std::string>& lines, const std::string& record) {
   std::vector<std::string> files;
   installlog::RecordFileList(record, files, true);
   // The archive is never a file of the game, whatever its extension.
@@ -78,16 +92,32 @@ std::vector<std::string> FilesToUninstall(const std::string& logPath, const std:
               files.end());
   // A file that another record names too stays for that record (the count
   // includes this record itself).
+  // The lines are upper-cased once for all the files.
+  std::vector<std::string> upper;
+  upper.reserve(lines.size());
+  for (const std::string& line : lines) upper.push_back(text::LocaleUpper(line));
   files.erase(std::remove_if(files.begin(), files.end(),
-                             [&](const std::string& f) { return installlog::CountRecordsContaining(logPath, f) > 1; }),
+                             [&](const std::string& f) {
+                               const std::string needle = text::LocaleUpper(f);
+                               return std::count_if(upper.begin(), upper.end(), [&](const std::string& line) {
+                                        return line.find(needle) != std::string::npos;
+                                      }) > 1;
+                             }),
               files.end());
   return files;
 }
 
 int UninstallRecord(const std::string& gameRoot, const std::string& settingsPath, const std::string& logPath,
                     const std::string& record, std::vector<std::string>* refusals) {
+  installlog::LogFile log(logPath);
+  log.Load();
+  return UninstallRecord(gameRoot, settingsPath, log, record, refusals);
+}
+
+int UninstallRecord(const std::string& gameRoot, const std::string& settingsPath, installlog::LogFile& log,
+                    const std::string& record, std::vector<std::string>* refusals) {
   int failed = 0;
-  for (const auto& file : FilesToUninstall(logPath, record)) {
+  for (const auto& file : FilesToUninstallIn(log.Lines(), record)) {
     // A name that can never lead into the game folders is simply left alone.
     if (!text::IsBareFileName(file)) continue;
     std::string refusal;
@@ -101,7 +131,7 @@ int UninstallRecord(const std::string& gameRoot, const std::string& settingsPath
     }
     if (!DeleteAnyCase(folder, file)) ++failed;
   }
-  if (failed == 0) installlog::RemoveLogRecord(logPath, record);
+  if (failed == 0) log.Remove(record);
   return failed;
 }
 

@@ -6,17 +6,22 @@
 #include <string>
 #include <vector>
 
+#include "log/LogFile.h"
+
 namespace maintenance {
 
 // The record whose primary file (its first field) is the map, ASCII case
 // ignored; empty when none is. A record of a longer name that merely begins
 // with the map's name is another map's record.
 std::string FindMapRecord(const std::string& logPath, const std::string& mapName);
+std::string FindMapRecordIn(const std::vector<std::string>& lines, const std::string& mapName);
 
 // The records that name the file (a field equal to it, locale case ignored)
 // besides the one it belongs to: `ownRecord` (one line equal to it is left
 // out), or, when that is empty, the first record that names it.
 int CountOtherRecordsNaming(const std::string& logPath, const std::string& name, const std::string& ownRecord);
+int CountOtherRecordsNamingIn(const std::vector<std::string>& lines, const std::string& name,
+                              const std::string& ownRecord);
 
 // Deletes a file; true when no file is left at the path (a missing file
 // counts as deleted).
@@ -38,6 +43,7 @@ std::string InstalledFileFolder(const std::string& gameRoot, const std::string& 
 // file of the record but the archive itself (whatever its extension) and
 // but those that another line of the log also contains.
 std::vector<std::string> FilesToUninstall(const std::string& logPath, const std::string& record);
+std::vector<std::string> FilesToUninstallIn(const std::vector<std::string>& lines, const std::string& record);
 
 // Deletes those files from their designated folders, whatever the letter
 // case of their names on disk, and, when every one is gone, removes the record from the log. Returns the number of
@@ -45,6 +51,9 @@ std::vector<std::string> FilesToUninstall(const std::string& logPath, const std:
 // game folder, or with a designated folder that leads out of it, the file
 // counts as not deleted and `refusals` gets the message.
 int UninstallRecord(const std::string& gameRoot, const std::string& settingsPath, const std::string& logPath,
+                    const std::string& record, std::vector<std::string>* refusals = nullptr);
+// The same over a log the operation has read once.
+int UninstallRecord(const std::string& gameRoot, const std::string& settingsPath, installlog::LogFile& log,
                     const std::string& record, std::vector<std::string>* refusals = nullptr);
 
 // The question before an uninstall: whether to uninstall the map or

@@ -20,8 +20,10 @@ void RenameFiles::Execute() {
     const std::vector<std::string> prefixes = ReadFileTypes(setup_.settingsPath);
     // A log that cannot be read could not follow the new names: the run
     // stops before it renames anything.
-    std::vector<std::string> log;
-    if (!setup_.logPath.empty()) installlog::LoadInstallLog(setup_.logPath, log);
+    if (!setup_.logPath.empty()) {
+      log_ = std::make_unique<installlog::LogFile>(setup_.logPath);
+      log_->Load();
+    }
 
     journal_ = std::make_unique<RenameJournal>(setup_.programFolder, setup_.mapsFolder, setup_.logPath,
                                                Occurrences::FirstInLine);
@@ -84,7 +86,7 @@ void RenameFiles::EndRun() {
   if (journal_) {
     // The log as it is now, so that installs and deletions made while the
     // run went on are kept.
-    const std::string error = journal_->Settle(Renamed);
+    const std::string error = journal_->Settle(Renamed, log_.get());
     if (!error.empty()) {
       int givenBack = 0;
       for (const MapRename& r : Renamed)
@@ -94,6 +96,7 @@ void RenameFiles::EndRun() {
     }
     journal_.reset();
   }
+  log_.reset();
   host_.RenameRunEnded(result_);
 }
 

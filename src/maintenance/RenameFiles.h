@@ -37,6 +37,8 @@ class RenameFiles final : public Worker {
   // Every entry with the name its map has now, applied to the log at the end.
   std::vector<MapRename> Renamed;
   std::unique_ptr<RenameJournal> journal_;
+  // The install log as the run read it at its start.
+  std::unique_ptr<installlog::LogFile> log_;
 };
 
 }  // namespace maintenance

@@ -72,10 +72,14 @@ bool GiveBackOldNames(const std::string& mapsFolder, const std::vector<MapRename
 // Brings the log in line, or the maps back when the log cannot be; removes
 // the journal when the maps and the log agree.
 std::string SettleJournal(const std::string& journalPath, const std::string& mapsFolder, const std::string& logPath,
-                          const std::vector<MapRename>& renames, Occurrences which) {
+                          const std::vector<MapRename>& renames, Occurrences which,
+                          installlog::LogFile* log = nullptr) {
   std::string error;
   try {
-    RewriteLog(logPath, renames, which);
+    if (log)
+      RewriteLog(*log, renames, which);
+    else
+      RewriteLog(logPath, renames, which);
   } catch (const std::exception& e) {
     error = e.what();
     if (!GiveBackOldNames(mapsFolder, renames)) return error;  // the journal stays for the next run
@@ -130,8 +134,8 @@ void RenameJournal::Begin() {
   }
 }
 
-std::string RenameJournal::Settle(const std::vector<MapRename>& renames) {
-  return SettleJournal(path_, mapsFolder_, logPath_, renames, which_);
+std::string RenameJournal::Settle(const std::vector<MapRename>& renames, installlog::LogFile* log) {
+  return SettleJournal(path_, mapsFolder_, logPath_, renames, which_, log);
 }
 
 std::vector<std::string> FinishInterruptedRenames(const std::string& programFolder) {

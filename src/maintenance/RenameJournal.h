@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "log/LogFile.h"
 #include "maintenance/LogRewrite.h"
 
 namespace maintenance {
@@ -40,7 +41,9 @@ class RenameJournal {
   // every map that got a new name gets its old one back, so that the log
   // still names it. The journal goes once every map is under the name the
   // log gives it. Returns the log's error, empty when it was written.
-  std::string Settle(const std::vector<MapRename>& renames);
+  // With the log the run read at its start, which is read again only when
+  // the file changed meanwhile.
+  std::string Settle(const std::vector<MapRename>& renames, installlog::LogFile* log = nullptr);
 
  private:
   std::string programFolder_, mapsFolder_, logPath_;

@@ -160,11 +160,20 @@ int RemoveLeftoverTempFiles(const std::string& folder) {
   return removed;
 }
 
-void StoppingPoint() {
+namespace {
+long long StopAt() {
   static const long long stopAt = [] {
     const char* v = std::getenv("CORVANE_EXIT_AT_STEP");
     return v ? std::atoll(v) : 0LL;
   }();
+  return stopAt;
+}
+}  // namespace
+
+bool StoppingPointsActive() { return StopAt() > 0; }
+
+void StoppingPoint() {
+  const long long stopAt = StopAt();
   if (stopAt <= 0) return;
   static std::atomic<long long> passed{0};
   if (++passed == stopAt) ::_exit(86);
@@ -419,6 +428,47 @@ bool AppendToFile(const std::string& path, const std::string& data) {
   if (fd < 0) return false;
   bool ok = WriteAll(fd, data.data(), data.size());
   return (::close(fd) == 0) && ok;
+}
+
+void AppendDurably(const std::string& path, const std::string& data, const std::string& failureMessage) {
+  auto fail = [&](int err) {
+    throw FileError(!failureMessage.empty() ? failureMessage
+                                            : "Cannot write file \"" + path + "\". " + std::strerror(err));
+  };
+  if (Faulted(FileOp::Write, path)) fail(errno);
+  const std::string target = ResolveLinks(path);
+  int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (fd < 0) fail(errno);
+  struct stat before {};
+  bool ok = ::fstat(fd, &before) == 0;
+  int err = errno;
+  if (ok) {
+    if (StoppingPointsActive() && data.size() > 1) {
+      // Only under the test's stopping points: a kill between the halves
+      // leaves the torn line that a power cut could leave.
+      const size_t half = data.size() / 2;
+      ok = WriteAll(fd, data.data(), half);
+      if (ok) StoppingPoint();
+      ok = ok && WriteAll(fd, data.data() + half, data.size() - half);
+    } else {
+      ok = WriteAll(fd, data.data(), data.size());
+    }
+    err = errno;
+  }
+  if (ok && ::fsync(fd) != 0) {
+    ok = false;
+    err = errno;
+  }
+  if (!ok) {
+    // A part of the data must not stay as a torn last line.
+    const bool cut = ::ftruncate(fd, before.st_size) == 0;
+    (void)cut;
+  }
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    err = errno;
+  }
+  if (!ok) fail(err);
 }
 
 }  // namespace files

@@ -57,6 +57,9 @@ int RemoveLeftoverTempFiles(const std::string& folder);
 // environment, the process ends at once (_exit, as a kill would leave it) at
 // the N-th stopping point it passes. Every change to the disk passes one.
 void StoppingPoint();
+// Whether CORVANE_EXIT_AT_STEP is set, so that a writer may offer a kill a
+// moment it would otherwise never have (half of a line written).
+bool StoppingPointsActive();
 
 bool FileExists(const std::string& path);  // anything but a folder
 bool DirectoryExists(const std::string& path);
@@ -116,5 +119,10 @@ void WriteFileAtomic(const std::string& path, const std::string& data, const std
 std::string ResolveLinks(const std::string& path);
 // Appends to a file, creating it; returns false on failure.
 bool AppendToFile(const std::string& path, const std::string& data);
+// Appends with one write and waits until the data is on the disk; throws
+// FileError (the given message, or the system's) when that fails, after
+// cutting the file back to its old length so that no part of the data
+// stays. A symbolic link is followed.
+void AppendDurably(const std::string& path, const std::string& data, const std::string& failureMessage = {});
 
 }  // namespace files

@@ -44,11 +44,13 @@ void SearchGrid(TForm1& form, const std::string& caption, const std::string& pro
 void DeleteSelectedMaps(TForm1& form, const std::vector<std::string>& names) {
   const int count = static_cast<int>(names.size());
   form.LastOutcome.Ask(count);
-  const std::string logPath = form.InstallLogPath();
+  // One read of the log for every map; each removal writes it.
+  installlog::LogFile log(form.InstallLogPath());
+  log.Load();
   std::vector<std::string> records;
   int required = 0;
   for (const std::string& n : names) {
-    records.push_back(text::IsBareFileName(n) ? maintenance::FindMapRecord(logPath, n) : std::string());
+    records.push_back(text::IsBareFileName(n) ? maintenance::FindMapRecordIn(log.Lines(), n) : std::string());
     if (!records.back().empty()) ++required;
   }
   std::string question = "Are you sure you want to Delete " + std::to_string(count) + " Maps ?";
@@ -66,14 +68,14 @@ void DeleteSelectedMaps(TForm1& form, const std::vector<std::string>& names) {
     const std::string& n = names[i];
     if (!text::IsBareFileName(n)) {
       form.LastOutcome.Refuse(n + " not Deleted: it is not a file of the Maps folder.");
-    } else if (maintenance::CountOtherRecordsNaming(logPath, n, records[i]) > 0) {
+    } else if (maintenance::CountOtherRecordsNamingIn(log.Lines(), n, records[i]) > 0) {
       form.LastOutcome.Refuse(n + " not Deleted: another install log record names it.");
     } else if (!maintenance::DeleteIfPresent(form.MapsFolderPath() + n)) {
       form.LastOutcome.Fail(n + " not Deleted: the file could not be deleted.");
     } else {
       ++deleted;
       form.LastOutcome.Did();
-      if (!records[i].empty()) installlog::RemoveLogRecord(logPath, records[i]);
+      if (!records[i].empty()) log.Remove(records[i]);
     }
   }
   form.PageControl1Change();
@@ -243,9 +245,11 @@ void TForm1::DeleteMap1Click() {
     LastOutcome.Decline(StatusBar1.Panels[0]);
     return;
   }
-  const std::string logPath = InstallLogPath();
-  const std::string record = maintenance::FindMapRecord(logPath, n);
-  if (maintenance::CountOtherRecordsNaming(logPath, n, record) > 0) {
+  // One read of the log serves the questions and the removal.
+  installlog::LogFile log(InstallLogPath());
+  log.Load();
+  const std::string record = maintenance::FindMapRecordIn(log.Lines(), n);
+  if (maintenance::CountOtherRecordsNamingIn(log.Lines(), n, record) > 0) {
     StatusBar1.Panels[0] = n + " not Deleted: another install log record names it.";
     LastOutcome.Refuse(StatusBar1.Panels[0]);
     return;
@@ -268,7 +272,7 @@ void TForm1::DeleteMap1Click() {
   }
   LastOutcome.Did();
   PageControl1Change();
-  if (!record.empty()) installlog::RemoveLogRecord(logPath, record);
+  if (!record.empty()) log.Remove(record);
   StatusBar1.Panels[0] = n + " Deleted.";
 }
 
@@ -285,12 +289,14 @@ void TForm1::UninstallMap1Click() {
     LastOutcome.Refuse(StatusBar1.Panels[0]);
     return;
   }
-  const std::string logPath = InstallLogPath();
-  const std::string record = maintenance::FindMapRecord(logPath, n);
+  // One read of the log serves the question, the checks and the removal.
+  installlog::LogFile log(InstallLogPath());
+  log.Load();
+  const std::string record = maintenance::FindMapRecordIn(log.Lines(), n);
   // The question names what goes: the record's files that no other record
   // shares, or the map alone.
   const std::vector<std::string> going =
-      record.empty() ? std::vector<std::string>{n} : maintenance::FilesToUninstall(logPath, record);
+      record.empty() ? std::vector<std::string>{n} : maintenance::FilesToUninstallIn(log.Lines(), record);
   if (!Dlg.AskYesNo(maintenance::UninstallQuestion(n, going), "Warning", MessageIcon::Error)) {
     StatusBar1.Panels[0] = n + " was not Uninstalled.";
     LastOutcome.Decline(StatusBar1.Panels[0]);
@@ -299,8 +305,8 @@ void TForm1::UninstallMap1Click() {
   int failed = 0;
   std::vector<std::string> refusals;
   if (!record.empty()) {
-    failed = maintenance::UninstallRecord(GameEnv.GameRoot, SettingsPath(), logPath, record, &refusals);
-  } else if (maintenance::CountOtherRecordsNaming(logPath, n, {}) > 0) {
+    failed = maintenance::UninstallRecord(GameEnv.GameRoot, SettingsPath(), log, record, &refusals);
+  } else if (maintenance::CountOtherRecordsNamingIn(log.Lines(), n, {}) > 0) {
     StatusBar1.Panels[0] = n + " was not Uninstalled: another install log record names it.";
     LastOutcome.Refuse(StatusBar1.Panels[0]);
     return;

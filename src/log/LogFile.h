@@ -1,0 +1,84 @@
+#pragma once
+// The install log as one operation holds it: read once, kept in memory,
+// and changed with as little writing as keeps the file exactly what writing
+// it whole would give. A new record is appended with one durable write when
+// the file on disk holds just its lines, each ended by CR LF; otherwise (a
+// hand-edited file, a byte-order mark, text after a NUL) the file is written
+// whole once, after which it has that form.
+//
+// A torn last line is never left: before its first append the object puts
+// a marker beside the log naming this process; the next read that finds the
+// marker of a process that is gone cuts whatever follows the last line
+// break (the file ended with one when the appends began, and every append
+// ends with one), then removes the marker.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace installlog {
+
+class LogFile {
+ public:
+  explicit LogFile(std::string path);
+  ~LogFile();
+  LogFile(const LogFile&) = delete;
+  LogFile& operator=(const LogFile&) = delete;
+
+  // Reads the file as it is now (a missing file is an empty log); throws
+  // files::FileError when it cannot be read.
+  void Load();
+  // Reads again only when the file is no longer what this object last read
+  // or wrote (another operation changed it meanwhile).
+  void Refresh();
+
+  const std::string& Path() const { return path_; }
+  const std::vector<std::string>& Lines() const { return lines_; }
+
+  // Whether a line already records what the record does (see the
+  // path-taking HasSameRecord).
+  bool HasSameRecord(const std::string& record) const;
+  // Adds the record as the last line.
+  void Append(const std::string& record);
+  // Removes the first line equal to the record (locale case ignored) and
+  // writes the file, also when no line matched.
+  void Remove(const std::string& record);
+  // Writes the lines given in place of the file's.
+  void Save(std::vector<std::string> lines);
+  // Ends the appends of this object (removes its marker); also on
+  // destruction.
+  void Close();
+
+  // The marker beside a log and, for tests, the repair a read makes.
+  static std::string MarkerPath(const std::string& logPath);
+  // Cuts a torn last line left by a process that is gone; returns whether
+  // the file was changed.
+  static bool RepairTornAppend(const std::string& logPath);
+
+ private:
+  struct Seen {
+    uint64_t device = 0, inode = 0;
+    int64_t size = -1, mtimeSec = 0, mtimeNsec = 0;
+    bool operator==(const Seen& o) const {
+      return device == o.device && inode == o.inode && size == o.size && mtimeSec == o.mtimeSec &&
+             mtimeNsec == o.mtimeNsec;
+    }
+  };
+  static Seen Look(const std::string& path);
+  void IndexLine(size_t i);
+  void WriteWhole();
+
+  std::string path_;
+  std::vector<std::string> lines_;
+  // Lines by their first field, ASCII upper-cased: a record can only be the
+  // same as a line that begins with the same file name.
+  std::unordered_multimap<std::string, size_t> byFirstField_;
+  // The file held exactly JoinLines(lines_) when last seen.
+  bool plain_ = false;
+  bool loaded_ = false;
+  bool markerPlaced_ = false;
+  Seen seen_;
+};
+
+}  // namespace installlog
