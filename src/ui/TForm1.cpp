@@ -8,6 +8,7 @@
 #include "platform/Dialogs.h"
 #include "platform/NamedMutex.h"
 #include "platform/Text.h"
+#include "platform/Trash.h"
 #include "settings/SettingsFile.h"
 #include "settings/ViewSettings.h"
 #include "ui/FileTypeTabs.h"
@@ -44,6 +45,7 @@ TForm1::TForm1(std::string programFolder, const registry::Registry& registry, Di
   Settings = NoFileDefaults();
   CreateFileTypeTabs(PageControl1, SettingsPath());
   LoadProgramSettings(Settings, SettingsPath());
+  trash::SetUseTrash(Settings.MoveToTrash);
   MapDetailsVisible = ReadMapDetailsVisible(SettingsPath());
   Caption = StartupCaption(Settings.Game);
   if (!LocateGame(Lookup(), Dlg, Settings.Game, LocateMessage::Startup, GameEnv) && Search.offerFolderChoice)
