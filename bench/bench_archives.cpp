@@ -1,5 +1,5 @@
 // Figures for the Archives tab and the Zip Info window:
-//  1. refreshing the tab with validation over 2,000 archives (plain, with
+//  1. refreshing the tab with validation over 2,000 and 8,000 archives (plain, with
 //     comments, self-extracting) next to the least work any validator must
 //     do: opening each file and reading its last 22 bytes;
 //  2. listing one archive of 5,000 entries.
@@ -85,25 +85,29 @@ int ReadAllTails(const std::string& folder) {
 }  // namespace
 
 int main() {
-  const int kArchives = 2000, kRuns = 7;
+  const int kRuns = 7;
   AppFixture app;
   app.WriteShippedSettings();
   app.Registry.InstallUT2003(app.Game.Path());
   TForm1& form = app.Start();
   TempDir zips;
-  MakeArchiveFolder(zips.Path(), kArchives);
+  // Two sizes in the same run, so that the growth shows.
+  for (int kArchives : {2000, 8000}) {
+    TempDir folder;
+    MakeArchiveFolder(folder.Path(), kArchives);
+    form.Settings.ZipFolder = folder.Path();
+    form.Settings.ValidateArchives = true;
+    double refresh = MedianMs(kRuns, [&] { form.SelectTab(kTabArchives); });
+    std::printf("Archives tab, %s\n", form.StatusBar1.Panels[1].c_str());
+    double tails = MedianMs(kRuns, [&] { ReadAllTails(folder.Path()); });
+    form.Settings.ValidateArchives = false;
+    double unvalidated = MedianMs(kRuns, [&] { form.SelectTab(kTabArchives); });
+    std::printf("refresh with validation, %d archives: %8.2f ms\n", kArchives, refresh);
+    std::printf("open + read last 22 bytes of each:   %8.2f ms\n", tails);
+    std::printf("ratio (goal <= 1.5):                 %8.2f\n", refresh / tails);
+    std::printf("refresh without validation:          %8.2f ms\n", unvalidated);
+  }
   form.Settings.ZipFolder = zips.Path();
-
-  form.Settings.ValidateArchives = true;
-  double refresh = MedianMs(kRuns, [&] { form.SelectTab(kTabArchives); });
-  std::printf("Archives tab, %s\n", form.StatusBar1.Panels[1].c_str());
-  double tails = MedianMs(kRuns, [&] { ReadAllTails(zips.Path()); });
-  form.Settings.ValidateArchives = false;
-  double unvalidated = MedianMs(kRuns, [&] { form.SelectTab(kTabArchives); });
-  std::printf("refresh with validation, %d archives: %8.2f ms\n", kArchives, refresh);
-  std::printf("open + read last 22 bytes of each:   %8.2f ms\n", tails);
-  std::printf("ratio (goal <= 3):                   %8.2f\n", refresh / tails);
-  std::printf("refresh without validation:          %8.2f ms\n", unvalidated);
 
   // One archive of 5,000 entries, as View Archive lists it.
   std::vector<zipfixture::RawEntry> entries;

@@ -1,6 +1,6 @@
 // Times the Cache view's refresh over an index of N keys of which half have
 // no cache file, and Convert all Files over the N/2 listed entries, for
-// N = 10,000 and 20,000 in the same run. Linear work shows as a ratio near 2.
+// N = 10,000, 20,000 and 40,000 in the same run. Linear work shows as a ratio near 2.
 //
 //   scripts/bench.sh cache
 #include <algorithm>
@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "cache/CacheFixture.h"
 #include "lists/GridHelpers.h"
@@ -81,15 +82,20 @@ Timings Best(int keys, int runs) {
 
 int main() {
   const int runs = 5;
-  Timings small = Best(10000, runs);
-  Timings large = Best(20000, runs);
+  const int sizes[] = {10000, 20000, 40000};
+  std::vector<Timings> timings;
+  for (int keys : sizes) timings.push_back(Best(keys, runs));
   std::printf("best of %d runs\n", runs);
-  std::printf("%-7s %-8s %-14s %-14s %-18s %s\n", "keys", "listed", "refresh (ms)", "convert (ms)", "bare renames (ms)",
-              "convert status");
-  for (auto [keys, t] : {std::pair{10000, small}, std::pair{20000, large}})
-    std::printf("%-7d %-8d %-14.1f %-14.1f %-18.1f %s\n", keys, t.listed, t.refreshMs, t.convertMs, t.renameMs,
-                t.convertStatus.c_str());
-  std::printf("ratio 20,000 / 10,000: refresh %.2f, convert %.2f, bare renames %.2f\n",
-              large.refreshMs / small.refreshMs, large.convertMs / small.convertMs, large.renameMs / small.renameMs);
+  std::printf("%-7s %-8s %-14s %-14s %-18s %-24s %s\n", "keys", "listed", "refresh (ms)", "convert (ms)",
+              "bare renames (ms)", "convert / bare renames", "convert status");
+  for (size_t i = 0; i < timings.size(); ++i) {
+    const Timings& t = timings[i];
+    std::printf("%-7d %-8d %-14.1f %-14.1f %-18.1f %-24.2f %s\n", sizes[i], t.listed, t.refreshMs, t.convertMs,
+                t.renameMs, t.convertMs / t.renameMs, t.convertStatus.c_str());
+  }
+  for (size_t i = 1; i < timings.size(); ++i)
+    std::printf("ratio %d / %d: refresh %.2f, convert %.2f, bare renames %.2f (goal per doubling <= 2.1)\n", sizes[i],
+                sizes[i - 1], timings[i].refreshMs / timings[i - 1].refreshMs,
+                timings[i].convertMs / timings[i - 1].convertMs, timings[i].renameMs / timings[i - 1].renameMs);
   return 0;
 }

@@ -47,7 +47,13 @@ void RunShell(const std::string& command) {
   }
 }
 
-double TimeCorvane(const std::string& archives) {
+struct InstallTimes {
+  double first = 0, second = 0;
+};
+
+// The first install into an empty game, then the same archives again into
+// the same game (every file already there and kept).
+InstallTimes TimeCorvane(const std::string& archives) {
   AppFixture app;
   app.WriteShippedSettings();
   app.MakeGameFolders();
@@ -55,19 +61,22 @@ double TimeCorvane(const std::string& archives) {
   TForm1& form = app.Start(false);
   std::vector<std::string> paths;
   for (int n = 0; n < kArchives; ++n) paths.push_back(archives + "pack" + std::to_string(n) + ".zip");
-  RunShell("sync");
-  auto start = Clock::now();
-  form.StartInstallRun(paths);
-  app.WaitForWorkers();
-  double seconds = Seconds(start);
-  std::vector<std::string> log;
-  installlog::LoadInstallLog(form.InstallLogPath(), log);
-  if (log.size() != static_cast<size_t>(kArchives) || !app.Dialogs.Messages.empty() || !app.Dialogs.Errors.empty() ||
-      form.StatusBar1.Panels[0] != "Installing Finnished.") {
-    std::fprintf(stderr, "the install run did not install every archive\n");
-    std::exit(1);
+  InstallTimes times;
+  for (double* slot : {&times.first, &times.second}) {
+    RunShell("sync");
+    auto start = Clock::now();
+    form.StartInstallRun(paths);
+    app.WaitForWorkers();
+    *slot = Seconds(start);
+    std::vector<std::string> log;
+    installlog::LoadInstallLog(form.InstallLogPath(), log);
+    if (log.size() != static_cast<size_t>(kArchives) || !app.Dialogs.Messages.empty() || !app.Dialogs.Errors.empty() ||
+        form.StatusBar1.Panels[0] != "Installing Finnished.") {
+      std::fprintf(stderr, "the install run did not install every archive\n");
+      std::exit(1);
+    }
   }
-  return seconds;
+  return times;
 }
 
 double TimeUnzip(const std::string& archives) {
@@ -75,6 +84,15 @@ double TimeUnzip(const std::string& archives) {
   RunShell("sync");
   auto start = Clock::now();
   RunShell("cd '" + archives + "' && for f in pack*.zip; do unzip -o -j -qq \"$f\" -d '" + out.Path() +
+           "' || exit 1; done");
+  return Seconds(start);
+}
+
+double TimeBsdtar(const std::string& archives) {
+  TempDir out;
+  RunShell("sync");
+  auto start = Clock::now();
+  RunShell("cd '" + archives + "' && for f in pack*.zip; do bsdtar -x -f \"$f\" -C '" + out.Path() +
            "' || exit 1; done");
   return Seconds(start);
 }
@@ -213,19 +231,31 @@ int main(int argc, char** argv) {
   for (const auto& e : fs::directory_iterator(archives)) archiveBytes += e.file_size();
   std::printf("%d archives, %.1f MB (made or checked in %.1f s)\n", kArchives, archiveBytes / 1048576.0, Seconds(made));
 
-  // Warm the page cache once, then alternate the two so neither is favoured.
+  // Warm the page cache once, then alternate so that none is favoured.
   TimeUnzip(archives);
-  std::vector<double> ours, theirs;
+  const bool haveBsdtar = std::system("command -v bsdtar >/dev/null 2>&1") == 0;
+  std::vector<double> first, second, unzip, bsdtar;
   for (int round = 0; round < rounds; ++round) {
-    ours.push_back(TimeCorvane(archives));
-    theirs.push_back(TimeUnzip(archives));
-    std::printf("round %d: Corvane %.2f s, unzip %.2f s, ratio %.2f\n", round + 1, ours.back(), theirs.back(),
-                ours.back() / theirs.back());
+    const InstallTimes t = TimeCorvane(archives);
+    first.push_back(t.first);
+    second.push_back(t.second);
+    unzip.push_back(TimeUnzip(archives));
+    if (haveBsdtar) bsdtar.push_back(TimeBsdtar(archives));
+    std::printf("round %d: Corvane first %.2f s, second %.3f s; unzip %.2f s; bsdtar %.2f s\n", round + 1, t.first,
+                t.second, unzip.back(), haveBsdtar ? bsdtar.back() : 0.0);
   }
-  std::sort(ours.begin(), ours.end());
-  std::sort(theirs.begin(), theirs.end());
-  const double a = ours[ours.size() / 2], b = theirs[theirs.size() / 2];
-  std::printf("Installing %d archives: Corvane %.2f s, unzip -o -j -qq %.2f s (medians), ratio %.2f (goal <= 1.2)\n",
-              kArchives, a, b, a / b);
+  const double a = Median(first), b = Median(unzip);
+  std::printf(
+      "First install of %d archives: Corvane %.2f s, unzip -o -j -qq %.2f s (medians of %d), ratio %.2f "
+      "(goal <= 0.5)\n",
+      kArchives, a, b, rounds, a / b);
+  if (haveBsdtar) {
+    const double c = Median(bsdtar);
+    std::printf("First install of %d archives: Corvane %.2f s, bsdtar -x %.2f s (medians), ratio %.2f (goal <= 0.8)\n",
+                kArchives, a, c, a / c);
+  }
+  const double d = Median(second);
+  std::printf("Second install of the same %d archives: %.3f s, first %.2f s (medians), ratio %.3f (goal <= 0.05)\n",
+              kArchives, d, a, d / a);
   return 0;
 }

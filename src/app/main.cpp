@@ -1,6 +1,7 @@
 // corvane: the windows.
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFileInfo>
 #include <QStringList>
 #include <QTimer>
 #include <clocale>
@@ -40,7 +41,8 @@ const char* const kUsage =
     "  --screenshot FILE  show the main window, save a picture of it and quit\n"
     "  -h, --help         this text\n"
     "  -v, --version      the program's version\n"
-    "  ARCHIVE...         archives to open (accepted; the program starts as usual)\n";
+    "  ARCHIVE...         archives to copy into the Archives folder and install, as\n"
+    "                     when they are dropped on the window\n";
 
 std::string DefaultDemoFolder() {
   const char* tmp = std::getenv("TMPDIR");
@@ -166,6 +168,13 @@ int main(int argc, char** argv) {
       if (!saved) std::cerr << "corvane: cannot save " << screenshot << "\n";
       QApplication::exit(saved ? 0 : 1);
     });
+  }
+  // Archives named on the command line (the file manager's Open With) are
+  // taken once the window has shown its first view.
+  if (!options.archives.isEmpty() && screenshot.empty()) {
+    QStringList paths;
+    for (const QString& archive : options.archives) paths << QFileInfo(archive).absoluteFilePath();
+    QTimer::singleShot(0, &window, [&window, paths] { window.OpenArchives(paths); });
   }
   int rc = app.exec();
   // Work still running (an install finishing its archive, a renaming run)

@@ -1,10 +1,13 @@
 // The archive menu's commands and the archive contents window.
 #include "cli/Commands.h"
 
+#include <unistd.h>
+
 #include <iostream>
 
 #include "cli/Session.h"
 #include "install/InstallPreview.h"
+#include "install/InstallProgress.h"
 #include "platform/Text.h"
 #include "ui/TForm1.h"
 #include "ui/TForm12.h"
@@ -27,6 +30,44 @@ void SelectArchive(Session& s, const std::string& arg) {
   s.Form().Settings.ValidateArchives = validate;
   s.SelectRow(name, "archive");
 }
+
+// An install run on standard error: on a terminal a line redrawn in place
+// as the run goes; its counts at the end in any case, as plain lines.
+class InstallReport {
+ public:
+  explicit InstallReport(TForm1& form) : form_(form), terminal_(isatty(STDERR_FILENO) == 1) {
+    form_.OnInstallProgress = [this](const InstallProgress& progress) { Show(progress); };
+  }
+  ~InstallReport() { form_.OnInstallProgress = nullptr; }
+  InstallReport(const InstallReport&) = delete;
+  InstallReport& operator=(const InstallReport&) = delete;
+
+  // After the status texts: what the run did with the files.
+  void PrintCounts() {
+    if (ended_) std::cerr << installer::CountsText(last_) << "\n";
+    ended_ = false;
+  }
+
+ private:
+  void Show(const InstallProgress& progress) {
+    last_ = progress;
+    ended_ = progress.ended;
+    if (!terminal_) return;
+    const std::string line = progress.ended ? std::string() : installer::ProgressText(progress);
+    // Blanks over what a longer line before left.
+    const size_t blanks = shown_ > line.size() ? shown_ - line.size() : 0;
+    std::cerr << '\r' << line << std::string(blanks, ' ');
+    if (progress.ended) std::cerr << '\r';
+    std::cerr << std::flush;
+    shown_ = line.size();
+  }
+
+  TForm1& form_;
+  const bool terminal_;
+  InstallProgress last_;
+  bool ended_ = false;
+  size_t shown_ = 0;
+};
 
 }  // namespace
 
@@ -52,11 +93,13 @@ int Install(Session& s, const Args& args) {
     s.Form().Guard([&] { s.Form().PreviewArchives(paths); });
     return s.Outcome();
   }
+  InstallReport report(s.Form());
   if (args[0] == "--all") {
     s.ShowTab(kTabArchives);
     s.Form().Run(&TForm1::InstallallZips1Click);
     s.WaitForWorkers();
     s.PrintStatus();
+    report.PrintCounts();
     return s.Outcome();
   }
   int rc = 0;
@@ -65,6 +108,7 @@ int Install(Session& s, const Args& args) {
     s.Form().Run(&TForm1::InstallZip1Click);
     s.WaitForWorkers();
     s.PrintStatus();
+    report.PrintCounts();
     rc = std::max(rc, s.Outcome());
   }
   return rc;

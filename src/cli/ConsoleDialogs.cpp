@@ -74,3 +74,5 @@ void ConsoleDialogs::ShowError(const std::string& message) {
 }
 
 void ConsoleDialogs::OpenUrl(const std::string& url) { std::cerr << url << "\n"; }
+
+void ConsoleDialogs::OpenFolder(const std::string& folder) { std::cerr << folder << "\n"; }

@@ -36,6 +36,7 @@ class ConsoleDialogs : public Dialogs {
   void ShowModal(FormBase& form) override;
   void ShowError(const std::string& message) override;
   void OpenUrl(const std::string& url) override;
+  void OpenFolder(const std::string& folder) override;
 
  private:
   mainthread::TaskQueue& queue_;

@@ -3,6 +3,7 @@
 // these only from its main-thread steps.
 #include <string>
 
+#include "install/InstallProgress.h"
 #include "settings/SettingsFile.h"
 
 class Outcome;
@@ -28,6 +29,10 @@ class InstallHost {
   virtual void ShowInstallStatus(const std::string& text) = 0;
   virtual void ShowInstallMessage(const std::string& text) = 0;
   virtual void ShowInstallError(const std::string& text) = 0;
+  // Archives done, bytes written and the files' fates so far: at the start,
+  // after each archive, now and then within a long one, and once more with
+  // `ended` set just before the last step.
+  virtual void InstallProgressed(const InstallProgress& progress) = 0;
   // The run's last step.
   virtual void InstallRunEnded(const Outcome& outcome) = 0;
 };

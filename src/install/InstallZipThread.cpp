@@ -35,6 +35,8 @@ void InstallZipThread::Execute() {
     ZipComponent.ExtrOptions = zip::ZipBuilder::ExtrOverWrite;
     ZipComponent.OnMessage = [this](int code, const std::string& text) { ZipMessage(code, text); };
 
+    progress_.archivesTotal = count;
+    if (count > 0) ReportProgress();
     for (CurrentIndex = 0; CurrentIndex < count; ++CurrentIndex) {
       CurrentArchive = ArchiveList[static_cast<size_t>(CurrentIndex)];
       SetProgress(CurrentIndex, count);
@@ -42,7 +44,10 @@ void InstallZipThread::Execute() {
       Step([&] { keepInstalling = host_.InstallingArchive(ArchiveName(), CurrentIndex + 1, ArchiveTotal); });
       // The archive under way is the safe point: a stop takes effect before
       // the next one.
-      if (!keepInstalling || StopRequested()) break;
+      if (!keepInstalling || StopRequested()) {
+        progress_.archivesLeft = count - CurrentIndex;
+        break;
+      }
       archiveFailed_ = false;
       try {
         if (ZipComponent.IsZipSFX(CurrentArchive) != 1)
@@ -52,6 +57,8 @@ void InstallZipThread::Execute() {
       } catch (const std::exception& e) {
         ReportFailure(e.what());
       }
+      progress_.archivesDone = CurrentIndex + 1;
+      ReportProgress();
     }
     SetProgress(CurrentIndex, count);
   } catch (const std::exception& e) {
@@ -64,8 +71,10 @@ void InstallZipThread::Execute() {
     const std::string message = installer::RunFailuresText(failures_);
     Step([&] { host_.ShowInstallMessage(message); });
   }
+  progress_.ended = true;
   Step([&] {
     if (log_) log_->Close();
+    host_.InstallProgressed(progress_);
     host_.InstallRunEnded(result_);
   });
 }
@@ -167,7 +176,10 @@ bool InstallZipThread::InstallArchive() {
     // A package's own setup files are never installed, and nothing is said.
     if (ZipComponent.DirEntry(i).SetupFile) continue;
     ++installable;
-    if (!HandleEntry(i)) continue;
+    placedNow_ = false;
+    const bool inGame = HandleEntry(i);
+    CountEntry(i, inGame);
+    if (!inGame) continue;
     const zip::ZipDirEntry& entry = ZipComponent.DirEntry(i);
     recorded_.emplace_back(installer::EntryFileName(entry.FileName), dates::DateText(entry.DateTime()));
   }
@@ -284,6 +296,7 @@ bool InstallZipThread::HandleEntry(int index) {
       reason = extracted.systemError == ENOSPC ? installer::StagingFullText(StagingFolder) : notWritten();
     } else if (installer::PlaceFile(stagedPath, targetPath, plan.placement == installer::Placement::Replace, &reason)) {
       inGame = true;
+      placedNow_ = true;
     } else if (reason.empty()) {
       reason = std::strerror(errno);
     }
@@ -293,6 +306,25 @@ bool InstallZipThread::HandleEntry(int index) {
   clearStaged();
   if (!reason.empty()) ReportFailure(installer::NotPlacedText(ArchiveName(), name, folder, reason));
   return inGame;
+}
+
+void InstallZipThread::CountEntry(int index, bool inGame) {
+  if (placedNow_) {
+    ++progress_.placed;
+    progress_.bytesWritten += ZipComponent.DirEntry(index).UncompressedSize;
+  } else if (inGame) {
+    ++progress_.kept;
+  } else {
+    ++progress_.notPlaced;
+  }
+  // Within a long archive the bar moves a few times a second, not once per
+  // entry: every report is a wait for the main thread.
+  if (std::chrono::steady_clock::now() - lastReport_ >= std::chrono::milliseconds(200)) ReportProgress();
+}
+
+void InstallZipThread::ReportProgress() {
+  lastReport_ = std::chrono::steady_clock::now();
+  Step([&] { host_.InstallProgressed(progress_); });
 }
 
 void InstallZipThread::ReportUnsupported() {

@@ -4,6 +4,7 @@
 // the worker's; each archive takes two main-thread steps (show it and check
 // for a stop; append its install log record), and messages one each. What
 // could not be done is gathered and told in one message at the end.
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -50,6 +51,9 @@ class InstallZipThread final : public Worker {
   void ZipMessage(int code, const std::string& text);
   // A failure told in the message at the end of the run; the run goes on.
   void ReportFailure(const std::string& message);
+  // Counts the entry's fate and tells the window now and then.
+  void CountEntry(int index, bool inGame);
+  void ReportProgress();
   std::string ArchiveName() const;
   // The list of the names an archive stages, kept while they may be in the
   // staging folder, so that a run killed meanwhile can be cleared up after.
@@ -71,4 +75,7 @@ class InstallZipThread final : public Worker {
   std::vector<std::string> failures_;
   bool archiveFailed_ = false;
   bool zipLogFailureShown_ = false;
+  InstallProgress progress_;
+  bool placedNow_ = false;  // HandleEntry moved the file into the game
+  std::chrono::steady_clock::time_point lastReport_;
 };

@@ -40,4 +40,6 @@ class Dialogs {
   virtual void ShowError(const std::string& message) = 0;
   // Opens a web page in the user's browser.
   virtual void OpenUrl(const std::string& url) = 0;
+  // Shows a folder in the desktop's file manager.
+  virtual void OpenFolder(const std::string& folder) = 0;
 };

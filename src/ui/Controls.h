@@ -12,9 +12,18 @@ struct PageControl {
   const std::string& ActiveCaption() const { return Tabs.at(static_cast<size_t>(ActiveIndex)); }
 };
 
+// The bar beside the status panels that follows an install run: hidden
+// until the first run, then kept with the run's last figures.
+struct StatusProgress {
+  bool Visible = false;
+  int Position = 0, Maximum = 0;
+  std::string Text;
+};
+
 struct StatusBar {
   std::string Panels[2];
   int Panel0Width = 450;
+  StatusProgress Progress;
 };
 
 struct TreeNode {

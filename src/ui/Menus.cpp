@@ -39,6 +39,8 @@ const std::vector<MenuItem>& PopupMenu1() {
       kSeparator,
       {"Reload &Maps", &TForm1::ReloadMaps1Click},
       {"&Clear List View", &TForm1::ClearListView1Click},
+      kSeparator,
+      {"&Open Containing Folder", &TForm1::OpenContainingFolder1Click},
   };
   return items;
 }
@@ -55,6 +57,8 @@ const std::vector<MenuItem>& PopupMenu2() {
       {"&Reload Files", &TForm1::ReloadFiles2Click},
       {"Remove Files &Already Converted", &TForm1::RemoveFilesAlreadyConverted1Click},
       {"Remove &Partial Downloads", &TForm1::RemovePartialDownloads1Click},
+      kSeparator,
+      {"&Open Containing Folder", &TForm1::OpenContainingFolder1Click},
   };
   return items;
 }
@@ -71,6 +75,8 @@ const std::vector<MenuItem>& PopupMenu3() {
       {"&Stop Installing", &TForm1::StopInstalling1Click},
       {"&View Archive", &TForm1::ViewZip1Click},
       {"&Find Archive", &TForm1::FindZip1Click},
+      kSeparator,
+      {"&Open Containing Folder", &TForm1::OpenContainingFolder1Click},
   };
   return items;
 }
@@ -82,6 +88,7 @@ const std::vector<MenuItem>& PopupMenu4() {
       {"&Sort", &TForm1::Sort1Click},
       kSeparator,
       {"&Uninstall Archive", &TForm1::UninstallArchive1Click},
+      {"&Open Containing Folder", &TForm1::OpenContainingFolder1Click},
   };
   return items;
 }

@@ -167,6 +167,11 @@ class TForm1 : public FormBase, public InstallHost, public maintenance::RenameHo
   void OfferGameFolder();
   void About1Click();
   void Help2Click();
+  // Open Containing Folder, in every pop-up menu: the folder of what the
+  // view lists (of the selected file on the Install Log tab), shown in the
+  // desktop's file manager. Empty when there is none.
+  std::string ContainingFolder() const;
+  void OpenContainingFolder1Click();
   bool ExitRequested = false;
 
   // --- view menu and the map details
@@ -217,6 +222,11 @@ class TForm1 : public FormBase, public InstallHost, public maintenance::RenameHo
   // window; nothing is written.
   void PreviewInstall1Click();
   void PreviewArchives(const std::vector<std::string>& archivePaths);
+  // Archives from elsewhere (dropped on the window, named on its command
+  // line): copied into the archive folder, asking before a file of the same
+  // name is replaced; then the Archives tab is shown and one run installs
+  // them. Files that are no archive are named in a message and left alone.
+  void OpenArchives(const std::vector<std::string>& paths);
   // Starts an install run over the given archive paths; refused while one
   // runs (a stop asked for is undone all the same).
   void StartInstallRun(const std::vector<std::string>& archivePaths);
@@ -226,7 +236,11 @@ class TForm1 : public FormBase, public InstallHost, public maintenance::RenameHo
   void ShowInstallStatus(const std::string& text) override;
   void ShowInstallMessage(const std::string& text) override;
   void ShowInstallError(const std::string& text) override;
+  void InstallProgressed(const InstallProgress& progress) override;
   void InstallRunEnded(const Outcome& outcome) override;
+  // The run's figures as they come, for a renderer that shows more than
+  // the status bar (the command line's progress line).
+  std::function<void(const InstallProgress&)> OnInstallProgress;
 
   // --- tree menu (PopupMenu4) and the tree
   void Collapseall1Click();

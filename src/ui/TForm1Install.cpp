@@ -1,4 +1,5 @@
 // Starting and stopping install runs, and the run's side of the window.
+#include "install/InstallProgress.h"
 #include "install/InstallZipThread.h"
 #include "lists/GridHelpers.h"
 #include "platform/Dialogs.h"
@@ -87,6 +88,16 @@ void TForm1::ShowInstallStatus(const std::string& text) {
 void TForm1::ShowInstallMessage(const std::string& text) { Dlg.ShowMessage(text); }
 
 void TForm1::ShowInstallError(const std::string& text) { Dlg.ShowError(text); }
+
+void TForm1::InstallProgressed(const InstallProgress& progress) {
+  StatusProgress& bar = StatusBar1.Progress;
+  bar.Visible = true;
+  bar.Maximum = progress.archivesTotal;
+  bar.Position = progress.archivesDone;
+  bar.Text = progress.ended ? installer::CountsText(progress) : installer::ProgressText(progress);
+  if (OnInstallProgress) OnInstallProgress(progress);
+  Repaint();
+}
 
 void TForm1::InstallRunEnded(const Outcome& outcome) {
   LastOutcome.Merge(outcome);

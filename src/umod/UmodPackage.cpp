@@ -261,8 +261,12 @@ bool HasPackageSignature(const std::string& path) {
   if (size < static_cast<int64_t>(kTrailerSize)) return false;
   char trailer[kTrailerSize];
   if (!file.ReadAt(static_cast<uint64_t>(size) - kTrailerSize, kTrailerSize, trailer)) return false;
-  return LittleEndian32(trailer) == kTrailerMagic && LittleEndian32(trailer + 8) == static_cast<uint64_t>(size) &&
-         LittleEndian32(trailer + 12) == 1;
+  return IsPackageTrailer(trailer, size);
+}
+
+bool IsPackageTrailer(const char* trailer, int64_t fileSize) {
+  return fileSize >= static_cast<int64_t>(kTrailerSize) && LittleEndian32(trailer) == kTrailerMagic &&
+         LittleEndian32(trailer + 8) == static_cast<uint64_t>(fileSize) && LittleEndian32(trailer + 12) == 1;
 }
 
 uint32_t Crc32(const char* data, size_t size, uint32_t crc) {

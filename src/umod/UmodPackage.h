@@ -58,6 +58,8 @@ bool ReadFile(const std::string& path, Package& package, std::string& error);
 // Whether the file ends with the package trailer (magic, version 1 and its
 // own size as the file's size): the archive test's signature check.
 bool HasPackageSignature(const std::string& path);
+// The same over the file's last kTrailerSize bytes, already read.
+bool IsPackageTrailer(const char* trailer, int64_t fileSize);
 
 // Whether a stored name may be installed: separated by backslashes or
 // slashes into non-empty components, none of them "." or "..", no drive

@@ -60,7 +60,9 @@ TEST(Cli, TheOtherCommandsOnTheDemoGame) {
 
   CliResult one = demo.Run({"install", "DM-Plain.zip"});
   EXPECT_EQ(one.status, 0);
-  EXPECT_EQ(one.err, "Installing Finnished.\n7 Archives Found.\n");  // named, so listed untested
+  // Named, so listed untested. Standard error is no terminal here: the
+  // counts come as a plain line, with no progress line redrawn by \r.
+  EXPECT_EQ(one.err, "Installing Finnished.\n7 Archives Found.\n3 files placed, 0 kept, 0 not placed.\n");
   EXPECT_TRUE(Exists(demo.Game + "Textures/PlainTex.utx"));
   CliResult uninstalled = demo.Run({"--yes", "uninstall", "DM-Plain.ut2"});
   EXPECT_EQ(uninstalled.status, 0);

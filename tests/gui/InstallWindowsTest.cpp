@@ -72,6 +72,14 @@ TEST_F(InstallWindows, InstallingThenShowingTheLogTree) {
   ProcessEventsUntilWorkersEnd();
   EXPECT_EQ(StatusText(0), "Installing Finnished.");
   EXPECT_EQ(form->InstallerState, 0);
+  // The bar beside the panels ends full, with what the run did.
+  auto* bar = window->findChild<QProgressBar*>("InstallProgress");
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(bar->isVisible());
+  EXPECT_EQ(bar->maximum(), 2);
+  EXPECT_EQ(bar->value(), 2);
+  EXPECT_EQ(bar->text(), "3 files placed, 0 kept, 0 not placed.");
+  EXPECT_GT(bar->x(), window->findChild<QLabel*>("StatusPanel1")->x());  // the panels keep their places
 
   // Selecting the tab shows the progress window modally; the build's steps
   // run inside its loop and close it, and the tree follows.

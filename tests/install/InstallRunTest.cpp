@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "install/InstallProgress.h"
 #include "log/InstallLog.h"
 #include "platform/Files.h"
 #include "platform/LocalDates.h"
@@ -163,6 +164,39 @@ TEST_F(InstallRunTest, SmartInstallAndInstallOlderDecideOverExistingFiles) {
   EXPECT_EQ(Log().size(), 1u);
 }
 
+TEST_F(InstallRunTest, TheRunCountsPlacedKeptAndNotPlacedFilesAndBytes) {
+  // Placed: the map and the new texture. Kept: a game file dated later than
+  // its entry. Not placed: a sound whose folder is missing, a bad name.
+  WriteFileWithTime(app.Game / "Textures/Kept.utx", "game", Unix(kEntryTime) + 60);
+  std::filesystem::remove_all(app.Game / "Sounds");
+  Zip("one.zip", {{"DM-Counted.ut2", "12345", kEntryTime}, {"New.utx", "123", kEntryTime}});
+  Zip("two.zip", {{"Kept.utx", "archive", kEntryTime}, {"Gone.uax", "sound", kEntryTime}, {"..", "x", kEntryTime}});
+  WriteFile(Archives / "three.zip", "no archive");  // done, nothing counted
+  std::vector<InstallProgress> reports;
+  form->OnInstallProgress = [&](const InstallProgress& p) { reports.push_back(p); };
+  Install({"one.zip", "two.zip", "three.zip"});
+
+  ASSERT_FALSE(reports.empty());
+  const InstallProgress& end = reports.back();
+  EXPECT_TRUE(end.ended);
+  EXPECT_EQ(end.archivesDone, 3);
+  EXPECT_EQ(end.archivesTotal, 3);
+  EXPECT_EQ(end.placed, 2);
+  EXPECT_EQ(end.kept, 1);
+  EXPECT_EQ(end.notPlaced, 2);
+  EXPECT_EQ(end.bytesWritten, 8u);
+  EXPECT_EQ(end.archivesLeft, 0);
+  // The bar rose archive by archive and ends full, with the counts.
+  EXPECT_EQ(reports.front().archivesDone, 0);
+  for (size_t i = 1; i < reports.size(); ++i) EXPECT_GE(reports[i].archivesDone, reports[i - 1].archivesDone);
+  const StatusProgress& bar = form->StatusBar1.Progress;
+  EXPECT_TRUE(bar.Visible);
+  EXPECT_EQ(bar.Position, 3);
+  EXPECT_EQ(bar.Maximum, 3);
+  EXPECT_EQ(bar.Text, "2 files placed, 1 kept, 2 not placed.");
+  EXPECT_EQ(form->StatusBar1.Panels[0], "Installing Finnished.");
+}
+
 TEST_F(InstallRunTest, TwoEntriesOfOneNamePlaceTheLaterContentOnceAndRecordBoth) {
   Zip("twice.zip", {{"a\\Same.utx", "first", kEntryTime}, {"b\\Same.utx", "second", kEntryTime + 2000}});
   Install({"twice.zip"});
@@ -185,6 +219,9 @@ TEST_F(InstallRunTest, StopDuringTheSecondOfFiveArchives) {
   app.WaitForWorkers();
 
   EXPECT_EQ(form->StatusBar1.Panels[0], "Installing Finnished.");
+  EXPECT_EQ(form->StatusBar1.Progress.Position, 2);
+  EXPECT_EQ(form->StatusBar1.Progress.Maximum, 5);
+  EXPECT_EQ(form->StatusBar1.Progress.Text, "Stopped with 3 archives left: 2 files placed, 0 kept, 0 not placed.");
   EXPECT_EQ(Log().size(), 2u);
   EXPECT_TRUE(Exists(app.Game / "Maps/DM-2.ut2"));
   EXPECT_FALSE(Exists(app.Game / "Maps/DM-3.ut2"));

@@ -34,7 +34,8 @@ class TrashTest : public ::testing::Test {
 // The Path= value and the DeletionDate of a .trashinfo file, checked for form.
 std::string InfoPath(const std::string& info) {
   std::smatch m;
-  static const std::regex form("\\[Trash Info\\]\nPath=([^\n]+)\nDeletionDate=(\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d)\n");
+  static const std::regex form(
+      "\\[Trash Info\\]\nPath=([^\n]+)\nDeletionDate=(\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d)\n");
   return std::regex_match(info, m, form) ? m[1].str() : "invalid: " + info;
 }
 
@@ -96,7 +97,8 @@ TEST_F(TrashTest, DiscardFollowsTheChoiceAndALinkIsWithdrawnWhenAReplacementFail
 // Another file system: the trash at its top, never a copy into the home
 // trash. Runs where a tmpfs other than the test folders' is at hand.
 TEST_F(TrashTest, AFileOnAnotherFileSystemGoesToTheTrashAtItsTop) {
-  struct stat shm {}, data {};
+  struct stat shm {
+  }, data{};
   if (::stat("/dev/shm", &shm) != 0 || ::stat(Data.Path().c_str(), &data) != 0 || shm.st_dev == data.st_dev ||
       ::access("/dev/shm", W_OK) != 0)
     GTEST_SKIP() << "no second file system to write to";

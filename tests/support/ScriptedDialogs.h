@@ -33,6 +33,7 @@ class ScriptedDialogs : public Dialogs {
   std::vector<std::pair<std::string, std::string>> FolderBrowsers;  // text, initial
   std::vector<std::string> ShownForms;
   std::vector<std::string> Urls;
+  std::vector<std::string> OpenedFolders;
 
   // Scripted; an empty queue answers No, cancels an input box (returning
   // its initial text) and cancels file and folder dialogs.
@@ -56,6 +57,7 @@ class ScriptedDialogs : public Dialogs {
   void ShowModal(FormBase& form) override;
   void ShowError(const std::string& message) override;
   void OpenUrl(const std::string& url) override;
+  void OpenFolder(const std::string& folder) override;
 
  private:
   mainthread::TaskQueue* queue_;

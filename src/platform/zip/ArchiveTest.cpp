@@ -1,9 +1,9 @@
 // The archive test: is this file an archive the component reads? A ZIP
 // archive, plain or behind a program stub, an installer package, a 7-Zip or
 // a RAR archive, each told by its signature. It looks only at the file's
-// first 2,048 bytes and at its end, where the end-of-central-directory
-// record and the package trailer live, so it stays cheap enough to run over
-// a whole folder at every refresh.
+// first 2,048 bytes and at its last 22, where the end-of-central-directory
+// record and the package trailer live, through one open of the file, so it
+// stays cheap enough to run over a whole folder at every refresh.
 
 #include <algorithm>
 #include <cstring>
@@ -33,9 +33,29 @@ uint32_t LittleEndian32(const char* p) {
   return uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24;
 }
 
-bool StartsWithInstallShieldStub(const files::ReadOnlyFile& file, int64_t size) {
-  std::string head(static_cast<size_t>(std::min<int64_t>(size, kStubScanBytes)), '\0');
-  if (!file.ReadAt(0, head.size(), head.data())) return false;
+// What the test reads of every file through its one open: the first bytes
+// (the signatures and the stub) and the last ones (the end record and the
+// package trailer). Only a ZIP archive with a comment needs more.
+constexpr size_t kTailBytes = kEndRecordSize;
+static_assert(kTailBytes >= umod::kTrailerSize, "the tail holds the package trailer");
+
+struct Ends {
+  std::string head;  // the first kStubScanBytes bytes, or the whole file
+  char tail[kTailBytes] = {};
+  bool tailRead = false;
+};
+
+Ends ReadEnds(const files::ReadOnlyFile& file, int64_t size) {
+  Ends ends;
+  ends.head.resize(static_cast<size_t>(std::min<int64_t>(size, kStubScanBytes)));
+  if (!ends.head.empty() && !file.ReadAt(0, ends.head.size(), ends.head.data())) ends.head.clear();
+  if (size >= static_cast<int64_t>(kTailBytes))
+    ends.tailRead = file.ReadAt(static_cast<uint64_t>(size) - kTailBytes, kTailBytes, ends.tail);
+  return ends;
+}
+
+bool StartsWithInstallShieldStub(const Ends& ends) {
+  std::string head = ends.head;
   std::replace(head.begin(), head.end(), '\0', ' ');
   return head.find(kInstallShieldStub) != std::string::npos;
 }
@@ -70,28 +90,32 @@ bool HasEndRecordWithComment(const files::ReadOnlyFile& file, int64_t size) {
   return false;
 }
 
-bool StartsWith(const files::ReadOnlyFile& file, int64_t size, std::string_view signature) {
-  char head[8];
-  if (size < static_cast<int64_t>(signature.size()) || !file.ReadAt(0, signature.size(), head)) return false;
-  return std::string_view(head, signature.size()) == signature;
+bool StartsWith(const Ends& ends, std::string_view signature) {
+  return ends.head.size() >= signature.size() && std::string_view(ends.head.data(), signature.size()) == signature;
 }
 
-bool IsZip(const files::ReadOnlyFile& file, int64_t size) {
-  if (StartsWithInstallShieldStub(file, size)) return false;
-  if (size >= static_cast<int64_t>(kEndRecordSize)) {
-    char record[4];
-    if (file.ReadAt(size - static_cast<int64_t>(kEndRecordSize), 4, record) &&
-        std::memcmp(record, kEndSignature, 4) == 0)
-      return true;
-  }
+bool HasPackageTrailer(const Ends& ends, int64_t size) {
+  const int64_t trailerSize = static_cast<int64_t>(umod::kTrailerSize);
+  if (size < trailerSize) return false;
+  if (ends.tailRead) return umod::IsPackageTrailer(ends.tail + (kTailBytes - umod::kTrailerSize), size);
+  // A file shorter than the tail is all in the head.
+  if (size < static_cast<int64_t>(kTailBytes) && static_cast<int64_t>(ends.head.size()) == size)
+    return umod::IsPackageTrailer(ends.head.data() + (size - trailerSize), size);
+  return false;
+}
+
+bool IsZip(const files::ReadOnlyFile& file, const Ends& ends, int64_t size) {
+  if (StartsWithInstallShieldStub(ends)) return false;
+  if (ends.tailRead && std::memcmp(ends.tail, kEndSignature, 4) == 0) return true;
   return HasEndRecordWithComment(file, size);
 }
 
-ArchiveFormat FormatOf(const files::ReadOnlyFile& file, int64_t size, const std::string& path) {
-  if (StartsWith(file, size, kSevenZipSignature)) return ArchiveFormat::SevenZip;
-  if (StartsWith(file, size, kRar4Signature) || StartsWith(file, size, kRar5Signature)) return ArchiveFormat::Rar;
-  if (umod::HasPackageSignature(path)) return ArchiveFormat::Package;
-  return IsZip(file, size) ? ArchiveFormat::Zip : ArchiveFormat::None;
+ArchiveFormat FormatOf(const files::ReadOnlyFile& file, int64_t size) {
+  const Ends ends = ReadEnds(file, size);
+  if (StartsWith(ends, kSevenZipSignature)) return ArchiveFormat::SevenZip;
+  if (StartsWith(ends, kRar4Signature) || StartsWith(ends, kRar5Signature)) return ArchiveFormat::Rar;
+  if (HasPackageTrailer(ends, size)) return ArchiveFormat::Package;
+  return IsZip(file, ends, size) ? ArchiveFormat::Zip : ArchiveFormat::None;
 }
 
 }  // namespace
@@ -99,7 +123,7 @@ ArchiveFormat FormatOf(const files::ReadOnlyFile& file, int64_t size, const std:
 ArchiveFormat DetectArchiveFormat(const std::string& path) {
   files::ReadOnlyFile file(path);
   const int64_t size = file.RegularFileSize();
-  return size < 0 ? ArchiveFormat::None : FormatOf(file, size, path);
+  return size < 0 ? ArchiveFormat::None : FormatOf(file, size);
 }
 
 int ZipBuilder::IsZipSFX(const std::string& path) {
@@ -109,7 +133,7 @@ int ZipBuilder::IsZipSFX(const std::string& path) {
     Message(kMsgInputFileMissing, "Input file does not exist");
     return -1;
   }
-  return FormatOf(file, size, path) == ArchiveFormat::None ? 0 : 1;
+  return FormatOf(file, size) == ArchiveFormat::None ? 0 : 1;
 }
 
 }  // namespace zip

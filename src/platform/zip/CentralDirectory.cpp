@@ -204,6 +204,9 @@ CentralDirectory ReadCentralDirectory(const std::string& path) {
     const size_t extraLength = Le16(h + 30), commentLength = Le16(h + 32);
     const uint32_t attributes = Le32(h + 38);
     e.localOffset = Le32(h + 42);
+    e.flags = flags;
+    e.method = Le16(h + 10);
+    e.crc32 = Le32(h + 16);
     if (p + kCentralHeaderSize + e.nameLength + extraLength + commentLength > directory.size()) return result;
     const std::string stored = directory.substr(p + kCentralHeaderSize, e.nameLength);
     const std::string extra = directory.substr(p + kCentralHeaderSize + e.nameLength, extraLength);

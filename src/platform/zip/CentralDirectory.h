@@ -15,6 +15,9 @@ struct CentralEntry {
   uint64_t compressedSize = 0;
   uint64_t size = 0;
   uint16_t nameLength = 0;
+  uint16_t flags = 0;   // general purpose bits (bit 0: encrypted)
+  uint16_t method = 0;  // 0 stored, 8 deflated, ...
+  uint32_t crc32 = 0;
   bool symbolicLink = false;
 };
 

@@ -14,6 +14,7 @@
 #include "platform/Files.h"
 #include "platform/zip/ArchiveBackend.h"
 #include "platform/zip/CentralDirectory.h"
+#include "platform/zip/EntryInflater.h"
 #include "platform/zip/LibzipArchive.h"
 #include "platform/zip/StagedFile.h"
 
@@ -95,6 +96,7 @@ void ZipBuilder::SetZipFileName(const std::string& path) {
   zipFileName_ = path;
   entries_.clear();
   indexes_.clear();
+  central_.clear();
   results_.clear();
   overlapping_.clear();
   listed_ = false;
@@ -135,6 +137,7 @@ void ZipBuilder::SetZipFileName(const std::string& path) {
     ToDosDateTime(info.mtime, entry.DosDate, entry.DosTime);
     entries_.push_back(std::move(entry));
     indexes_.push_back(i);
+    if (ours) central_.push_back(directory.entries[i]);
   }
 }
 
@@ -158,13 +161,34 @@ int ZipBuilder::Extract(const std::vector<bool>& wanted) {
     if (!archive) return 0;
   }
 
+  // The wanted entries that can be read whole are inflated on a second
+  // thread while the ones before are written; the rest (and any it cannot
+  // vouch for) stream through libzip below.
+  std::unique_ptr<InflateAhead> ahead;
+  if (any && central_.size() == entries_.size()) {
+    std::vector<bool> chosen(entries_.size());
+    bool anyChosen = false;
+    for (size_t k = 0; k < entries_.size(); ++k) {
+      const ZipDirEntry& e = entries_[k];
+      const std::string bare = e.BareFileName();
+      chosen[k] = isWanted(k) && !e.SymbolicLink && !e.Encrypted && e.MethodSupported && !bare.empty() && bare != "." &&
+                  bare != ".." && bare.find('\0') == std::string::npos && FitsInMemory(central_[k]);
+      anyChosen = anyChosen || chosen[k];
+    }
+    if (anyChosen) ahead = std::make_unique<InflateAhead>(zipFileName_, central_, std::move(chosen));
+  }
+
   std::unique_ptr<char[]> buffer(new char[kExtractBufferSize]);
   const EntryFailure writeFailure{kMsgEntryWriteFailed, "Unable to write the file"};
   int written = 0;
+  std::string data;
   for (size_t k = 0; k < entries_.size(); ++k) {
     const ZipDirEntry& entry = entries_[k];
     EntryResult& result = results_[k];
     result.reason.clear();
+    // Taken first, also when the entry is then skipped, so that what the
+    // second thread holds never holds it up.
+    const bool inMemory = ahead && ahead->Chosen(k) && ahead->Take(k, data);
     auto fail = [&](const EntryFailure& failure) {
       if (result.reason.empty()) result.reason = failure.what;
       Message(failure.code, failure.what + ": " + entry.FileName);
@@ -206,6 +230,32 @@ int ZipBuilder::Extract(const std::vector<bool>& wanted) {
       result.reason = "Not extracted";
       continue;
     }
+    if (inMemory) {
+      if (files::FaultInjected(files::FileOp::Write, target)) {
+        failWrite(files::InjectedErrno());
+        continue;
+      }
+      StagedFile staged(ExtrBaseDir);
+      if (!staged.IsOpen()) {
+        failWrite(errno);
+        continue;
+      }
+      const bool wrote = WriteAll(staged.Fd(), data.data(), data.size());
+      // A kill here leaves a partial file in the staging folder.
+      files::StoppingPoint();
+      if (!wrote || !staged.Close()) {
+        failWrite(errno);
+        continue;
+      }
+      if (!files::SetFileTime(staged.Path(), dates::ToUnixTime(entry.DateTime())) || !staged.MoveTo(target)) {
+        fail(writeFailure);
+        continue;
+      }
+      result.written = true;
+      ++written;
+      continue;
+    }
+
     libzip::EntryInfo info;
     libzip::Error error;
     if (!archive->Stat(indexes_[k], info)) {

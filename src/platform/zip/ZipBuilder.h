@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/LocalDates.h"
+#include "platform/zip/CentralDirectory.h"
 
 namespace zip {
 
@@ -115,6 +116,9 @@ class ZipBuilder {
   std::string zipFileName_;
   std::vector<ZipDirEntry> entries_;
   std::vector<uint64_t> indexes_;  // the libzip index of each listed entry
+  // Our own reading of each listed entry, when it agrees with libzip's;
+  // empty otherwise (every entry then streams through libzip).
+  std::vector<CentralEntry> central_;
   std::vector<EntryResult> results_;
   std::vector<int> overlapping_;
   uint64_t shift_ = 0;  // the program stub that the archive's offsets leave out

@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -11,14 +13,18 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QProgressBar>
 #include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTableView>
 #include <QTreeWidget>
+#include <QUrl>
 #include <algorithm>
 
+#include "archives/ArchiveExtensions.h"
 #include "lists/GridFilter.h"
 #include "lists/GridHelpers.h"
 #include "log/InstalledArchives.h"
@@ -33,6 +39,15 @@
 namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// The local files a drag carries.
+QStringList LocalFiles(const QMimeData* data) {
+  QStringList paths;
+  if (!data || !data->hasUrls()) return paths;
+  for (const QUrl& url : data->urls())
+    if (url.isLocalFile()) paths << url.toLocalFile();
+  return paths;
+}
 
 // The window's first size, which is also its smallest.
 const int kDesignWidth = 627;
@@ -89,6 +104,7 @@ QIcon ProgramIcon() {
 
 MainWindow::MainWindow(TForm1& form) : form_(form) {
   setWindowIcon(ProgramIcon());
+  setAcceptDrops(true);
   detailsShown_ = form_.MapDetailsVisible;
   setMinimumSize(kDesignWidth + DetailsWidth(), kDesignHeight);
   resize(form_.Width + DetailsWidth(), form_.Height);
@@ -247,6 +263,14 @@ MainWindow::MainWindow(TForm1& form) : form_(form) {
   }
   statusBar()->addWidget(status_[0]);
   statusBar()->addWidget(status_[1], 1);
+  // The install run's bar stands at the right end, so the two panels keep
+  // their places.
+  progress_ = new QProgressBar(this);
+  progress_->setObjectName("InstallProgress");
+  progress_->setMinimumWidth(260);
+  progress_->setMaximumHeight(std::max(16, status_[0]->sizeHint().height()));
+  progress_->setVisible(false);
+  statusBar()->addPermanentWidget(progress_);
 
   BuildMenus();
   // No taller than the menus: the menu bar, and so every control below
@@ -433,6 +457,37 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   QApplication::quit();
 }
 
+// A drag is welcome when it carries at least one archive; the drop hands
+// every file on, so that the others are named as left alone.
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+  for (const QString& path : LocalFiles(event->mimeData())) {
+    if (archives::HasArchiveExtension(path.toStdString())) {
+      event->acceptProposedAction();
+      return;
+    }
+  }
+  event->ignore();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+  const QStringList paths = LocalFiles(event->mimeData());
+  if (paths.isEmpty()) {
+    event->ignore();
+    return;
+  }
+  event->acceptProposedAction();
+  OpenArchives(paths);
+}
+
+void MainWindow::OpenArchives(const QStringList& paths) {
+  std::vector<std::string> list;
+  for (const QString& path : paths) list.push_back(path.toStdString());
+  form_.LastOutcome.Clear();
+  form_.Guard([&] { form_.OpenArchives(list); });
+  form_.ShowSelectedMapDetails();
+  Render();
+}
+
 void MainWindow::RenderTree() {
   if (form_.TreeView1.Revision == treeRevision_) return;
   treeRevision_ = form_.TreeView1.Revision;
@@ -555,5 +610,12 @@ void MainWindow::Render() {
   status_[0]->setText(Q(form_.StatusBar1.Panels[0]));
   status_[0]->setFixedWidth(form_.StatusBar1.Panel0Width);
   status_[1]->setText(Q(form_.StatusBar1.Panels[1]));
+  const StatusProgress& bar = form_.StatusBar1.Progress;
+  if (bar.Visible) {
+    progress_->setRange(0, std::max(1, bar.Maximum));
+    progress_->setValue(bar.Maximum > 0 ? bar.Position : 1);
+    progress_->setFormat(Q(bar.Text).replace('%', "%%"));
+  }
+  progress_->setVisible(bar.Visible);
   rendering_ = false;
 }

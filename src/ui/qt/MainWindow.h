@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QMainWindow>
 #include <QPoint>
+#include <QStringList>
 #include <utility>
 #include <vector>
 
@@ -11,6 +12,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QProgressBar;
 class HoverTabBar;
 class QTableView;
 class QTreeWidget;
@@ -30,6 +32,9 @@ class MainWindow : public QMainWindow {
   void Render();
   // Runs a handler of the form, then renders.
   void Act(void (TForm1::*handler)());
+  // Archives from elsewhere (a drop, the command line): the form copies and
+  // installs them.
+  void OpenArchives(const QStringList& paths);
   // The width the details panel adds to the window while it is shown.
   int DetailsWidth() const;
 
@@ -37,6 +42,8 @@ class MainWindow : public QMainWindow {
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void BuildMenus();
@@ -65,6 +72,7 @@ class MainWindow : public QMainWindow {
   QLabel* installedLabel_ = nullptr;
   QLabel* installed_ = nullptr;
   QLabel* status_[2] = {};
+  QProgressBar* progress_ = nullptr;
   QMenu* popups_[4] = {};
   MapDetailsView* details_ = nullptr;
   bool detailsShown_ = false;

@@ -114,3 +114,7 @@ void QtDialogs::ShowError(const std::string& message) {
 }
 
 void QtDialogs::OpenUrl(const std::string& url) { QDesktopServices::openUrl(QUrl(Q(url))); }
+
+// A file URL made from the path, so that no character of a folder name is
+// read as part of a web address.
+void QtDialogs::OpenFolder(const std::string& folder) { QDesktopServices::openUrl(QUrl::fromLocalFile(Q(folder))); }

@@ -27,6 +27,7 @@ class QtDialogs : public Dialogs {
   void ShowModal(FormBase& form) override;
   void ShowError(const std::string& message) override;
   void OpenUrl(const std::string& url) override;
+  void OpenFolder(const std::string& folder) override;
 
  private:
   int Exec(QDialog& dialog);
