@@ -19,7 +19,7 @@ const std::vector<Command>& Commands() {
        TestArchive},
       {"map-info", "MAP... [--screenshot FILE.png]",
        "Print each map's file name, title, author, players and screenshot size; save one map's screenshot.", MapInfo},
-      {"delete-map", "MAP", "Delete a map (Delete Map).", DeleteMap},
+      {"delete-map", "MAP...", "Delete maps (Delete Map; several after one question).", DeleteMap},
       {"uninstall", "MAP", "Uninstall a map with the files of its archive (Uninstall Map).", Uninstall},
       {"rename", "MAP... | --all [TYPE]", "Rename maps to the standard form of their type (Auto Rename).", Rename},
       {"rename-to", "MAP NEWNAME", "Rename a map to a name of your choice (Manually Rename Map).", RenameTo},

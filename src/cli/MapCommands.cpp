@@ -25,7 +25,22 @@ int RunOnMap(Session& s, const Args& args, const char* usage, void (TForm1::*han
 
 }  // namespace
 
-int DeleteMap(Session& s, const Args& a) { return RunOnMap(s, a, "delete-map MAP", &TForm1::DeleteMap1Click); }
+// Several maps are selected together, as Ctrl-clicks select them: one
+// question for them all.
+int DeleteMap(Session& s, const Args& args) {
+  NeedArgs(args, 1, "delete-map MAP...");
+  s.ShowTab(kTabAll);
+  std::vector<int> rows;
+  for (const auto& name : args) {
+    s.SelectRow(name, "map");
+    rows.push_back(s.Form().StringGrid1.Row);
+  }
+  s.Form().StringGrid1.Row = rows.front();
+  s.Form().StringGrid1.Select(rows);
+  s.Form().Run(&TForm1::DeleteMap1Click);
+  s.PrintStatus();
+  return s.Outcome();
+}
 int Uninstall(Session& s, const Args& a) { return RunOnMap(s, a, "uninstall MAP", &TForm1::UninstallMap1Click); }
 
 int Rename(Session& s, const Args& args) {

@@ -126,6 +126,19 @@ TEST(Cli, ExitStatusFollowsTheOutcomeNotTheWordsOfTheNames) {
   EXPECT_TRUE(Exists(maps + "DM-Keep.ut2"));
 }
 
+TEST(Cli, DeleteMapOfSeveralMapsAsksOnce) {
+  DemoFixture demo;
+  const std::string maps = demo.Game + "Maps/";
+  for (const char* name : {"DM-One.ut2", "DM-Two.ut2", "DM-Three.ut2"}) WriteFile(maps + name, "map");
+  CliResult r = demo.Run({"--yes", "delete-map", "DM-One.ut2", "DM-Three.ut2"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("Are you sure you want to Delete 2 Maps ?"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("2 out of 2 Maps Deleted."), std::string::npos) << r.err;
+  EXPECT_FALSE(Exists(maps + "DM-One.ut2"));
+  EXPECT_TRUE(Exists(maps + "DM-Two.ut2"));
+  EXPECT_FALSE(Exists(maps + "DM-Three.ut2"));
+}
+
 TEST(Cli, MapInfoPrintsDetailsAndSavesAScreenshot) {
   DemoFixture demo;
   const std::string maps = demo.Game + "Maps/";
