@@ -5,6 +5,7 @@
 #include "archives/ArchiveExtensions.h"
 #include "lists/TabLines.h"
 #include "platform/Files.h"
+#include "platform/Trash.h"
 #include "platform/zip/ZipBuilder.h"
 
 namespace archives {
@@ -27,7 +28,7 @@ std::vector<std::string> ListArchives(const std::string& zipFolder, bool validat
 int DeleteArchives(const std::string& zipFolder, const std::vector<std::string>& names) {
   int deleted = 0;
   for (const std::string& name : names)
-    if (files::DeleteFile(zipFolder + name)) ++deleted;
+    if (trash::Discard(zipFolder + name)) ++deleted;
   return deleted;
 }
 

@@ -3,6 +3,7 @@
 #include "cache/CacheIndex.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
+#include "platform/Trash.h"
 #include "settings/SettingsFile.h"
 
 namespace cache {
@@ -58,7 +59,7 @@ int DeleteCacheFiles(const std::vector<std::string>& workList, const std::string
   int deleted = 0;
   for (const auto& item : workList) {
     std::string cacheName = text::ExtractFileName(item);
-    if (!files::DeleteFile(folder.CacheFileOf(cacheName))) continue;
+    if (!trash::Discard(folder.CacheFileOf(cacheName))) continue;
     index.RemoveKey(cacheName);
     ++deleted;
   }
@@ -76,7 +77,7 @@ int RemoveConvertedCacheFiles(const std::vector<std::string>& workList, const Ca
     std::string cacheName = text::ExtractFileName(item);
     std::optional<std::string> destination = DestinationOf(cacheName, index, designated, places.gameRoot, refusals);
     if (!destination || !files::FileExists(*destination)) continue;
-    if (!files::DeleteFile(folder.CacheFileOf(cacheName))) continue;
+    if (!trash::Discard(folder.CacheFileOf(cacheName))) continue;
     index.RemoveKey(cacheName);
     ++removed;
   }
@@ -99,7 +100,7 @@ std::optional<int> RemovePartialDownloads(std::vector<std::string>& fileNames, c
     if (!text::IsBareFileName(name)) continue;
     std::string base = StripExtension(name);
     if (index.HasKey(base) || index.HasKey(CutAtDash(base))) continue;
-    if (files::DeleteFile(cacheFolder + name)) ++removed;
+    if (trash::Discard(cacheFolder + name)) ++removed;
   }
   return removed;
 }

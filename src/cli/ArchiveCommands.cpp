@@ -6,9 +6,11 @@
 #include <iostream>
 
 #include "cli/Session.h"
+#include "install/InstallPreview.h"
 #include "install/InstallProgress.h"
 #include "platform/Text.h"
 #include "ui/TForm1.h"
+#include "ui/TForm12.h"
 #include "ui/TForm7.h"
 
 namespace cli {
@@ -81,7 +83,16 @@ int ZipInfo(Session& s, const Args& args) {
 int FindArchive(Session& s, const Args& a) { return Find(s, a, kTabArchives, &TForm1::FindZip1Click); }
 
 int Install(Session& s, const Args& args) {
-  NeedArgs(args, 1, "install ARCHIVE... | install --all");
+  NeedArgs(args, 1, "install ARCHIVE... | install --all | install --dry-run ARCHIVE...");
+  if (args[0] == "--dry-run") {
+    NeedArgs(args, 2, "install --dry-run ARCHIVE...");
+    std::vector<std::string> paths;
+    for (size_t i = 1; i < args.size(); ++i) paths.push_back(FullPath(args[i]));
+    s.Dialogs().OnShow["Form12"] = [&](FormBase&) { std::cout << installer::PreviewTable(s.Form().Form12->Rows); };
+    s.Form().LastOutcome.Clear();
+    s.Form().Guard([&] { s.Form().PreviewArchives(paths); });
+    return s.Outcome();
+  }
   InstallReport report(s.Form());
   if (args[0] == "--all") {
     s.ShowTab(kTabArchives);

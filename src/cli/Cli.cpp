@@ -10,6 +10,7 @@
 #include "platform/LocalDates.h"
 #include "platform/Registry.h"
 #include "platform/Text.h"
+#include "platform/Trash.h"
 #include "settings/GameLookup.h"
 #include "settings/ProgramFolder.h"
 
@@ -31,6 +32,7 @@ const char* const kOptionsHelp =
     "  --game-folder DIR   the game's folder for this run, before every other place\n"
     "  --yes               answer Yes to every confirmation (without it a confirmation is\n"
     "                      asked on the terminal, and answered No without a terminal)\n"
+    "  --permanent         delete files for good instead of moving them to the Trash\n"
     "  --help              this text; COMMAND --help for one command\n"
     "  --version           the program's version\n";
 
@@ -99,6 +101,8 @@ int Main(int argc, char** argv) {
         if (!HoldsGameFolders(options.gameFolder)) throw UsageError(RefusedGameFolderMessage(options.gameFolder));
       } else if (a == "--registry") {
         options.registryFile = value();
+      } else if (a == "--permanent") {
+        trash::SetPermanent(true);
       } else if (a == "--yes" || a == "-y") {
         options.yes = true;
       } else {

@@ -25,7 +25,10 @@ const std::vector<Command>& Commands() {
       {"rename-to", "MAP NEWNAME", "Rename a map to a name of your choice (Manually Rename Map).", RenameTo},
       {"find-map", "TEXT [TYPE]", "Find the maps whose name contains the text (Find Map).", FindMap},
       {"save-list", "FILE.mps [VIEW]", "Save a view (all, list, cache, archives or a TYPE) as a map list.", SaveList},
-      {"install", "ARCHIVE... | --all", "Install archives from the archive folder.", Install},
+      {"install", "ARCHIVE... | --all | --dry-run ARCHIVE...",
+       "Install archives from the archive folder; --dry-run prints what installing them would do and writes "
+       "nothing.",
+       Install},
       {"delete-archive", "ARCHIVE... | --all", "Delete archives from the archive folder.", DeleteArchive},
       {"find-archive", "TEXT", "Find the archives whose name contains the text (Find Archive).", FindArchive},
       {"settings", "[KEY=VALUE...]",

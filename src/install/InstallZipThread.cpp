@@ -294,10 +294,10 @@ bool InstallZipThread::HandleEntry(int index) {
       reason = "a file of the same name left in " + StagingFolder + " could not be removed";
     } else if (!files::FileExists(stagedPath)) {
       reason = extracted.systemError == ENOSPC ? installer::StagingFullText(StagingFolder) : notWritten();
-    } else if (installer::PlaceFile(stagedPath, targetPath, plan.placement == installer::Placement::Replace)) {
+    } else if (installer::PlaceFile(stagedPath, targetPath, plan.placement == installer::Placement::Replace, &reason)) {
       inGame = true;
       placedNow_ = true;
-    } else {
+    } else if (reason.empty()) {
       reason = std::strerror(errno);
     }
   } catch (const std::exception& e) {

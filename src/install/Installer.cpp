@@ -4,6 +4,7 @@
 
 #include "platform/Files.h"
 #include "platform/Text.h"
+#include "platform/Trash.h"
 #include "platform/zip/ZipBuilder.h"
 
 namespace installer {
@@ -46,9 +47,19 @@ Placement DecidePlacement(bool smartInstall, bool installOlder, const std::strin
   return Placement::Keep;
 }
 
-bool PlaceFile(const std::string& stagedPath, const std::string& targetPath, bool replace) {
+bool PlaceFile(const std::string& stagedPath, const std::string& targetPath, bool replace, std::string* why) {
   if (!files::FileExists(stagedPath)) return false;
-  return replace ? files::ReplaceFile(stagedPath, targetPath) : files::RenameFile(stagedPath, targetPath);
+  if (!replace) return files::RenameFile(stagedPath, targetPath);
+  std::string trashed;
+  if (trash::UseTrash() && files::FileExists(targetPath)) {
+    trashed = trash::LinkIntoTrash(targetPath, why);
+    if (trashed.empty()) return false;
+  }
+  if (files::ReplaceFile(stagedPath, targetPath)) return true;
+  const int error = errno;
+  if (!trashed.empty()) trash::Withdraw(trashed);
+  errno = error;
+  return false;
 }
 
 std::string ZipLogEntry(const std::string& archiveName, int code, const std::string& message) {

@@ -39,7 +39,11 @@ Placement DecidePlacement(bool smartInstall, bool installOlder, const std::strin
 // staged file is missing, the target folder is missing or the move fails,
 // the target keeps whatever it held. A replacement renames over the target
 // in one step. No folder is created. Returns whether the file was placed.
-bool PlaceFile(const std::string& stagedPath, const std::string& targetPath, bool replace);
+// When deletions go to the Trash, a replaced file goes there: it is linked
+// into the Trash first and the new file renamed over it, so the target is
+// never missing; when that cannot be done nothing is placed and `why` says
+// so.
+bool PlaceFile(const std::string& stagedPath, const std::string& targetPath, bool replace, std::string* why = nullptr);
 
 // One ZipLog.log entry, ended by its zero byte.
 std::string ZipLogEntry(const std::string& archiveName, int code, const std::string& message);

@@ -6,6 +6,7 @@
 #include "platform/Files.h"
 #include "platform/FolderFiles.h"
 #include "platform/Text.h"
+#include "platform/Trash.h"
 #include "settings/SettingsFile.h"
 
 namespace maintenance {
@@ -60,7 +61,7 @@ int CountOtherRecordsNamingIn(const std::vector<std::string>& lines, const std::
 }
 
 bool DeleteIfPresent(const std::string& path) {
-  files::DeleteFile(path);
+  trash::Discard(path);
   return !files::FileExists(path);
 }
 

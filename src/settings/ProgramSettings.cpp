@@ -20,6 +20,7 @@ void LoadProgramSettings(ProgramSettings& s, const std::string& settingsPath) {
   s.CacheOverwrite = f.ReadBool(kSection, "CacheOverwrite", false);
   s.ValidateArchives = f.ReadBool(kSection, "ValidateArchives", true);
   s.SearchSubFolders = f.ReadBool(kSection, "SearchSubFolders", true);
+  s.MoveToTrash = f.ReadBool(kSection, "MoveToTrash", true);
   s.Game = f.ReadInteger(kSection, "Game", 0);
   s.ZipFolder = f.ReadString(kSection, "ZipFolder", "");
   if (s.ListViewStartupLoad) s.ListViewFile = f.ReadString(kSection, "ListViewFile", "");
@@ -34,6 +35,12 @@ void SaveProgramSettings(const ProgramSettings& s, const std::string& settingsPa
   f.WriteBool(kSection, "CacheOverwrite", s.CacheOverwrite);
   f.WriteBool(kSection, "ValidateArchives", s.ValidateArchives);
   f.WriteInteger(kSection, "Game", s.Game);
+  f.UpdateFile();
+}
+
+void SaveMoveToTrash(bool on, const std::string& settingsPath) {
+  ini::IniFile f(settingsPath);
+  f.WriteBool(kSection, "MoveToTrash", on);
   f.UpdateFile();
 }
 

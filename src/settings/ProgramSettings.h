@@ -11,6 +11,7 @@ struct ProgramSettings {
   bool InstallOlder = false;
   bool ValidateArchives = true;
   bool SearchSubFolders = true;
+  bool MoveToTrash = true;  // deletions go to the desktop's Trash
   int32_t Game = 1;
   std::string ZipFolder;
   std::string ListViewFile;
@@ -27,6 +28,10 @@ void LoadProgramSettings(ProgramSettings& settings, const std::string& settingsP
 // CacheRemove, ListViewStartupLoad, SmartInstall, InstallOlder,
 // CacheOverwrite, ValidateArchives, Game.
 void SaveProgramSettings(const ProgramSettings& settings, const std::string& settingsPath);
+
+// Writes the MoveToTrash key alone (its check box does not rewrite the
+// seven keys).
+void SaveMoveToTrash(bool on, const std::string& settingsPath);
 
 // Writes one key of section [Program] (ZipFolder, ListViewFile).
 void WriteProgramKey(const std::string& settingsPath, const std::string& key, const std::string& value);

@@ -67,6 +67,7 @@ const std::vector<MenuItem>& PopupMenu3() {
   static const std::vector<MenuItem> items = {
       {"&Install Archive", &TForm1::InstallZip1Click},
       {"Install &all Archives", &TForm1::InstallallZips1Click},
+      {"&Preview Install", &TForm1::PreviewInstall1Click},
       kSeparator,
       {"&Delete Archive", &TForm1::DeleteZip1Click},
       {"Delete all A&rchives", &TForm1::DeleteallZips1Click},

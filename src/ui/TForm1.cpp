@@ -8,12 +8,14 @@
 #include "platform/Dialogs.h"
 #include "platform/NamedMutex.h"
 #include "platform/Text.h"
+#include "platform/Trash.h"
 #include "settings/SettingsFile.h"
 #include "settings/ViewSettings.h"
 #include "ui/FileTypeTabs.h"
 #include "ui/LogViewThread.h"
 #include "ui/ProgramInfo.h"
 #include "ui/TForm11.h"
+#include "ui/TForm12.h"
 #include "ui/TForm2.h"
 #include "ui/TForm3.h"
 #include "ui/TForm4.h"
@@ -43,6 +45,7 @@ TForm1::TForm1(std::string programFolder, const registry::Registry& registry, Di
   Settings = NoFileDefaults();
   CreateFileTypeTabs(PageControl1, SettingsPath());
   LoadProgramSettings(Settings, SettingsPath());
+  trash::SetUseTrash(Settings.MoveToTrash);
   MapDetailsVisible = ReadMapDetailsVisible(SettingsPath());
   Caption = StartupCaption(Settings.Game);
   if (!LocateGame(Lookup(), Dlg, Settings.Game, LocateMessage::Startup, GameEnv) && Search.offerFolderChoice)
@@ -74,6 +77,7 @@ void TForm1::CreateSecondaryForms() {
   Form6 = std::make_unique<TForm6>(*this);
   Form7 = std::make_unique<TForm7>(*this);
   Form11 = std::make_unique<TForm11>(*this);
+  Form12 = std::make_unique<TForm12>(*this);
 }
 
 std::string TForm1::SettingsPath() const { return SettingsPathIn(ProgramFolder); }

@@ -35,6 +35,7 @@ class TForm5;
 class TForm6;
 class TForm7;
 class TForm11;
+class TForm12;
 class InstallZipThread;
 class LogViewThread;
 namespace maintenance {
@@ -98,6 +99,7 @@ class TForm1 : public FormBase, public InstallHost, public maintenance::RenameHo
   std::unique_ptr<TForm6> Form6;
   std::unique_ptr<TForm7> Form7;
   std::unique_ptr<TForm11> Form11;
+  std::unique_ptr<TForm12> Form12;  // Install Preview
 
   // Runs a handler as the windows do: an error that escapes it is shown in
   // the application's error box and the program goes on. LastOutcome
@@ -216,6 +218,10 @@ class TForm1 : public FormBase, public InstallHost, public maintenance::RenameHo
   void StopInstalling1Click();
   void ViewZip1Click();
   void FindZip1Click();
+  // What installing the selected archive would do, in the Install Preview
+  // window; nothing is written.
+  void PreviewInstall1Click();
+  void PreviewArchives(const std::vector<std::string>& archivePaths);
   // Archives from elsewhere (dropped on the window, named on its command
   // line): copied into the archive folder, asking before a file of the same
   // name is replaced; then the Archives tab is shown and one run installs

@@ -1,6 +1,7 @@
 #include "ui/TForm6.h"
 
 #include "platform/Dialogs.h"
+#include "platform/Trash.h"
 #include "settings/GameEnvironment.h"
 #include "settings/ProgramSettings.h"
 #include "ui/TForm1.h"
@@ -14,6 +15,9 @@ const std::vector<Form6CheckBox>& Form6CheckBoxes() {
   static const std::vector<Form6CheckBox> boxes = {
       {0, "Auto Load Last List View File on startup.", "Load the last map List you opened at startup.",
        &TForm6::CheckBox3, &TForm6::CheckBox3Click},
+      {0, "Move deleted files to the Trash.",
+       "Deleted and replaced files go to the desktop's Trash, from where they can be restored.", &TForm6::CheckBox7,
+       &TForm6::CheckBox7Click},
       {1, "Use Smart Install.", "Log everything installed for easy uninstallation.", &TForm6::CheckBox2,
        &TForm6::CheckBox2Click},
       {1, "Override Smart Install updating.",
@@ -43,6 +47,7 @@ void TForm6::FormShow() {
   CheckBox4 = s.InstallOlder;
   CheckBox5 = s.CacheOverwrite;
   CheckBox6 = s.ValidateArchives;
+  CheckBox7 = s.MoveToTrash;
   ComboBox1 = s.Game == 0 || s.Game == 1 ? s.Game : -1;
 }
 
@@ -51,6 +56,11 @@ void TForm6::CheckBox2Click() { SaveProgramSettings(); }
 void TForm6::CheckBox3Click() { SaveProgramSettings(); }
 void TForm6::CheckBox5Click() { SaveProgramSettings(); }
 void TForm6::CheckBox6Click() { SaveProgramSettings(); }
+void TForm6::CheckBox7Click() {
+  Form1.Settings.MoveToTrash = CheckBox7;
+  trash::SetUseTrash(CheckBox7);
+  SaveMoveToTrash(CheckBox7, Form1.SettingsPath());
+}
 
 void TForm6::CheckBox4Click() {
   if (CheckBox4)

@@ -34,6 +34,7 @@ class TForm6 : public FormBase {
   bool CheckBox4 = false;  // InstallOlder
   bool CheckBox5 = false;  // CacheOverwrite
   bool CheckBox6 = false;  // ValidateArchives
+  bool CheckBox7 = false;  // MoveToTrash
   int ComboBox1 = -1;      // the selected game entry; -1 when none
 
   static constexpr const char* GroupCaption = "  Settings  ";
@@ -48,6 +49,7 @@ class TForm6 : public FormBase {
   void CheckBox4Click();
   void CheckBox5Click();
   void CheckBox6Click();
+  void CheckBox7Click();
   void ComboBox1Change();
   // Takes every control into the settings and writes the seven keys.
   void SaveProgramSettings();

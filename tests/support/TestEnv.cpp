@@ -15,6 +15,27 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+// Deletions go to the Trash: each test process has a Trash of its own
+// (the command lines it runs inherit it), never the user's.
+struct TestTrash {
+  std::string folder;
+  TestTrash() {
+    std::string tmpl = (fs::temp_directory_path() / "corvane-trash-XXXXXX").string();
+    std::vector<char> buf(tmpl.begin(), tmpl.end());
+    buf.push_back('\0');
+    if (mkdtemp(buf.data())) {
+      folder = buf.data();
+      setenv("XDG_DATA_HOME", folder.c_str(), 1);
+    }
+  }
+  ~TestTrash() {
+    std::error_code ec;
+    if (!folder.empty()) fs::remove_all(folder, ec);
+  }
+} g_testTrash;
+}  // namespace
+
 TempDir::TempDir() {
   std::string tmpl = (fs::temp_directory_path() / "corvane-test-XXXXXX").string();
   std::vector<char> buf(tmpl.begin(), tmpl.end());

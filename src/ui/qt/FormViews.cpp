@@ -1,6 +1,7 @@
 #include "ui/qt/FormViews.h"
 
 #include "ui/TForm11.h"
+#include "ui/TForm12.h"
 #include "ui/TForm2.h"
 #include "ui/TForm3.h"
 #include "ui/TForm4.h"
@@ -16,5 +17,6 @@ std::unique_ptr<QDialog> CreateFormView(FormBase& form, QWidget* parent) {
   if (auto* f = dynamic_cast<TForm6*>(&form)) return CreateForm6View(*f, parent);
   if (auto* f = dynamic_cast<TForm7*>(&form)) return CreateForm7View(*f, parent);
   if (auto* f = dynamic_cast<TForm11*>(&form)) return CreateForm11View(*f, parent);
+  if (auto* f = dynamic_cast<TForm12*>(&form)) return CreateForm12View(*f, parent);
   return nullptr;
 }
