@@ -57,6 +57,9 @@ void ReadRar4(const files::ReadOnlyFile& file, uint64_t size, std::vector<RarFil
     } else if (type == 0x7B) {
       return;
     }
+    // A data size past the end would wrap the position round to an earlier
+    // header and never end.
+    if (dataSize > size - at - headSize) return;
     at += headSize + dataSize;
   }
 }
@@ -123,6 +126,7 @@ void ReadRar5(const files::ReadOnlyFile& file, uint64_t size, std::vector<RarFil
       f.stored = ((compression >> 7) & 7) == 0;
       if (!(fileFlags & 0x01)) out.push_back(std::move(f));
     }
+    if (dataSize > size - headerAt - headerSize) return;  // past the end: no wrapping round
     at = headerAt + headerSize + dataSize;
   }
 }
