@@ -1,5 +1,5 @@
 #pragma once
-// The desktop's Trash, as the freedesktop.org Trash specification lays it
+// The desktop's Trash, as the freedesktop.org Trash standard lays it
 // out, so that a file manager can list and restore what the program
 // deleted: the home trash ($XDG_DATA_HOME/Trash, by default
 // ~/.local/share/Trash) for files on its file system, and the trash at the
