@@ -16,11 +16,11 @@ TEST(LogTree, EachLineGivesItsArchiveThenItsFiles) {
       {"only.zip\t02/03/2003\t", {"only.zip"}},  // an archive that listed nothing
       {"no tabs", {}},
       {"", {}},
-      {"a\tb\ttrailing", {"a"}},                     // text after the last TAB is no field
+      {"a\tb\ttrailing", {"a"}},  // text after the last TAB is no field
       {"M.ut2\td\tarc.zip\td\ttrailing", {"arc.zip", "\tM.ut2"}},
-      {"\t\tarc.zip\t\t", {"arc.zip", "\t"}},        // an empty primary file stays a line
-      {"\td\t", {""}},                                // an empty name alone
-      {"M\t\tA\t\tF\t", {"A", "\tM", "\tF"}},        // empty dates
+      {"\t\tarc.zip\t\t", {"arc.zip", "\t"}},  // an empty primary file stays a line
+      {"\td\t", {""}},                         // an empty name alone
+      {"M\t\tA\t\tF\t", {"A", "\tM", "\tF"}},  // empty dates
   };
   for (const Case& c : cases) {
     std::vector<std::string> lines{"before"};
