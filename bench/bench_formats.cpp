@@ -4,7 +4,7 @@
 // same archive.
 //
 //   scripts/bench.sh formats [DATA_FOLDER] [ROUNDS]   (installs bsdtar when missing)
-//   build-bench/bench_formats [DATA_FOLDER] [ROUNDS]
+//   build-bench/bench_formats [DATA_FOLDER] [ROUNDS] [package|7z]
 //
 // The package and the archive are made once in DATA_FOLDER (default: a
 // folder beside the executable) with the tests' writers and reused by later
@@ -131,10 +131,15 @@ int main(int argc, char** argv) {
   const std::string folder =
       argc > 1 ? text::IncludeTrailingDelimiter(argv[1]) : fs::path(argv[0]).parent_path().string() + "/formats-data/";
   const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+  const std::string only = argc > 3 ? argv[3] : "";
   files::ForceDirectories(folder);
-  const std::string package = MakePackage(folder);
-  const std::string sevenZip = MakeSevenZip(folder);
-  Compare("Installing a package of stored files", package, "cp", "cp '" + package + "' .", rounds);
-  Compare("Installing a 7-Zip archive", sevenZip, "bsdtar -x", "bsdtar -xf '" + sevenZip + "'", rounds);
+  if (only.empty() || only == "package") {
+    const std::string package = MakePackage(folder);
+    Compare("Installing a package of stored files", package, "cp", "cp '" + package + "' .", rounds);
+  }
+  if (only.empty() || only == "7z") {
+    const std::string sevenZip = MakeSevenZip(folder);
+    Compare("Installing a 7-Zip archive", sevenZip, "bsdtar -x", "bsdtar -xf '" + sevenZip + "'", rounds);
+  }
   return 0;
 }

@@ -5,7 +5,7 @@
 // and the Install Log tab over a log of 5,000 records of 10 files each.
 //
 //   scripts/bench.sh install [DATA_FOLDER] [ROUNDS]   (installs unzip when missing)
-//   build-bench/bench_install [DATA_FOLDER] [ROUNDS]
+//   build-bench/bench_install [DATA_FOLDER] [ROUNDS] [view|log|install]
 //
 // The archives are made once in DATA_FOLDER (default: a folder beside the
 // executable) and reused by later runs.
@@ -217,9 +217,11 @@ int main(int argc, char** argv) {
   data = text::IncludeTrailingDelimiter(fs::absolute(data).string());
   const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
   const std::string archives = data + "archives/";
+  const std::string only = argc > 3 ? argv[3] : "";
 
-  BenchLogView();
-  BenchLogSize(data, std::max(rounds, 5));
+  if (only.empty() || only == "view") BenchLogView();
+  if (only.empty() || only == "log") BenchLogSize(data, std::max(rounds, 5));
+  if (!only.empty() && only != "install") return 0;
 
   if (std::system("command -v unzip >/dev/null 2>&1") != 0) {
     std::fprintf(stderr, "unzip is not installed: run scripts/install-deps.sh\n");

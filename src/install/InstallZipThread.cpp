@@ -153,23 +153,30 @@ bool InstallZipThread::InstallArchive() {
   // for an entry that this extraction does not write: clear every staged
   // name first, and never place one that cannot be cleared.
   staleStaged_.clear();
+  const std::vector<bool> wanted = plan_.Wanted();
   std::string stagedNames;
   for (int i = 0; i < ZipComponent.Count(); ++i) {
     if (ZipComponent.DirEntry(i).SetupFile) continue;
     const std::string name = installer::EntryFileName(ZipComponent.DirEntry(i).FileName);
     if (!text::IsBareFileName(name)) continue;
-    stagedNames += name + '\0';
+    if (wanted[static_cast<size_t>(i)]) stagedNames += name + '\0';
     const std::string staged = StagingFolder + name;
     if (files::FileExists(staged) && !files::DeleteFile(staged)) staleStaged_.insert(name);
   }
-  try {
-    files::WriteFileAtomic(StagedListPath(), stagedNames);
-  } catch (const files::FileError& e) {
-    // Without the list the run still installs; only a kill would leave
-    // staged files behind.
-    ReportFailure(e.what());
+  // Only extracted entries are staged. An archive whose files all stay
+  // (a second install of it) stages nothing and needs no list, which
+  // spares it a synced write of its own.
+  const bool staging = !stagedNames.empty();
+  if (staging) {
+    try {
+      files::WriteFileAtomic(StagedListPath(), stagedNames);
+    } catch (const files::FileError& e) {
+      // Without the list the run still installs; only a kill would leave
+      // staged files behind.
+      ReportFailure(e.what());
+    }
   }
-  ZipComponent.Extract(plan_.Wanted());
+  ZipComponent.Extract(wanted);
 
   int installable = 0;
   for (int i = 0; i < ZipComponent.Count(); ++i) {
@@ -183,7 +190,7 @@ bool InstallZipThread::InstallArchive() {
     const zip::ZipDirEntry& entry = ZipComponent.DirEntry(i);
     recorded_.emplace_back(installer::EntryFileName(entry.FileName), dates::DateText(entry.DateTime()));
   }
-  files::DeleteFile(StagedListPath());
+  if (staging) files::DeleteFile(StagedListPath());
   if (installable > 0 && recorded_.empty()) return false;
 
   RecordText = archiveFields;

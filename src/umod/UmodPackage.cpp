@@ -1,7 +1,6 @@
 #include "umod/UmodPackage.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <unordered_set>
 #include <utility>
@@ -76,29 +75,6 @@ std::string FoldedName(std::string_view name) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
   return folded;
-}
-
-// Eight tables, so that eight bytes are folded in at a time ("slicing by
-// eight"): a large package is checked at memory speed, not at a byte a step.
-// Table 0 is the plain byte table; table k advances table k-1 by one byte.
-using CrcTables = std::array<std::array<uint32_t, 256>, 8>;
-const CrcTables& CrcTable() {
-  static const CrcTables tables = [] {
-    CrcTables t{};
-    for (uint32_t i = 0; i < 256; ++i) {
-      uint32_t c = i << 24;
-      for (int k = 0; k < 8; ++k) c = (c & 0x80000000u) ? (c << 1) ^ 0x04C11DB7u : c << 1;
-      t[0][i] = c;
-    }
-    for (size_t k = 1; k < 8; ++k)
-      for (uint32_t i = 0; i < 256; ++i) t[k][i] = (t[k - 1][i] << 8) ^ t[0][t[k - 1][i] >> 24];
-    return t;
-  }();
-  return tables;
-}
-
-uint32_t BigEndian32(const unsigned char* p) {
-  return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | uint32_t{p[3]};
 }
 
 }  // namespace
@@ -269,37 +245,11 @@ bool IsPackageTrailer(const char* trailer, int64_t fileSize) {
          LittleEndian32(trailer + 8) == static_cast<uint64_t>(fileSize) && LittleEndian32(trailer + 12) == 1;
 }
 
-uint32_t Crc32(const char* data, size_t size, uint32_t crc) {
-  const CrcTables& t = CrcTable();
-  const auto* p = reinterpret_cast<const unsigned char*>(data);
-  crc = ~crc;
-  for (; size >= 8; size -= 8, p += 8) {
-    const uint32_t one = crc ^ BigEndian32(p);
-    const uint32_t two = BigEndian32(p + 4);
-    crc = t[7][one >> 24] ^ t[6][(one >> 16) & 0xFF] ^ t[5][(one >> 8) & 0xFF] ^ t[4][one & 0xFF] ^ t[3][two >> 24] ^
-          t[2][(two >> 16) & 0xFF] ^ t[1][(two >> 8) & 0xFF] ^ t[0][two & 0xFF];
-  }
-  for (; size > 0; --size, ++p) crc = (crc << 8) ^ t[0][((crc >> 24) ^ *p) & 0xFF];
-  return ~crc;
-}
-
 bool VerifyChecksum(const std::string& path, const Package& package, std::string& error) {
-  files::ReadOnlyFile file(path);
-  if (file.RegularFileSize() != static_cast<int64_t>(package.fileSize)) {
+  uint32_t crc = 0;
+  if (!ChecksumOfFile(path, package.fileSize, crc)) {
     error = "The package changed or cannot be opened.";
     return false;
-  }
-  std::string piece(kPieceSize, '\0');
-  uint32_t crc = 0;
-  uint64_t end = package.fileSize - kTrailerSize;
-  for (uint64_t at = 0; at < end;) {
-    size_t n = static_cast<size_t>(std::min<uint64_t>(kPieceSize, end - at));
-    if (!file.ReadAt(at, n, piece.data())) {
-      error = "The package cannot be read.";
-      return false;
-    }
-    crc = Crc32(piece.data(), n, crc);
-    at += n;
   }
   if (crc != package.storedCrc) {
     error = "The package is damaged or incompletely downloaded: its checksum does not match.";

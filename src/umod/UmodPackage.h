@@ -70,6 +70,10 @@ bool IsSafeMemberName(std::string_view name);
 // final XOR 0xFFFFFFFF. Chainable: pass the previous result as `crc`.
 uint32_t Crc32(const char* data, size_t size, uint32_t crc = 0);
 
+// The checksum of a package file's bytes before its trailer, read in bounded
+// pieces. False when the file is not `fileSize` bytes long or cannot be read.
+bool ChecksumOfFile(const std::string& path, uint64_t fileSize, uint32_t& crc);
+
 // Whether the bytes before the trailer match the stored checksum. Reads the
 // file in bounded pieces.
 bool VerifyChecksum(const std::string& path, const Package& package, std::string& error);

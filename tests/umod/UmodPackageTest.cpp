@@ -60,6 +60,13 @@ TEST(UmodPackage, ChecksumMatchesTheKnownVectors) {
       EXPECT_EQ(umod::Crc32(piece.data() + cut, length - cut, umod::Crc32(piece.data(), cut)), expected);
     }
   }
+  // Long enough to cross the pieces the sum works in, cut at odd places.
+  std::string large;
+  for (int i = 0; i < 70000; ++i) large.push_back(static_cast<char>((i * 131 + 7) ^ (i >> 5)));
+  const uint32_t expected = bitwise(large);
+  EXPECT_EQ(umod::Crc32(large.data(), large.size()), expected);
+  for (size_t cut : {size_t{1}, size_t{16383}, size_t{16384}, size_t{40001}})
+    EXPECT_EQ(umod::Crc32(large.data() + cut, large.size() - cut, umod::Crc32(large.data(), cut)), expected) << cut;
 }
 
 TEST(UmodPackage, SmallPackageIsByteExactAndReadsBack) {

@@ -20,7 +20,6 @@
 namespace zip {
 namespace {
 
-constexpr size_t kPieceSize = 1 << 20;
 constexpr size_t kCopyPiece = 8 << 20;
 
 const ReadFailure kUnreadable{kMsgEntryDamaged, "Damaged entry (the package cannot be read)"};
@@ -29,20 +28,8 @@ const ReadFailure kUnreadable{kMsgEntryDamaged, "Damaged entry (the package cann
 // own while the members are copied.
 class ChecksumThread {
  public:
-  ChecksumThread(const std::string& path, uint64_t end)
-      : thread_([this, path, end] {
-          files::ReadOnlyFile file(path);
-          std::string piece(kPieceSize, '\0');
-          uint32_t crc = 0;
-          for (uint64_t at = 0; at < end;) {
-            const size_t n = static_cast<size_t>(std::min<uint64_t>(kPieceSize, end - at));
-            if (!file.ReadAt(at, n, piece.data())) return;
-            crc = umod::Crc32(piece.data(), n, crc);
-            at += n;
-          }
-          crc_ = crc;
-          read_ = true;
-        }) {}
+  ChecksumThread(const std::string& path, uint64_t fileSize)
+      : thread_([this, path, fileSize] { read_ = umod::ChecksumOfFile(path, fileSize, crc_); }) {}
   ~ChecksumThread() {
     if (thread_.joinable()) thread_.join();
   }
@@ -172,7 +159,7 @@ class PackageBackend final : public ArchiveBackend {
       return outcome;
     }
     std::unique_ptr<ChecksumThread> checksum;
-    if (checkWhole) checksum = std::make_unique<ChecksumThread>(path_, package.fileSize - umod::kTrailerSize);
+    if (checkWhole) checksum = std::make_unique<ChecksumThread>(path_, package.fileSize);
     const files::ReadOnlyFile file(path_);
     const FileDescriptor fd(path_);
     // In the order of the data, so that the file is read front to back.
