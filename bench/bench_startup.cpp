@@ -112,8 +112,7 @@ int main(int argc, char** argv) {
 
   std::printf("median of %d warm runs, from starting the program to its shown main window\n", runs);
   std::printf("demo game alone (10 maps):      %8.3f s   (%s)\n", alone.seconds, alone.shown.c_str());
-  std::printf("with %d maps added:         %8.3f s   (%s)   goal < 0.5 s\n", maps, full.seconds,
-              full.shown.c_str());
+  std::printf("with %d maps added:         %8.3f s   (%s)   goal < 0.5 s\n", maps, full.seconds, full.shown.c_str());
   std::printf("difference (the maps' share):   %8.3f s\n", full.seconds - alone.seconds);
   std::printf("C: list the folder with sizes and dates: %8.3f s   (%zu files)\n", listingMs / 1000, lines);
   return 0;
