@@ -1,18 +1,19 @@
 // Figures for the Archives tab and the Zip Info window:
 //  1. refreshing the tab with validation over 2,000 and 8,000 archives (plain, with
 //     comments, self-extracting) next to the least work any validator must
-//     do: opening each file and reading its last 22 bytes;
+//     do: the plain C baseline (bench/baseline/archives.c), run as a child
+//     process in the same run, lists the folder, opens each file and reads
+//     its last 22 bytes, and times its own passes;
 //  2. listing one archive of 5,000 entries.
 // Prints medians of several warm runs; no pass or fail.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <random>
 
+#include "Baseline.h"
 #include "archives/ArchiveContents.h"
 #include "lists/StringGrid.h"
 #include "platform/Files.h"
@@ -68,20 +69,6 @@ void MakeArchiveFolder(const std::string& folder, int count) {
   }
 }
 
-// Opens every file of the folder and reads its last 22 bytes.
-int ReadAllTails(const std::string& folder) {
-  int read = 0;
-  for (const auto& entry : files::ListDirectory(folder)) {
-    int fd = ::open((folder + entry.name).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) continue;
-    char tail[22];
-    off_t size = ::lseek(fd, 0, SEEK_END);
-    if (size >= 22 && ::pread(fd, tail, sizeof tail, size - 22) == 22 && tail[0] == 'P') ++read;
-    ::close(fd);
-  }
-  return read;
-}
-
 }  // namespace
 
 int main() {
@@ -99,11 +86,11 @@ int main() {
     form.Settings.ValidateArchives = true;
     double refresh = MedianMs(kRuns, [&] { form.SelectTab(kTabArchives); });
     std::printf("Archives tab, %s\n", form.StatusBar1.Panels[1].c_str());
-    double tails = MedianMs(kRuns, [&] { ReadAllTails(folder.Path()); });
+    double tails = std::atof(RunBaseline("archives", {folder.Path(), std::to_string(kRuns)}).c_str());
     form.Settings.ValidateArchives = false;
     double unvalidated = MedianMs(kRuns, [&] { form.SelectTab(kTabArchives); });
     std::printf("refresh with validation, %d archives: %8.2f ms\n", kArchives, refresh);
-    std::printf("open + read last 22 bytes of each:   %8.2f ms\n", tails);
+    std::printf("C: open + read last 22 bytes of each:%8.2f ms\n", tails);
     std::printf("ratio (goal <= 1.5):                 %8.2f\n", refresh / tails);
     std::printf("refresh without validation:          %8.2f ms\n", unvalidated);
   }

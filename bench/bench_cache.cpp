@@ -1,6 +1,14 @@
 // Times the Cache view's refresh over an index of N keys of which half have
-// no cache file, and Convert all Files over the N/2 listed entries, for
-// N = 10,000, 20,000 and 40,000 in the same run. Linear work shows as a ratio near 2.
+// no cache file, and Convert all Files over the N/2 listed entries (its
+// renames, the index written once, and the refresh that ends it), for
+// N = 10,000, 20,000 and 40,000 in the same run. Linear work shows as a
+// ratio near 2 per doubling.
+//
+// Beside each figure: the plain C baseline (bench/baseline/cache.c) doing
+// the same reading of the index, the same look-ups in one listing of the
+// folder and the same renames on an identical fixture made in the same run.
+// It runs as a child process and times its own phases, so its figure, like
+// Corvane's, is one whole pass without process start.
 //
 //   scripts/bench.sh cache
 #include <algorithm>
@@ -10,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "Baseline.h"
 #include "cache/CacheFixture.h"
 #include "lists/GridHelpers.h"
 
@@ -17,7 +26,7 @@ namespace {
 
 struct Timings {
   double refreshMs = 0, convertMs = 0;
-  double renameMs = 0;  // the file system alone: plain renames of as many files
+  double baseViewMs = 0, baseConvertMs = 0;  // the C baseline
   int listed = 0;
   std::string convertStatus;
 };
@@ -54,16 +63,20 @@ Timings Measure(int keys) {
   t.convertMs = MsSince(start);
   t.convertStatus = form.StatusBar1.Panels[0];
 
-  // The same number of bare renames between two folders, to tell the file
-  // system's own growth from ours.
+  // The C baseline over a fixture made the same way.
   TempDir raw;
-  std::filesystem::create_directories(raw / "from");
-  std::filesystem::create_directories(raw / "to");
-  for (int i = 0; i < t.listed; ++i) WriteFile(raw / ("from/" + HexKey(i) + ".uxx"), "x");
-  start = std::chrono::steady_clock::now();
-  for (int i = 0; i < t.listed; ++i)
-    std::rename((raw / ("from/" + HexKey(i) + ".uxx")).c_str(), (raw / ("to/P" + std::to_string(i) + ".utx")).c_str());
-  t.renameMs = MsSince(start);
+  const std::string cacheDir = raw / "Cache/", dest = raw / "Textures/";
+  std::filesystem::create_directories(cacheDir);
+  std::filesystem::create_directories(dest);
+  for (int i = 0; i < keys; ++i)
+    if (i % 2 == 0) WriteFile(cacheDir + HexKey(i) + (i % 4 == 0 ? ".uxx" : "-1.uxx"), "x");
+  WriteFile(cacheDir + "Cache.ini", index);
+  std::string out = RunBaseline("cache", {cacheDir, dest});
+  int baseListed = 0, baseConverted = 0;
+  std::sscanf(out.c_str(), "%lf %lf %d %d", &t.baseViewMs, &t.baseConvertMs, &baseListed, &baseConverted);
+  if (baseListed != t.listed || baseConverted != t.listed)
+    std::fprintf(stderr, "baseline listed %d and converted %d, Corvane listed %d\n", baseListed, baseConverted,
+                 t.listed);
   return t;
 }
 
@@ -73,7 +86,8 @@ Timings Best(int keys, int runs) {
     Timings t = Measure(keys);
     best.refreshMs = std::min(best.refreshMs, t.refreshMs);
     best.convertMs = std::min(best.convertMs, t.convertMs);
-    best.renameMs = std::min(best.renameMs, t.renameMs);
+    best.baseViewMs = std::min(best.baseViewMs, t.baseViewMs);
+    best.baseConvertMs = std::min(best.baseConvertMs, t.baseConvertMs);
   }
   return best;
 }
@@ -86,16 +100,19 @@ int main() {
   std::vector<Timings> timings;
   for (int keys : sizes) timings.push_back(Best(keys, runs));
   std::printf("best of %d runs\n", runs);
-  std::printf("%-7s %-8s %-14s %-14s %-18s %-24s %s\n", "keys", "listed", "refresh (ms)", "convert (ms)",
-              "bare renames (ms)", "convert / bare renames", "convert status");
+  std::printf("%-7s %-7s %-13s %-12s %-7s %-13s %-12s %-7s %s\n", "keys", "listed", "refresh (ms)", "C view (ms)",
+              "ratio", "convert (ms)", "C conv (ms)", "ratio", "convert status");
   for (size_t i = 0; i < timings.size(); ++i) {
     const Timings& t = timings[i];
-    std::printf("%-7d %-8d %-14.1f %-14.1f %-18.1f %-24.2f %s\n", sizes[i], t.listed, t.refreshMs, t.convertMs,
-                t.renameMs, t.convertMs / t.renameMs, t.convertStatus.c_str());
+    std::printf("%-7d %-7d %-13.1f %-12.1f %-7.2f %-13.1f %-12.1f %-7.2f %s\n", sizes[i], t.listed, t.refreshMs,
+                t.baseViewMs, t.refreshMs / t.baseViewMs, t.convertMs, t.baseConvertMs, t.convertMs / t.baseConvertMs,
+                t.convertStatus.c_str());
   }
+  std::printf("goal: ratio to the C baseline <= 1.5\n");
   for (size_t i = 1; i < timings.size(); ++i)
-    std::printf("ratio %d / %d: refresh %.2f, convert %.2f, bare renames %.2f (goal per doubling <= 2.1)\n", sizes[i],
+    std::printf("per doubling %d / %d: refresh %.2f (C %.2f), convert %.2f (C %.2f) (goal <= 2.1)\n", sizes[i],
                 sizes[i - 1], timings[i].refreshMs / timings[i - 1].refreshMs,
-                timings[i].convertMs / timings[i - 1].convertMs, timings[i].renameMs / timings[i - 1].renameMs);
+                timings[i].baseViewMs / timings[i - 1].baseViewMs, timings[i].convertMs / timings[i - 1].convertMs,
+                timings[i].baseConvertMs / timings[i - 1].baseConvertMs);
   return 0;
 }

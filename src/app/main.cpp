@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <memory>
@@ -176,6 +177,17 @@ int main(int argc, char** argv) {
     for (const QString& archive : options.archives) paths << QFileInfo(archive).absoluteFilePath();
     QTimer::singleShot(0, &window, [&window, paths] { window.OpenArchives(paths); });
   }
+#ifdef CORVANE_BENCH_HOOKS
+  // The start-up benchmark: once the first events after showing the window
+  // (its first paint among them) have run, say what the grid holds and quit.
+  if (std::getenv("CORVANE_EXIT_WHEN_SHOWN")) {
+    QTimer::singleShot(0, [&] {
+      QCoreApplication::processEvents();
+      std::cout << "shown " << form1.StatusBar1.Panels[1] << std::endl;
+      QApplication::exit(0);
+    });
+  }
+#endif
   int rc = app.exec();
   // Work still running (an install finishing its archive, a renaming run)
   // stops at its next safe point and hands its last steps to this thread

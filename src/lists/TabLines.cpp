@@ -36,6 +36,12 @@ std::string TabLine(const std::string& name, int64_t size, int64_t mtimeUnixSeco
 }
 
 void ListFolder(std::vector<std::string>& list, const std::string& folder, bool details) {
+  if (!details) {
+    // Names alone need no look at each file.
+    for (auto& name : files::ListFileNames(text::IncludeTrailingDelimiter(folder)))
+      if (FitsInTabLine(name)) list.push_back(std::move(name));
+    return;
+  }
   for (const auto& entry : files::ListDirectory(text::IncludeTrailingDelimiter(folder))) {
     if (entry.isFolder || !FitsInTabLine(entry.name)) continue;
     list.push_back(details ? TabLine(entry.name, entry.size, entry.mtimeSec) : entry.name);

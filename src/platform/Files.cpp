@@ -41,13 +41,6 @@ bool Faulted(FileOp op, const std::string& path) {
 
 constexpr const char kTempMark[] = ".corvane-tmp-";
 
-bool SameFile(const std::string& a, const std::string& b) {
-  struct stat sa {
-  }, sb{};
-  if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
-  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
-
 std::string TempNameBeside(const std::string& path) {
   static std::atomic<unsigned> counter{0};
   return text::ExtractFilePath(path) + TempPrefix() + std::to_string(counter++) + "-" + text::ExtractFileName(path);
@@ -204,10 +197,20 @@ bool DeleteFile(const std::string& path) {
 
 bool RenameFile(const std::string& from, const std::string& to) {
   if (Faulted(FileOp::Rename, from) || Faulted(FileOp::Rename, to)) return false;
-  if (!FileExists(from)) return false;
+  // One look at the source, and at the target only when it is in the way:
+  // Convert all Files renames tens of thousands of files in one go.
+  struct stat source {};
+  if (from.empty() || ::stat(from.c_str(), &source) != 0 || S_ISDIR(source.st_mode)) return false;
   if (from == to) return true;
-  if (SameFile(from, to)) return ::rename(from.c_str(), to.c_str()) == 0;
+  // The target in the way may be the source itself under another spelling
+  // (a case-insensitive file system): then the rename only changes the
+  // spelling.
+  auto targetIsSource = [&] {
+    struct stat target {};
+    return ::stat(to.c_str(), &target) == 0 && target.st_dev == source.st_dev && target.st_ino == source.st_ino;
+  };
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno == EEXIST) return targetIsSource() && ::rename(from.c_str(), to.c_str()) == 0;
   if (errno == EINVAL || errno == ENOSYS) {
     // File systems without no-replace renames: a hard link refuses an
     // existing target just the same.
@@ -215,6 +218,7 @@ bool RenameFile(const std::string& from, const std::string& to) {
       ::unlink(from.c_str());
       return true;
     }
+    if (errno == EEXIST) return targetIsSource() && ::rename(from.c_str(), to.c_str()) == 0;
     if (errno != EXDEV && errno != EPERM) return false;
   } else if (errno != EXDEV) {
     return false;
@@ -319,6 +323,27 @@ std::vector<DirEntry> ListDirectory(const std::string& folder) {
   }
   ::closedir(dir);
   return entries;
+}
+
+std::vector<std::string> ListFileNames(const std::string& folder) {
+  std::vector<std::string> names;
+  std::string dirPath = folder.empty() ? "/" : folder;
+  if (Faulted(FileOp::List, dirPath)) return names;
+  DIR* dir = ::opendir(dirPath.c_str());
+  if (!dir) return names;
+  int dfd = ::dirfd(dir);
+  while (struct dirent* de = ::readdir(dir)) {
+    if (std::strcmp(de->d_name, ".") == 0 || std::strcmp(de->d_name, "..") == 0) continue;
+    bool isFolder = de->d_type == DT_DIR;
+    if (de->d_type == DT_UNKNOWN || de->d_type == DT_LNK) {
+      struct stat st {};
+      // A dangling link or a file that vanished: what the folder says.
+      if (::fstatat(dfd, de->d_name, &st, 0) == 0) isFolder = S_ISDIR(st.st_mode);
+    }
+    if (!isFolder) names.emplace_back(de->d_name);
+  }
+  ::closedir(dir);
+  return names;
 }
 
 std::string ReadWholeFile(const std::string& path) {

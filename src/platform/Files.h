@@ -97,6 +97,11 @@ struct DirEntry {
 // Every entry of the folder but "." and "..", hidden ones included, in the
 // order the file system gives them. A missing folder gives no entry.
 std::vector<DirEntry> ListDirectory(const std::string& folder);
+// The names of the folder's entries that are not folders, in the same order,
+// for callers that need no size or date: the folder's own entry types
+// decide, and an entry is examined only where the file system gives no type
+// or the entry is a link (a link to a folder counts as a folder).
+std::vector<std::string> ListFileNames(const std::string& folder);
 
 // Reads a whole file; throws FileError when it cannot be read.
 std::string ReadWholeFile(const std::string& path);

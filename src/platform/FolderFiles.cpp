@@ -7,10 +7,12 @@ namespace files {
 
 FolderFiles::FolderFiles(std::string folder) : folder_(std::move(folder)) {
   if (folder_.empty()) return;  // would list the working folder
-  for (auto& entry : ListDirectory(folder_)) {
-    if (entry.isFolder) continue;
-    byLowerName_.emplace(text::AsciiLower(entry.name), entry.name);
-    names_.insert(std::move(entry.name));
+  std::vector<std::string> names = ListFileNames(folder_);
+  names_.reserve(names.size());
+  byLowerName_.reserve(names.size());
+  for (auto& name : names) {
+    byLowerName_.emplace(text::AsciiLower(name), name);
+    names_.insert(std::move(name));
   }
 }
 
