@@ -137,7 +137,7 @@ ChildRun Run(const std::vector<std::string>& args) {
   return run;
 }
 
-std::string Baseline() { return std::string(CORVANE_BASELINE_DIR) + "/log_tree"; }
+std::string Baseline() { return std::string(CORVANE_BASELINE_DIR) + "log_tree"; }
 
 void CompareWithC(int records, int rounds) {
   LogHome h(records);
