@@ -74,8 +74,7 @@ bool StartsWithInstallShieldStub(const Ends& ends) {
 // `start`, holds an end record whose central directory offset points at a
 // central file header. A candidate needs 18 bytes of the stretch after its
 // signature.
-bool FindEndRecordIn(const files::ReadOnlyFile& file, int64_t size, const char* begin, int64_t start,
-                     size_t length) {
+bool FindEndRecordIn(const files::ReadOnlyFile& file, int64_t size, const char* begin, int64_t start, size_t length) {
   if (length < kEndRecordSize) return false;
   const char* end = begin + length;
   const char* last = end - kEndRecordSize;  // a candidate needs 18 bytes after its signature
