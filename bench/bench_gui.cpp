@@ -1,10 +1,10 @@
 // The windows under Qt's offscreen platform, through the real Qt path (the
 // event loop runs the workers' steps, the progress window is a real modal
-// dialog, the tree a real tree widget):
+// dialog, the tree a real tree view):
 //   - installing the 100-archive benchmark set from the Archives tab, next
 //     to corvane-cli's `install --all` of the same set;
 //   - the Install Log tab over 5,000 and 30,000 records of 10 files, from
-//     the refresh to the filled tree widget, next to reading the log alone.
+//     the refresh to the filled tree view, next to reading the log alone.
 //
 //   scripts/bench.sh gui [DATA_FOLDER] [ROUNDS]
 //
@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "InstallSet.h"
+#include "LogSet.h"
 #include "demo/DemoGame.h"
 #include "log/InstallLog.h"
 #include "platform/LocalDates.h"
@@ -110,23 +111,10 @@ double TimeCliInstall(const std::string& archives) {
   return Seconds(start);
 }
 
-std::vector<std::string> LogOf(int records) {
-  std::vector<std::string> log;
-  log.reserve(static_cast<size_t>(records));
-  for (int r = 0; r < records; ++r) {
-    std::string record = "DM-Record" + std::to_string(r) + ".ut2\t01/02/2003 10:20:30\tarchive" + std::to_string(r) +
-                         ".zip\t02/03/2003 11:22:34\t";
-    for (int f = 1; f < 10; ++f)
-      record += "Record" + std::to_string(r) + "File" + std::to_string(f) + ".utx\t01/02/2003 10:20:32\t";
-    log.push_back(record);
-  }
-  return log;
-}
-
 void BenchLogTab(int records) {
   TempDir home, game;
   WriteFile(home / "Settings.ini", ShippedSettingsIni());
-  installlog::SaveInstallLog(home / "UT2K3Install.log", LogOf(records));
+  installlog::SaveInstallLog(home / "UT2K3Install.log", benchlog::LogOf(records));
   FakeRegistry reg;
   reg.InstallUT2003(game.Path());
   Program program(home.Path(), reg);
@@ -148,7 +136,7 @@ void BenchLogTab(int records) {
     if (form.TreeView1.NodeCount() != records * 11) Fail("the tree holds too few nodes");
   }
   std::printf(
-      "Install Log tab, %d records x 10 files: refresh to filled tree widget %.3f s (median of 3); "
+      "Install Log tab, %d records x 10 files: refresh to filled tree view %.3f s (median of 3); "
       "reading the log alone %.3f s\n",
       records, Median(tab), Median(read));
 }

@@ -3,13 +3,20 @@
 // then one TAB-led line per file (the primary file first).
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace installlog {
 
-// Appends the tree lines of one log line. A line without a file (an archive
-// that listed nothing) gives its one name as a top-level line; a line
-// without fields gives nothing.
+// The names one log line shows in the tree, as views into the line: the
+// archive first, then the primary file and the other files (fields 3, 1,
+// 5, 7, ...). A line without a file (an archive that listed nothing) gives
+// its one name; a line without fields gives nothing. Nothing is copied, so
+// a large log is turned into its tree without a string per field.
+void TreeNames(std::string_view record, std::vector<std::string_view>& names);
+
+// Appends the tree lines of one log line (TreeNames, each name but the
+// first led by a TAB).
 void AppendTreeLines(const std::string& record, std::vector<std::string>& treeText);
 
 // The length of the file at the path, or 0 when there is none.

@@ -447,6 +447,40 @@ void WriteFileAtomic(const std::string& path, const std::string& dataIn, const s
   }
 }
 
+void WriteRebuiltFile(const std::string& path, const std::string& data) {
+  auto fail = [&](int err) { throw FileError("Cannot write file \"" + path + "\". " + std::strerror(err)); };
+  if (Faulted(FileOp::Write, path)) fail(errno);
+  const std::string target = ResolveLinks(path);
+  if (target != path && Faulted(FileOp::Write, target)) fail(errno);
+  struct stat old {};
+  const bool existed = ::stat(target.c_str(), &old) == 0;
+  if (existed && S_ISDIR(old.st_mode)) fail(EISDIR);
+  // Root may write a file without write bits; the user who took them away
+  // asked for it to stay as it is.
+  if (existed && (old.st_mode & 0222) == 0) fail(EACCES);
+  const std::string temp = TempNameBeside(target);
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) fail(errno);
+  bool ok = WriteAll(fd, data.data(), data.size());
+  int err = errno;
+  if (ok && existed && ::fchmod(fd, old.st_mode & 07777) != 0) {
+    ok = false;
+    err = errno;
+  }
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    err = errno;
+  }
+  if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
+    ok = false;
+    err = errno;
+  }
+  if (!ok) {
+    ::unlink(temp.c_str());
+    fail(err);
+  }
+}
+
 bool AppendToFile(const std::string& path, const std::string& data) {
   if (Faulted(FileOp::Write, path)) return false;
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);

@@ -119,6 +119,14 @@ std::string ReadWholeFile(const std::string& path);
 // (text the line reader never saw) is written again after the new data.
 void WriteFileAtomic(const std::string& path, const std::string& data, const std::string& failureMessage = {},
                      bool keepTextAfterNul = false);
+// Writes a file the program makes again from its own data whenever it is
+// needed (the tree text of the last install log view): a temporary file and
+// a rename, so a reader never sees half of it, but without reading the old
+// file first or waiting until the data is on the disk, which for a large
+// file cost more than building it. A symbolic link is followed and an
+// existing file keeps its mode. Throws FileError when that fails, leaving
+// any earlier file as it was.
+void WriteRebuiltFile(const std::string& path, const std::string& data);
 // The file a path finally names once symbolic links are followed (the path
 // itself when it is no link); the target need not exist.
 std::string ResolveLinks(const std::string& path);

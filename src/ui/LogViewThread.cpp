@@ -4,28 +4,48 @@
 #include <exception>
 #include <memory>
 #include <stdexcept>
+#include <string_view>
 
 #include "log/LogTree.h"
-#include "platform/Dialogs.h"
-#include "platform/TextLines.h"
+#include "platform/Files.h"
 #include "ui/TForm1.h"
 #include "ui/TForm11.h"
 
 LogViewThread::LogViewThread(TForm1& form, std::vector<std::string> lines) : LogLines(std::move(lines)), Form1(form) {}
 
+void AppendLogTree(const std::string& record, std::vector<TreeNode>& nodes, std::string& treeText) {
+  thread_local std::vector<std::string_view> names;
+  installlog::TreeNames(record, names);
+  if (names.empty()) return;
+  TreeNode& archive = nodes.emplace_back();
+  archive.Text.assign(names[0]);
+  archive.Children.resize(names.size() - 1);
+  treeText.append(names[0]).append("\r\n");
+  for (size_t i = 1; i < names.size(); ++i) {
+    archive.Children[i - 1].Text.assign(names[i]);
+    treeText.append(1, '\t').append(names[i]).append("\r\n");
+  }
+}
+
 void LogViewThread::Execute() {
   std::string failure;
   try {
     if (!LogLines.empty() && LogLines.front().empty()) LogLines.erase(LogLines.begin());
-    std::vector<std::string> treeText;
-    treeText.reserve(LogLines.size() * 4);
+    // The tree text is shorter than the log (the dates go): one allocation.
+    size_t logBytes = 0;
+    for (const std::string& line : LogLines) logBytes += line.size() + 2;
+    TreeText.reserve(logBytes);
+    Nodes.reserve(LogLines.size());
     // The progress window moves by whole percents at most: a hand-off per
     // hundredth of the lines is all it needs.
     const size_t total = LogLines.size();
     const size_t batch = std::max<size_t>(1, total / 100);
     size_t pending = 0;
     for (size_t i = 0; i < total; ++i) {
-      installlog::AppendTreeLines(LogLines[i], treeText);
+      AppendLogTree(LogLines[i], Nodes, TreeText);
+      // A line turned into nodes is not needed again; its memory serves
+      // the next nodes, so the log and its tree are not held twice.
+      std::string().swap(LogLines[i]);
       if (++pending == batch || i + 1 == total) {
         const size_t steps = pending;
         Step([&] {
@@ -35,14 +55,16 @@ void LogViewThread::Execute() {
         SetProgress(static_cast<int>(i + 1), static_cast<int>(total));
       }
     }
+    std::vector<std::string>().swap(LogLines);
     Step([&] { Form1.Form11->Finish(); });
-    LogLines = std::move(treeText);
-    if (!LogLines.empty()) Step([&] { FillTree(); });
+    if (!TreeText.empty()) Step([&] { FillTree(); });
   } catch (const std::exception& e) {
     failure = e.what();
   } catch (...) {
     failure = "Generating the log tree failed.";
   }
+  std::string().swap(TreeText);
+  std::vector<TreeNode>().swap(Nodes);
   // Whatever happened, the progress window goes away and the flag returns
   // to 0, or the tab could never be built again.
   Step([&] {
@@ -55,34 +77,20 @@ void LogViewThread::Execute() {
 }
 
 void LogViewThread::FillTree() {
-  // The tree is filled from the text itself; the file keeps the same text
-  // for whoever wants to read the last tree.
+  // The tree is handed over as built from the same lines as the text; the
+  // file keeps that text for whoever wants to read the last tree.
   std::string writeFailure;
   try {
-    textlines::SaveToFile(Form1.ProgramFolder + "LogTreeView.log", LogLines);
+    files::WriteRebuiltFile(Form1.ProgramFolder + "LogTreeView.log", TreeText);
   } catch (const std::exception& e) {
     writeFailure = e.what();
   }
   TreeView& tree = Form1.TreeView1;
-  tree.Items = TreeFromText(LogLines);
+  tree.Items = std::move(Nodes);
   if (!tree.Items.empty() && tree.Items.front().Text.empty()) tree.Items.erase(tree.Items.begin());
   tree.Selected.clear();
   ++tree.Revision;
   Form1.StatusBar1.Panels[1] = std::to_string(tree.NodeCount()) + " Log Entries.";
   Form1.Repaint();
   if (!writeFailure.empty()) Form1.ReportError(std::runtime_error(writeFailure));
-}
-
-std::vector<TreeNode> TreeFromText(const std::vector<std::string>& treeText) {
-  std::vector<TreeNode> nodes;
-  for (const std::string& line : treeText) {
-    const bool indented = !line.empty() && line[0] == '\t';
-    TreeNode node;
-    node.Text = indented ? line.substr(1) : line;
-    if (indented && !nodes.empty())
-      nodes.back().Children.push_back(std::move(node));
-    else
-      nodes.push_back(std::move(node));
-  }
-  return nodes;
 }

@@ -1,15 +1,16 @@
 #pragma once
 // The worker that turns the install log into the tree of the Install Log
-// tab. It owns a copy of the log lines and builds the tree text itself;
-// advancing the progress window (a step per batch of lines), filling the
-// tree and writing LogTreeView.log run on the main thread.
+// tab. It owns a copy of the log lines and builds the tree itself, the
+// nodes and the tree text side by side; advancing the progress window (a
+// step per batch of lines), handing the tree over and writing
+// LogTreeView.log run on the main thread.
 #include <string>
 #include <vector>
 
 #include "platform/Worker.h"
+#include "ui/Controls.h"
 
 class TForm1;
-struct TreeNode;
 
 class LogViewThread final : public Worker {
  public:
@@ -24,8 +25,14 @@ class LogViewThread final : public Worker {
  private:
   void FillTree();  // [main]
   TForm1& Form1;
+  // The build's result until the main thread takes it: the tree text as
+  // LogTreeView.log holds it (CR LF after each line), and the same lines as
+  // nodes (a TAB-led line is a child of the closest line above it without
+  // one).
+  std::string TreeText;
+  std::vector<TreeNode> Nodes;
 };
 
-// Builds tree nodes from a tree text: a TAB-led line is a child of the
-// closest line above it without a TAB.
-std::vector<TreeNode> TreeFromText(const std::vector<std::string>& treeText);
+// Appends one log line to a tree under construction: its nodes, and its
+// lines of tree text.
+void AppendLogTree(const std::string& record, std::vector<TreeNode>& nodes, std::string& treeText);

@@ -16,6 +16,9 @@
 void TForm1::BuildLogView() {
   TreeView1.Clear();
   Panel1Visible = true;
+  // The window lets go of the old nodes before the progress window's loop
+  // can draw it.
+  Repaint();
   std::vector<std::string> lines;
   installlog::LoadInstallLog(InstallLogPath(), lines);
   if (!lines.empty()) {

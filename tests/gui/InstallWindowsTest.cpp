@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QStatusBar>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <chrono>
 
 #include "log/InstallLog.h"
@@ -86,17 +86,19 @@ TEST_F(InstallWindows, InstallingThenShowingTheLogTree) {
   form->PageControl1.ActiveIndex = kTabInstallLog;
   window->Act(&TForm1::PageControl1Change);
   ProcessEventsUntilWorkersEnd();
-  auto* tree = window->findChild<QTreeWidget*>("TreeView1");
+  auto* tree = window->findChild<QTreeView*>("TreeView1");
   ASSERT_NE(tree, nullptr);
-  ASSERT_EQ(tree->topLevelItemCount(), 2);
-  EXPECT_EQ(tree->topLevelItem(0)->text(0), "a.zip");
-  ASSERT_EQ(tree->topLevelItem(0)->childCount(), 2);
-  EXPECT_EQ(tree->topLevelItem(0)->child(0)->text(0), "DM-A.ut2");
+  const QAbstractItemModel* rows = tree->model();
+  const QModelIndex archive = rows->index(0, 0);
+  ASSERT_EQ(rows->rowCount(), 2);
+  EXPECT_EQ(archive.data().toString(), "a.zip");
+  ASSERT_EQ(rows->rowCount(archive), 2);
+  EXPECT_EQ(rows->index(0, 0, archive).data().toString(), "DM-A.ut2");
   EXPECT_EQ(StatusText(1), "5 Log Entries.");
   EXPECT_EQ(form->LogViewState, 0);
 
   // Selecting a file fills the details.
-  tree->setCurrentItem(tree->topLevelItem(0)->child(1));
+  tree->setCurrentIndex(rows->index(1, 0, archive));
   EXPECT_EQ(form->Edit1, "Textures");
   EXPECT_EQ(form->Label7, "true");
   auto* edit1 = window->findChild<QLineEdit*>("Edit1");
@@ -105,4 +107,53 @@ TEST_F(InstallWindows, InstallingThenShowingTheLogTree) {
   auto* installed = window->findChild<QLabel*>("Label7");
   ASSERT_NE(installed, nullptr);
   EXPECT_EQ(installed->text(), "true");
+}
+
+// The view reads the form's tree in place: what the user does in it reaches
+// the form (selection, expansion), what the form's menu does shows in it
+// (expand all, sort, with the selection following its node), and a tree
+// the form has just cleared is never read before the view hears of it.
+TEST_F(InstallWindows, TheLogTreeViewAndTheFormsTreeFollowEachOther) {
+  installlog::SaveInstallLog(app.Home / "UT2K3Install.log",
+                             {"DM-B.ut2\t01/02/2003\tb.zip\t01/02/2003\tZ.utx\t01/02/2003\tA.uax\t01/02/2003\t",
+                              "CTF-A.ut2\t01/02/2003\ta.zip\t01/02/2003\t"});
+  form->PageControl1.ActiveIndex = kTabInstallLog;
+  window->Act(&TForm1::PageControl1Change);
+  ProcessEventsUntilWorkersEnd();
+  auto* tree = window->findChild<QTreeView*>("TreeView1");
+  ASSERT_NE(tree, nullptr);
+  const QAbstractItemModel* rows = tree->model();
+  ASSERT_EQ(rows->rowCount(), 2);
+  EXPECT_EQ(rows->rowCount(rows->index(1, 0)), 1);
+  EXPECT_EQ(rows->rowCount(rows->index(0, 0, rows->index(0, 0))), 0);  // a file has nothing under it
+  EXPECT_FALSE(rows->index(2, 0).isValid());
+
+  tree->expand(rows->index(1, 0));
+  EXPECT_TRUE(form->TreeView1.Items[1].Expanded);
+  tree->collapse(rows->index(1, 0));
+  EXPECT_FALSE(form->TreeView1.Items[1].Expanded);
+
+  tree->setCurrentIndex(rows->index(1, 0, rows->index(0, 0)));  // b.zip / Z.utx
+  EXPECT_EQ(form->TreeView1.Selected, (std::vector<int>{0, 1}));
+  EXPECT_EQ(form->Edit1, "Textures");
+
+  window->Act(&TForm1::Expandall1Click);
+  EXPECT_TRUE(tree->isExpanded(rows->index(0, 0)) && tree->isExpanded(rows->index(1, 0)));
+  window->Act(&TForm1::Sort1Click);
+  EXPECT_EQ(rows->index(0, 0).data().toString(), "a.zip");
+  const QModelIndex b = rows->index(1, 0);
+  EXPECT_EQ(rows->index(0, 0, b).data().toString(), "A.uax");
+  EXPECT_TRUE(tree->isExpanded(b));
+  EXPECT_EQ(tree->currentIndex().data().toString(), "Z.utx");
+  window->Act(&TForm1::Collapseall1Click);
+  EXPECT_FALSE(tree->isExpanded(b));
+
+  // Cleared by the form, not yet shown: the view finds no row to read.
+  form->TreeView1.Clear();
+  EXPECT_EQ(rows->rowCount(), 0);
+  EXPECT_FALSE(b.data().isValid());
+  tree->repaint();
+  window->Render();
+  EXPECT_EQ(rows->rowCount(), 0);
+  EXPECT_FALSE(tree->currentIndex().isValid());
 }

@@ -19,7 +19,7 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTableView>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include "mapinfo/PackageWriter.h"
 #include "settings/ViewSettings.h"
@@ -88,7 +88,7 @@ TEST(MainWindow, LaidOutAsDesignedAtTheFirstSizeAndAnchoredToTheEdges) {
   window.show();
   auto* grid = window.findChild<QTableView*>("StringGrid1");
   auto* tabArea = window.findChild<QTabBar*>("PageControl1")->parentWidget();
-  auto* tree = window.findChild<QTreeWidget*>("TreeView1");
+  auto* tree = window.findChild<QTreeView*>("TreeView1");
   ASSERT_TRUE(grid && tabArea && tree);
   // The map details panel stands beside the designed area, which keeps its
   // places and sizes.

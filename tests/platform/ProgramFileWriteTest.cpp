@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "platform/Files.h"
@@ -134,4 +135,35 @@ TEST(ProgramFileWrite, SeveralByteOrderMarksAndNulBytesLoseNothing) {
   lines.push_back("three");
   textlines::SaveToFile(dir / "c.log", lines);
   EXPECT_EQ(ReadFile(dir / "c.log"), "one\r\ntwo\r\nthree\r\n\0hidden\r\n"s);
+}
+
+// A file the program makes again whenever it needs it (the last log tree)
+// is written without reading the old one first, but otherwise as the
+// others: the link stays, the mode stays, a file without write bits is
+// refused, and a refused write leaves no file behind.
+TEST(ProgramFileWrite, ARebuiltFileKeepsItsLinkAndModeAndARefusalLeavesNothing) {
+  HookReset reset;
+  TempDir dir;
+  WriteFile(dir / "real/LogTreeView.log", "old\r\n");
+  ::chmod((dir / "real/LogTreeView.log").c_str(), 0640);
+  ASSERT_EQ(::symlink("real/LogTreeView.log", (dir / "LogTreeView.log").c_str()), 0);
+  files::WriteRebuiltFile(dir / "LogTreeView.log", "new\r\n");
+  struct stat st {};
+  ASSERT_EQ(::lstat((dir / "LogTreeView.log").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(ModeOf(dir / "real/LogTreeView.log"), 0640u);
+  EXPECT_EQ(ReadFile(dir / "real/LogTreeView.log"), "new\r\n");
+
+  ::chmod((dir / "real/LogTreeView.log").c_str(), 0444);
+  EXPECT_THROW(files::WriteRebuiltFile(dir / "LogTreeView.log", "newer\r\n"), files::FileError);
+  EXPECT_EQ(ReadFile(dir / "real/LogTreeView.log"), "new\r\n");
+
+  files::SetInjectedErrno(ENOSPC);
+  files::SetFaultHook([&](files::FileOp op, const std::string&) { return op == files::FileOp::Write; });
+  EXPECT_THROW(files::WriteRebuiltFile(dir / "Fresh.log", "text\r\n"), files::FileError);
+  files::SetInjectedErrno(0);
+  EXPECT_FALSE(Exists(dir / "Fresh.log"));
+  size_t entries = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) entries += entry.exists() ? 1 : 0;
+  EXPECT_EQ(entries, 2u);  // the link and the folder it points into
 }

@@ -122,6 +122,36 @@ TEST_F(LogViewTest, HandEditedLinesAndAnEmptyFirstLineStillEndTheBuild) {
   EXPECT_EQ(form.Label7, "");
 }
 
+// The tree and LogTreeView.log come from one pass over the log: reading
+// the file back by its own rule (a TAB-led line is a child of the closest
+// line above it without one) must give the very tree shown, for odd lines
+// as for whole records.
+TEST_F(LogViewTest, TheTreeIsWhatItsFileSays) {
+  WriteFile(LogPath(), "\td\t\r\n" + kRecord1 + "\r\nno tabs\r\n\t\tarc.zip\t\t\r\nM\t\tA\t\tF\t\r\n" + kRecord2 +
+                           "\r\nonly.zip\t02/03/2003\t\r\n");
+  TForm1& form = StartOnLogTab();
+  std::vector<TreeNode> fromFile;
+  for (const std::string& line : textlines::LoadFromFile(app.Home / "LogTreeView.log")) {
+    TreeNode node;
+    node.Text = !line.empty() && line[0] == '\t' ? line.substr(1) : line;
+    if (!line.empty() && line[0] == '\t' && !fromFile.empty())
+      fromFile.back().Children.push_back(node);
+    else
+      fromFile.push_back(node);
+  }
+  // The file keeps the empty first line; the tree drops that node.
+  ASSERT_FALSE(fromFile.empty());
+  EXPECT_EQ(fromFile.front().Text, "");
+  fromFile.erase(fromFile.begin());
+  ASSERT_EQ(Texts(form.TreeView1.Items), Texts(fromFile));
+  for (size_t i = 0; i < fromFile.size(); ++i)
+    EXPECT_EQ(Texts(form.TreeView1.Items[i].Children), Texts(fromFile[i].Children)) << fromFile[i].Text;
+  EXPECT_EQ(Texts(form.TreeView1.Items),
+            (std::vector<std::string>{"alpha.zip", "arc.zip", "A", "beta.zip", "only.zip"}));
+  EXPECT_EQ(Texts(form.TreeView1.Items[1].Children), std::vector<std::string>{""});
+  EXPECT_EQ(form.StatusBar1.Panels[1], "12 Log Entries.");
+}
+
 TEST_F(LogViewTest, AFailingTreeFileIsReportedAndTheBuildStillEnds) {
   installlog::SaveInstallLog(LogPath(), {kRecord1});
   const std::string treeFile = app.Home / "LogTreeView.log";

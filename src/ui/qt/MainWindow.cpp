@@ -20,7 +20,7 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTableView>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QUrl>
 #include <algorithm>
 
@@ -34,6 +34,7 @@
 #include "ui/TForm1.h"
 #include "ui/qt/GridModel.h"
 #include "ui/qt/HoverTabBar.h"
+#include "ui/qt/LogTreeModel.h"
 #include "ui/qt/MapDetailsView.h"
 
 namespace {
@@ -67,30 +68,6 @@ void AddItems(QMenu* menu, const std::vector<MenuItem>& items, MainWindow* windo
       action->setCheckable(true);
       checked.emplace_back(action, item.checked);
     }
-  }
-}
-
-// Items made without a parent and handed over in one batch per level: the
-// tree lays itself out once, not once per item.
-QList<QTreeWidgetItem*> TreeItems(const std::vector<TreeNode>& nodes) {
-  QList<QTreeWidgetItem*> items;
-  items.reserve(static_cast<qsizetype>(nodes.size()));
-  for (const auto& node : nodes) {
-    auto* item = new QTreeWidgetItem(QStringList(Q(node.Text)));
-    if (!node.Children.empty()) item->addChildren(TreeItems(node.Children));
-    items.push_back(item);
-  }
-  return items;
-}
-
-// Expansion is set once the items stand in the tree (it has no effect
-// before).
-void ApplyExpanded(const std::vector<TreeNode>& nodes, QTreeWidgetItem* parent, QTreeWidget* tree) {
-  for (size_t i = 0; i < nodes.size(); ++i) {
-    const int index = static_cast<int>(i);
-    QTreeWidgetItem* item = parent ? parent->child(index) : tree->topLevelItem(index);
-    if (nodes[i].Expanded) item->setExpanded(true);
-    ApplyExpanded(nodes[i].Children, item, tree);
   }
 }
 
@@ -218,30 +195,30 @@ MainWindow::MainWindow(TForm1& form) : form_(form) {
   panel_->setObjectName("Panel1");
   panel_->setAutoFillBackground(true);
   panel_->setFont(compact);
-  tree_ = new QTreeWidget(panel_);
+  tree_ = new QTreeView(panel_);
   tree_->setObjectName("TreeView1");
+  treeModel_ = new LogTreeModel(form_.TreeView1, tree_);
+  tree_->setModel(treeModel_);
   tree_->setHeaderHidden(true);
+  tree_->setUniformRowHeights(true);  // one font, one height: no row is measured
+  tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   tree_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   tree_->setGeometry(8, 8, 441, 353);
   tree_->setContextMenuPolicy(Qt::CustomContextMenu);
   QObject::connect(tree_, &QWidget::customContextMenuRequested, this,
                    [this](const QPoint& pos) { popups_[3]->exec(tree_->viewport()->mapToGlobal(pos)); });
-  QObject::connect(tree_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
-    if (rendering_) return;
-    std::vector<int> path;
-    for (QTreeWidgetItem* it = item; it; it = it->parent())
-      path.insert(path.begin(), it->parent() ? it->parent()->indexOfChild(it) : tree_->indexOfTopLevelItem(it));
-    form_.TreeView1.Selected = path;
-    Act(&TForm1::TreeView1Change);
-  });
-  auto trackExpanded = [this](QTreeWidgetItem* item, bool expanded) {
-    if (rendering_ || item->parent()) return;
-    int index = tree_->indexOfTopLevelItem(item);
-    if (index >= 0 && index < static_cast<int>(form_.TreeView1.Items.size()))
-      form_.TreeView1.Items[static_cast<size_t>(index)].Expanded = expanded;
+  QObject::connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                   [this](const QModelIndex& current) {
+                     if (rendering_) return;
+                     form_.TreeView1.Selected = treeModel_->Path(current);
+                     Act(&TForm1::TreeView1Change);
+                   });
+  auto trackExpanded = [this](const QModelIndex& index, bool expanded) {
+    if (rendering_ || index.parent().isValid() || !treeModel_->Node(index)) return;
+    form_.TreeView1.Items[static_cast<size_t>(index.row())].Expanded = expanded;
   };
-  QObject::connect(tree_, &QTreeWidget::itemExpanded, this, [=](QTreeWidgetItem* i) { trackExpanded(i, true); });
-  QObject::connect(tree_, &QTreeWidget::itemCollapsed, this, [=](QTreeWidgetItem* i) { trackExpanded(i, false); });
+  QObject::connect(tree_, &QTreeView::expanded, this, [=](const QModelIndex& i) { trackExpanded(i, true); });
+  QObject::connect(tree_, &QTreeView::collapsed, this, [=](const QModelIndex& i) { trackExpanded(i, false); });
 
   const char* labels[4] = {"Current Folder", "File Date:", "Current File Date:", "File Size :"};
   for (int i = 0; i < 4; ++i) {
@@ -489,12 +466,24 @@ void MainWindow::OpenArchives(const QStringList& paths) {
 }
 
 void MainWindow::RenderTree() {
-  if (form_.TreeView1.Revision == treeRevision_) return;
-  treeRevision_ = form_.TreeView1.Revision;
+  if (!treeModel_->Stale()) return;
   tree_->setUpdatesEnabled(false);
-  tree_->clear();
-  tree_->addTopLevelItems(TreeItems(form_.TreeView1.Items));
-  ApplyExpanded(form_.TreeView1.Items, nullptr, tree_);
+  treeModel_->Reset();
+  // Expansion is set once the rows stand in the view (it has no effect
+  // before); only archives have rows under them. Right after the reset the
+  // view lays itself out later, so each expansion is only noted.
+  const std::vector<TreeNode>& archives = form_.TreeView1.Items;
+  for (size_t i = 0; i < archives.size(); ++i)
+    if (archives[i].Expanded) tree_->setExpanded(treeModel_->index(static_cast<int>(i), 0), true);
+  // The selected node stays selected where it went (a sort moves it), but
+  // the view neither scrolls to it nor opens its archive to show it: the
+  // expansion is the form's.
+  const QModelIndex selected = treeModel_->IndexOf(form_.TreeView1.Selected);
+  if (selected.isValid()) {
+    tree_->setAutoScroll(false);
+    tree_->selectionModel()->setCurrentIndex(selected, QItemSelectionModel::ClearAndSelect);
+    tree_->setAutoScroll(true);
+  }
   tree_->setUpdatesEnabled(true);
 }
 

@@ -15,10 +15,10 @@ class QMenu;
 class QProgressBar;
 class HoverTabBar;
 class QTableView;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTreeView;
 class QWidget;
 class GridModel;
+class LogTreeModel;
 class MapDetailsView;
 class TForm1;
 
@@ -65,7 +65,8 @@ class MainWindow : public QMainWindow {
   QLineEdit* filter_ = nullptr;
   QLabel* filterCount_ = nullptr;
   QWidget* panel_ = nullptr;
-  QTreeWidget* tree_ = nullptr;
+  QTreeView* tree_ = nullptr;
+  LogTreeModel* treeModel_ = nullptr;
   QLabel* labels_[4] = {};
   QLineEdit* edits_[4] = {};
   QGroupBox* info_ = nullptr;
@@ -77,7 +78,6 @@ class MainWindow : public QMainWindow {
   MapDetailsView* details_ = nullptr;
   bool detailsShown_ = false;
   std::vector<std::pair<QAction*, const bool TForm1::*>> checkedActions_;
-  uint64_t treeRevision_ = ~0ULL;
   uint64_t markRevision_ = ~0ULL;
   bool rendering_ = false;
   // The selection last taken from the grid view or shown in it; the view is
