@@ -163,7 +163,7 @@ void CompareWithC(int records, int rounds) {
   std::printf(
       "Install Log tab, %d records x 10 files: refresh to filled tree %.4f s, plain C program %.4f s "
       "(medians of %d), ratio %.2f (goal <= 2)\n",
-      records, a, b, rounds, a / b, a / b);
+      records, a, b, rounds, a / b);
 }
 
 // In the child: the program started on the Install Log tab; prints the
