@@ -11,9 +11,9 @@
 //
 //   scripts/bench.sh log_tab [ROUNDS]
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <algorithm>
@@ -26,7 +26,6 @@
 #include <vector>
 
 #include "LogSet.h"
-#include "log/InstallLog.h"
 #include "platform/LocalDates.h"
 #include "platform/MainThread.h"
 #include "settings/ShippedSettings.h"
@@ -36,8 +35,6 @@
 #include "ui/qt/MainWindow.h"
 #include "ui/qt/QtDialogs.h"
 #include "ui/qt/QtMainThread.h"
-
-extern char** environ;
 
 namespace {
 
@@ -80,8 +77,9 @@ struct Program {
   }
   // The build has ended and the window shows its tree.
   void RunUntilTreeShown(int nodes) {
-    RunUntil([&] { return form.LogViewState == 0 && form.TreeView1.NodeCount() == nodes; });
+    RunUntil([&] { return form.LogViewState == 0; });
     window->repaint();
+    if (form.TreeView1.NodeCount() != nodes) Fail("the tree holds " + std::to_string(form.TreeView1.NodeCount()));
   }
   QtDialogs dialogs;
   QtMainThread dispatcher;
@@ -94,7 +92,13 @@ struct Program {
 struct LogHome {
   explicit LogHome(int records, bool startOnLogTab = false) {
     WriteFile(home / "Settings.ini", ShippedSettingsIni());
-    if (records > 0) installlog::SaveInstallLog(Log(), benchlog::LogOf(records));
+    // Written record by record, as SaveInstallLog writes them: the
+    // benchmark stays small before it starts the children whose peak
+    // memory it reads (Linux counts the parent's peak in a child's).
+    if (records > 0) {
+      std::ofstream log(Log(), std::ios::binary);
+      for (int r = 0; r < records; ++r) log << benchlog::Record(r) << "\r\n";
+    }
     if (startOnLogTab) {
       WindowLayout layout;
       layout.stored = true;
@@ -113,19 +117,24 @@ struct ChildRun {
   long peakKb = 0;
 };
 
-// Runs a program with its output in a file; its peak memory comes from wait4.
+// Runs a program with its output in a file; its peak memory comes from
+// wait4. A plain fork (not vfork, which posix_spawn uses) gives the child
+// only this process's anonymous pages to count before its exec.
 ChildRun Run(const std::vector<std::string>& args) {
   TempDir dir;
   const std::string outPath = dir / "out";
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) Fail("cannot start " + args[0]);
-  posix_spawn_file_actions_destroy(&actions);
+  std::fflush(stdout);
+  const pid_t pid = fork();
+  if (pid < 0) Fail("cannot start " + args[0]);
+  if (pid == 0) {
+    const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out < 0 || ::dup2(out, 1) < 0) ::_exit(127);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
   int status = 0;
   struct rusage usage {};
   if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
@@ -135,6 +144,15 @@ ChildRun Run(const std::vector<std::string>& args) {
   std::getline(in, run.out);
   run.peakKb = usage.ru_maxrss;
   return run;
+}
+
+// This process's anonymous resident memory, which a child forked now
+// counts as part of its own peak.
+long OwnAnonKb() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("RssAnon:", 0) == 0) return std::atol(line.c_str() + 8);
+  return 0;
 }
 
 std::string Baseline() { return std::string(CORVANE_BASELINE_DIR) + "log_tree"; }
@@ -207,8 +225,9 @@ void StartShown(int records, int rounds) {
   std::printf(
       "Started on the Install Log tab with %d records: start to shown window with its tree %.3f s (median of %d; "
       "goal < 0.4 s), with an empty log %.3f s; peak memory %.1f MB (goal < 80 MB), with an empty log %.1f MB, "
-      "the plain C program %.1f MB\n",
-      records, Median(shown), rounds, Median(bare), peak / 1024.0, barePeak / 1024.0, cPeak / 1024.0);
+      "the plain C program %.1f MB (each counts the %.1f MB this benchmark held when it started them)\n",
+      records, Median(shown), rounds, Median(bare), peak / 1024.0, barePeak / 1024.0, cPeak / 1024.0,
+      OwnAnonKb() / 1024.0);
 }
 
 }  // namespace
@@ -216,14 +235,15 @@ void StartShown(int records, int rounds) {
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   if (argc > 1 && std::string(argv[1]) == "--child") return ChildMain(argc, argv);
-  QApplication app(argc, argv);
-  mainthread::MarkMainThread();
-  dates::SetUserFormats(dates::Formats{"%m/%d/%Y", "%H:%M:%S", "AM", "PM"});
   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   double load[3] = {};
   if (getloadavg(load, 3) == 3) std::printf("load average %.2f %.2f %.2f\n", load[0], load[1], load[2]);
+  // The children first, while this process is still small.
+  StartShown(20000, rounds);
+  QApplication app(argc, argv);
+  mainthread::MarkMainThread();
+  dates::SetUserFormats(dates::Formats{"%m/%d/%Y", "%H:%M:%S", "AM", "PM"});
   CompareWithC(5000, rounds);
   CompareWithC(20000, rounds);
-  StartShown(20000, rounds);
   return 0;
 }

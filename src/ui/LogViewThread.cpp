@@ -1,6 +1,7 @@
 #include "ui/LogViewThread.h"
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 #include <memory>
 #include <stdexcept>
@@ -36,17 +37,24 @@ void LogViewThread::Execute() {
     for (const std::string& line : LogLines) logBytes += line.size() + 2;
     TreeText.reserve(logBytes);
     Nodes.reserve(LogLines.size());
-    // The progress window moves by whole percents at most: a hand-off per
-    // hundredth of the lines is all it needs.
+    // The progress window moves by whole percents at most, and no eye
+    // follows it faster than the screen redraws: a hand-off once a
+    // hundredth of the lines is done and a few milliseconds have passed.
+    // Each hand-off still takes the window through every step it covers.
     const size_t total = LogLines.size();
     const size_t batch = std::max<size_t>(1, total / 100);
+    const auto handOffEvery = std::chrono::milliseconds(15);
+    auto lastHandOff = std::chrono::steady_clock::now();
     size_t pending = 0;
     for (size_t i = 0; i < total; ++i) {
       AppendLogTree(LogLines[i], Nodes, TreeText);
       // A line turned into nodes is not needed again; its memory serves
       // the next nodes, so the log and its tree are not held twice.
       std::string().swap(LogLines[i]);
-      if (++pending == batch || i + 1 == total) {
+      ++pending;
+      const bool due = pending >= batch && std::chrono::steady_clock::now() - lastHandOff >= handOffEvery;
+      if (due || i + 1 == total) {
+        lastHandOff = std::chrono::steady_clock::now();
         const size_t steps = pending;
         Step([&] {
           for (size_t k = 0; k < steps; ++k) Form1.Form11->ProgressStep();

@@ -25,9 +25,12 @@ class ProgressDialog : public QDialog {
     label_ = new QLabel(group);
     label_->setGeometry(form.Width - 16 - 52, 24, 44, 18);
     Show();
+    // Drawn when the step that moved it returns to the event loop: a
+    // hand-off that moves the bar by several percents draws it once, not
+    // once per percent.
     form_.OnRepaint = [this] {
       Show();
-      repaint();
+      update();
     };
   }
 
