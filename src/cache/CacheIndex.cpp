@@ -34,6 +34,18 @@ std::optional<std::string> CacheIndex::RealName(const std::string& key) const {
   return value;
 }
 
+std::vector<CacheIndex::Entry> CacheIndex::Entries() const {
+  std::vector<Entry> entries;
+  std::vector<ini::IniFile::KeyValue> keys = ini_.ReadSectionValues(kSectionName);
+  entries.reserve(keys.size());
+  for (auto& kv : keys) {
+    Entry entry{std::move(kv.name), std::move(kv.value)};
+    if (entry.realName && entry.realName->empty()) entry.realName.reset();
+    entries.push_back(std::move(entry));
+  }
+  return entries;
+}
+
 void CacheIndex::Close() {
   if (closed_) return;
   closed_ = true;
@@ -50,7 +62,14 @@ std::string CacheFolderFiles::CacheFileOf(const std::string& cacheName) const {
 }
 
 bool CacheFolderFiles::HasCacheFile(const std::string& cacheName) const {
-  return Find(cacheName + ".uxx") || Find(cacheName + "-1.uxx");
+  // Only whether one exists: no path is made, and the name is lowered once.
+  std::string name = text::AsciiLower(cacheName);
+  const size_t length = name.size();
+  name += ".uxx";
+  if (HasLowerCaseName(name)) return true;
+  name.resize(length);
+  name += "-1.uxx";
+  return HasLowerCaseName(name);
 }
 
 std::string CacheFileOf(const std::string& cacheFolder, const std::string& cacheName) {

@@ -43,6 +43,12 @@ class CacheIndex {
   // The real file name of a key; nullopt when the index yields no name for
   // it: the key is missing, its line holds no "=" or its value is empty.
   std::optional<std::string> RealName(const std::string& key) const;
+  // Every key in file order with its RealName, in one pass over the index.
+  struct Entry {
+    std::string key;
+    std::optional<std::string> realName;
+  };
+  std::vector<Entry> Entries() const;
 
   void RemoveKey(const std::string& key) { ini_.DeleteKey(kSectionName, key); }
   void WriteKey(const std::string& key, const std::string& realName) { ini_.WriteString(kSectionName, key, realName); }

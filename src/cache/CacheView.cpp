@@ -14,9 +14,9 @@ CacheViewContents ReadCacheView(const std::string& cacheFolder, const std::strin
     view.readError = index.ReadError();
     return view;
   }
-  std::vector<std::string> keys = index.Keys();
-  view.keyCount = static_cast<int>(keys.size());
-  if (keys.empty()) {
+  std::vector<CacheIndex::Entry> entries = index.Entries();
+  view.keyCount = static_cast<int>(entries.size());
+  if (entries.empty()) {
     view.state = CacheViewContents::State::NoEntries;
     return view;
   }
@@ -24,17 +24,19 @@ CacheViewContents ReadCacheView(const std::string& cacheFolder, const std::strin
 
   CacheFolderFiles folder(cacheFolder);
   DesignatedFolders designated(settingsPath);
-  view.rows.reserve(keys.size());
-  for (size_t i = 0; i < keys.size(); ++i) {
-    const std::string& key = keys[i];
-    if (!folder.HasCacheFile(key)) {
-      index.RemoveKey(key);
+  view.rows.reserve(entries.size());
+  for (size_t i = 0; i < entries.size(); ++i) {
+    CacheIndex::Entry& entry = entries[i];
+    if (!folder.HasCacheFile(entry.key)) {
+      index.RemoveKey(entry.key);
       continue;
     }
     CacheViewRow row;
-    row.cacheName = key;
-    // The line number counts the section header as line 1.
-    row.realName = index.RealName(key).value_or("Error Reading File Line " + std::to_string(i + 2));
+    // A repeated key shows the value of its first line each time, as a
+    // look-up by key gives it. The line number counts the section header
+    // as line 1.
+    row.realName = entry.realName ? std::move(*entry.realName) : "Error Reading File Line " + std::to_string(i + 2);
+    row.cacheName = std::move(entry.key);
     row.folder = designated.Of(row.realName);
     view.rows.push_back(std::move(row));
   }

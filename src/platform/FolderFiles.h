@@ -23,6 +23,8 @@ class FolderFiles {
   std::optional<std::string> Find(const std::string& fileName) const;
   // The paths of every file whose name equals the name, ASCII case ignored.
   std::vector<std::string> FindAll(const std::string& fileName) const;
+  // Whether a file has this name, given in ASCII lower case.
+  bool HasLowerCaseName(const std::string& lowerCaseName) const { return byLowerName_.count(lowerCaseName) > 0; }
 
  private:
   std::string folder_;

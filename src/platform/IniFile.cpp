@@ -1,8 +1,10 @@
 #include "platform/IniFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <string_view>
 
 #include "platform/Files.h"
 #include "platform/Text.h"
@@ -26,11 +28,27 @@ std::string Trim(const std::string& s) {
   return s.substr(b, e - b + 1);
 }
 
+// The same on a view, for the reading of a whole file without a copy of
+// each part of each line.
+std::string_view TrimView(std::string_view s) {
+  size_t b = s.find_first_not_of(std::string_view(kBlanks, sizeof kBlanks));
+  if (b == std::string_view::npos) return {};
+  size_t e = s.find_last_not_of(std::string_view(kBlanks, sizeof kBlanks));
+  return s.substr(b, e - b + 1);
+}
+
 // The profile readers drop one pair of matching quotes around a value.
-std::string Unquote(const std::string& v) {
+std::string_view Unquote(std::string_view v) {
   if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
     return v.substr(1, v.size() - 2);
   return v;
+}
+
+// What ReadString gives for a value: cut at a NUL byte, as a C string is,
+// and at the profile readers' length.
+std::string ReadableValue(const std::string& value) {
+  const std::string_view v(value.data(), std::min(value.find('\0'), value.size()));
+  return std::string(v.substr(0, kMaxValueLength));
 }
 
 }  // namespace
@@ -99,34 +117,39 @@ void IniFile::Parse(const std::string& contentIn) {
   sections_.push_back(Section{});  // lines before the first section
   // A NUL byte does not end the text here: what follows it is kept and
   // written back like any other line.
-  for (auto& line : textlines::SplitLines(contentIn.substr(start), false)) {
-    std::string t = Trim(line);
+  std::vector<std::string> lines = textlines::SplitLines(contentIn.substr(start), false);
+  std::string lower;
+  for (auto& line : lines) {
+    const std::string_view t = TrimView(line);
     if (!t.empty() && t.front() == '[') {
       size_t close = t.find(']');
       Section s;
       s.header = line;
-      s.name = Trim(t.substr(1, close == std::string::npos ? std::string::npos : close - 1));
+      s.name = std::string(TrimView(t.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1)));
       sections_.push_back(std::move(s));
       sectionIndex_.emplace(text::AsciiLower(sections_.back().name), sections_.size() - 1);
       continue;
     }
     Entry e;
-    e.raw = line;
     Section& sec = sections_.back();
     if (!t.empty() && t.front() != ';' && !sec.header.empty()) {
       size_t eq = t.find('=');
       e.kind = Entry::Key;
-      if (eq == std::string::npos) {
-        e.name = t;  // a key without a value
+      if (eq == std::string_view::npos) {
+        e.name = std::string(t);  // a key without a value
       } else {
-        e.name = Trim(t.substr(0, eq));
-        e.value = Unquote(Trim(t.substr(eq + 1)));
+        e.name = std::string(TrimView(t.substr(0, eq)));
+        e.value = std::string(Unquote(TrimView(t.substr(eq + 1))));
         e.hasValue = true;
       }
       if (e.name.empty()) e.kind = Entry::Other;
     }
+    e.raw = std::move(line);
     if (e.kind == Entry::Key) {
-      sec.index[text::AsciiLower(e.name)].push_back(sec.entries.size());
+      lower.assign(e.name);
+      for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      sec.index[lower].push_back(sec.entries.size());
       ++sec.liveKeys;
     }
     sec.entries.push_back(std::move(e));
@@ -158,9 +181,30 @@ IniFile::Entry* IniFile::FindKey(const std::string& section, const std::string& 
 std::string IniFile::ReadString(const std::string& section, const std::string& key, const std::string& def) const {
   const Entry* e = FindKey(section, key);
   if (!e || !e->hasValue) return def;
-  // A value ends at a NUL byte, as a C string does.
-  const std::string value = e->value.substr(0, e->value.find('\0'));
-  return value.size() > kMaxValueLength ? value.substr(0, kMaxValueLength) : value;
+  return ReadableValue(e->value);
+}
+
+std::vector<IniFile::KeyValue> IniFile::ReadSectionValues(const std::string& section) const {
+  std::vector<KeyValue> keys;
+  const Section* sec = FindSection(section);
+  if (!sec) return keys;
+  keys.reserve(sec->liveKeys);
+  std::string lower;
+  for (const auto& e : sec->entries) {
+    if (e.kind != Entry::Key || e.deleted) continue;
+    KeyValue kv;
+    kv.name = e.name;
+    // A repeated key reads as its first line, as ReadString gives it.
+    const Entry* first = &e;
+    lower.assign(e.name);
+    for (char& c : lower)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    auto it = sec->index.find(lower);
+    if (it != sec->index.end() && !it->second.empty()) first = &sec->entries[it->second.front()];
+    if (first->hasValue) kv.value = ReadableValue(first->value);
+    keys.push_back(std::move(kv));
+  }
+  return keys;
 }
 
 int32_t IniFile::ReadInteger(const std::string& section, const std::string& key, int32_t def) const {

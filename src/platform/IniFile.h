@@ -10,6 +10,7 @@
 // reach the disk at UpdateFile(), which replaces the file atomically. An
 // operation on thousands of keys therefore writes the file once.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -34,6 +35,13 @@ class IniFile {
   bool SectionExists(const std::string& section) const;
   // The key names of a section in file order (empty when it is missing).
   std::vector<std::string> ReadSection(const std::string& section) const;
+  // The same keys, each with the value ReadString gives it (nullopt where
+  // it would give the caller's default), in one pass over the section.
+  struct KeyValue {
+    std::string name;
+    std::optional<std::string> value;
+  };
+  std::vector<KeyValue> ReadSectionValues(const std::string& section) const;
 
   void WriteString(const std::string& section, const std::string& key, const std::string& value);
   void WriteInteger(const std::string& section, const std::string& key, int32_t value);

@@ -80,12 +80,12 @@ void TForm1::RefreshCacheView() {
   // while filling.
   ResetMainGrid(view.keyCount);
   int row = 0;
-  for (const auto& entry : view.rows) {
+  for (auto& entry : view.rows) {
     ++row;
     StringGrid1.SetCell(0, row, std::to_string(row));
-    StringGrid1.SetCell(1, row, entry.cacheName);
-    StringGrid1.SetCell(2, row, entry.realName);
-    StringGrid1.SetCell(3, row, entry.folder);
+    StringGrid1.SetCell(1, row, std::move(entry.cacheName));
+    StringGrid1.SetCell(2, row, std::move(entry.realName));
+    StringGrid1.SetCell(3, row, std::move(entry.folder));
   }
   StatusBar1.Panels[1] = std::to_string(row) + " Files Found.";
   StatusBar1.Panels[0] = "Cache View";

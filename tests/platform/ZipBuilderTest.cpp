@@ -98,6 +98,38 @@ TEST(ArchiveTest, AcceptsAndRefusesByTheEndRecordRule) {
   }
 }
 
+// The end block is searched in two reads (its last kilobyte first), and the
+// stub text is looked for without copying the head: records on either side
+// of and across the seam between the two reads, and stub texts at the edge
+// of the first 2,048 bytes, must still be judged as one whole search would.
+TEST(ArchiveTest, EndRecordAnywhereInTheBlockAndStubTextAtTheHeadsEdge) {
+  const std::string stubText("InstallShield\0Self-Extracting\0Stub\0Program", 42);
+  auto stubAt = [&](size_t offset) { return "MZ" + std::string(offset - 2, 'x') + stubText + PlainZip(); };
+  struct Case {
+    const char* label;
+    std::string bytes;
+    int expected;
+  } cases[] = {
+      // The record begins 22 + comment bytes before the end; the first read
+      // takes the last 1,046 bytes.
+      {"record inside the last kilobyte", MakeZip({{"a.txt", "hello"}}, std::string(1000, 'c')), 1},
+      {"record starting at the seam", MakeZip({{"a.txt", "hello"}}, std::string(1024, 'c')), 1},
+      {"record across the seam", MakeZip({{"a.txt", "hello"}}, std::string(1030, 'c')), 1},
+      {"record just before the seam", MakeZip({{"a.txt", "hello"}}, std::string(1046, 'c')), 1},
+      {"record far before the seam", MakeZip({{"a.txt", "hello"}}, std::string(40000, 'c')), 1},
+      {"stub text ending at byte 2,048", stubAt(2048 - 42), 0},
+      {"stub text cut by the 2,048th byte", stubAt(2048 - 41), 1},
+      {"stub text at the very start", stubText + PlainZip(), 0},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    std::string path = dir / "archive.zip";
+    WriteFile(path, c.bytes);
+    Component component;
+    EXPECT_EQ(component.zip.IsZipSFX(path), c.expected) << c.label;
+  }
+}
+
 TEST(ArchiveTest, FileThatCannotBeOpenedIsRefusedWithAMessage) {
   TempDir dir;
   for (const std::string& path : {dir / "missing.zip", dir.Path()}) {

@@ -54,23 +54,29 @@ Ends ReadEnds(const files::ReadOnlyFile& file, int64_t size) {
   return ends;
 }
 
+// The stub's text anywhere in the head, a NUL byte matching a blank.
 bool StartsWithInstallShieldStub(const Ends& ends) {
-  std::string head = ends.head;
-  std::replace(head.begin(), head.end(), '\0', ' ');
-  return head.find(kInstallShieldStub) != std::string::npos;
+  const std::string& head = ends.head;
+  const size_t n = kInstallShieldStub.size();
+  for (size_t at = 0; at + n <= head.size(); ++at) {
+    const void* first = std::memchr(head.data() + at, kInstallShieldStub[0], head.size() - n + 1 - at);
+    if (!first) return false;
+    at = static_cast<size_t>(static_cast<const char*>(first) - head.data());
+    size_t i = 1;
+    while (i < n && (head[at + i] == kInstallShieldStub[i] || (head[at + i] == '\0' && kInstallShieldStub[i] == ' ')))
+      ++i;
+    if (i == n) return true;
+  }
+  return false;
 }
 
-// Searches the end block from its start for an end record whose central
-// directory offset points at a central file header.
-bool HasEndRecordWithComment(const files::ReadOnlyFile& file, int64_t size) {
-  size_t blockSize = static_cast<size_t>(std::min<int64_t>(size, kEndRecordSize + kMaxCommentSize));
-  if (blockSize < kEndRecordSize) return false;
-  int64_t blockStart = size - static_cast<int64_t>(blockSize);
-  std::vector<char> block(blockSize);
-  if (!file.ReadAt(blockStart, blockSize, block.data())) return false;
-
-  const char* begin = block.data();
-  const char* end = begin + blockSize;
+// Whether a stretch of the end block, read into `begin` from file offset
+// `start`, holds an end record whose central directory offset points at a
+// central file header. A candidate needs 18 bytes of the stretch after its
+// signature.
+bool FindEndRecordIn(const files::ReadOnlyFile& file, int64_t size, const char* begin, int64_t start, size_t length) {
+  if (length < kEndRecordSize) return false;
+  const char* end = begin + length;
   const char* last = end - kEndRecordSize;  // a candidate needs 18 bytes after its signature
   for (const char* p = begin; p <= last; ++p) {
     p = static_cast<const char*>(std::memchr(p, 'P', static_cast<size_t>(last - p) + 1));
@@ -79,15 +85,37 @@ bool HasEndRecordWithComment(const files::ReadOnlyFile& file, int64_t size) {
     int64_t directory = LittleEndian32(p + 16);
     if (directory + 4 > size) continue;
     char header[4];
-    bool inBlock = directory >= blockStart;
-    if (inBlock) {
-      std::memcpy(header, begin + (directory - blockStart), 4);
-    } else if (!file.ReadAt(directory, 4, header)) {
+    if (directory >= start && directory + 4 <= start + static_cast<int64_t>(length)) {
+      std::memcpy(header, begin + (directory - start), 4);
+    } else if (!file.ReadAt(static_cast<uint64_t>(directory), 4, header)) {
       continue;
     }
     if (std::memcmp(header, kCentralSignature, 4) == 0) return true;
   }
   return false;
+}
+
+// Searches the end block (the last 22 + 65,535 bytes) for an end record
+// whose central directory offset points at a central file header. Only
+// whether one exists matters, not which comes first, so the block's last
+// kilobyte, where the record of an archive with a usual comment lies, is
+// searched first and the rest of the block only when that finds none.
+bool HasEndRecordWithComment(const files::ReadOnlyFile& file, int64_t size) {
+  const int64_t blockSize = std::min<int64_t>(size, kEndRecordSize + kMaxCommentSize);
+  if (blockSize < static_cast<int64_t>(kEndRecordSize)) return false;
+  constexpr int64_t kFirstLook = 1024 + kEndRecordSize;
+  std::vector<char> block(static_cast<size_t>(std::min(blockSize, kFirstLook)));
+  int64_t start = size - static_cast<int64_t>(block.size());
+  if (!file.ReadAt(static_cast<uint64_t>(start), block.size(), block.data())) return false;
+  if (FindEndRecordIn(file, size, block.data(), start, block.size())) return true;
+  if (blockSize <= kFirstLook) return false;
+  // The rest of the block, with the last 21 bytes of it overlapping the
+  // part already searched so that a record across the seam is seen.
+  const int64_t restEnd = start + static_cast<int64_t>(kEndRecordSize) - 1;
+  start = size - blockSize;
+  block.resize(static_cast<size_t>(restEnd - start));
+  if (!file.ReadAt(static_cast<uint64_t>(start), block.size(), block.data())) return false;
+  return FindEndRecordIn(file, size, block.data(), start, block.size());
 }
 
 bool StartsWith(const Ends& ends, std::string_view signature) {
