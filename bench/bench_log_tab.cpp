@@ -76,9 +76,11 @@ struct Program {
     QCoreApplication::processEvents();
   }
   // The build has ended and the window shows its tree.
-  void RunUntilTreeShown(int nodes) {
+  void RunUntilTreeShown() {
     RunUntil([&] { return form.LogViewState == 0; });
     window->repaint();
+  }
+  void CheckTree(int nodes) {
     if (form.TreeView1.NodeCount() != nodes) Fail("the tree holds " + std::to_string(form.TreeView1.NodeCount()));
   }
   QtDialogs dialogs;
@@ -174,8 +176,9 @@ void CompareWithC(int records, int rounds) {
     auto start = Clock::now();
     form.PageControl1.ActiveIndex = kTabInstallLog;
     program.window->Act(&TForm1::PageControl1Change);
-    program.RunUntilTreeShown(records * 11);
+    program.RunUntilTreeShown();
     tab.push_back(Seconds(start));
+    program.CheckTree(records * 11);
   }
   const double a = Median(tab), b = Median(c);
   std::printf(
@@ -198,9 +201,11 @@ int ChildMain(int argc, char** argv) {
   FakeRegistry reg;
   reg.InstallUT2003(game);
   Program program(home, reg, kTabInstallLog);
-  program.RunUntilTreeShown(nodes);
+  program.RunUntilTreeShown();
+  const double seconds = Seconds(start);
+  program.CheckTree(nodes);
   if (program.form.PageControl1.ActiveIndex != kTabInstallLog || !program.window->isVisible()) return 1;
-  std::printf("%.4f\n", Seconds(start));
+  std::printf("%.4f\n", seconds);
   std::fflush(stdout);
   std::_Exit(0);
 }

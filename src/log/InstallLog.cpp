@@ -26,6 +26,12 @@ void LoadInstallLog(const std::string& logPath, std::vector<std::string>& lines)
   lines = textlines::LoadFromFile(logPath);
 }
 
+std::string LoadInstallLogText(const std::string& logPath) {
+  LogFile::RepairTornAppend(logPath);
+  if (!files::FileExists(logPath)) return {};
+  return textlines::LoadText(logPath);
+}
+
 void SaveInstallLog(const std::string& logPath, const std::vector<std::string>& lines) {
   textlines::SaveToFile(logPath, lines);
 }

@@ -14,6 +14,9 @@ namespace installlog {
 // Replaces the list with the file's lines when the file exists, after
 // cutting a torn line that an interrupted append left (see LogFile).
 void LoadInstallLog(const std::string& logPath, std::vector<std::string>& lines);
+// The same read, giving the log's text whole (textlines::LineViews gives
+// its lines); empty when there is no log.
+std::string LoadInstallLogText(const std::string& logPath);
 void SaveInstallLog(const std::string& logPath, const std::vector<std::string>& lines);
 void AppendLogRecord(const std::string& logPath, const std::string& record);
 // Removes the first line equal to the record (locale case ignored); the

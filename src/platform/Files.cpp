@@ -9,6 +9,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -349,12 +350,15 @@ std::vector<std::string> ListFileNames(const std::string& folder) {
 std::string ReadWholeFile(const std::string& path) {
   int fd = Faulted(FileOp::Read, path) ? -1 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) throw FileError("Cannot open file \"" + path + "\". " + std::strerror(errno));
+  // Read straight into the string, sized by the file's length (plus room
+  // to notice a file that grew meanwhile): a large log is not copied twice.
   std::string data;
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && st.st_size > 0) data.reserve(static_cast<size_t>(st.st_size));
-  char buf[65536];
+  size_t room = ::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<size_t>(st.st_size) + 1 : 65536;
+  size_t size = 0;
   for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (size == data.size()) data.resize(std::max(room, data.size() * 2));
+    ssize_t n = ::read(fd, &data[size], data.size() - size);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       int err = errno;
@@ -362,9 +366,10 @@ std::string ReadWholeFile(const std::string& path) {
       throw FileError("Cannot read file \"" + path + "\". " + std::strerror(err));
     }
     if (n == 0) break;
-    data.append(buf, static_cast<size_t>(n));
+    size += static_cast<size_t>(n);
   }
   ::close(fd);
+  data.resize(size);
   return data;
 }
 

@@ -6,24 +6,29 @@
 
 namespace textlines {
 
-std::vector<std::string> SplitLines(const std::string& content, bool stopAtNul) {
-  std::vector<std::string> lines;
-  size_t end = stopAtNul ? content.find('\0') : std::string::npos;
-  if (end == std::string::npos) end = content.size();
+std::vector<std::string_view> LineViews(std::string_view content, bool stopAtNul) {
+  std::vector<std::string_view> lines;
+  size_t end = stopAtNul ? content.find('\0') : std::string_view::npos;
+  if (end == std::string_view::npos) end = content.size();
   size_t start = 0;
   size_t i = 0;
   while (i < end) {
     char c = content[i];
     if (c == '\r' || c == '\n') {
-      lines.emplace_back(content, start, i - start);
+      lines.push_back(content.substr(start, i - start));
       if (c == '\r' && i + 1 < end && content[i + 1] == '\n') ++i;
       start = ++i;
     } else {
       ++i;
     }
   }
-  if (start < end) lines.emplace_back(content, start, end - start);
+  if (start < end) lines.push_back(content.substr(start, end - start));
   return lines;
+}
+
+std::vector<std::string> SplitLines(const std::string& content, bool stopAtNul) {
+  const std::vector<std::string_view> views = LineViews(content, stopAtNul);
+  return std::vector<std::string>(views.begin(), views.end());
 }
 
 std::string JoinLines(const std::vector<std::string>& lines) {
@@ -38,13 +43,16 @@ std::string JoinLines(const std::vector<std::string>& lines) {
   return out;
 }
 
-std::vector<std::string> LoadFromFile(const std::string& path) {
+std::string LoadText(const std::string& path) {
   static const std::string bom = "\xEF\xBB\xBF";
-  const std::string content = files::ReadWholeFile(path);
+  std::string content = files::ReadWholeFile(path);
   size_t start = 0;
   while (content.compare(start, bom.size(), bom) == 0) start += bom.size();
-  return SplitLines(start == 0 ? content : content.substr(start));
+  content.erase(0, start);
+  return content;
 }
+
+std::vector<std::string> LoadFromFile(const std::string& path) { return SplitLines(LoadText(path)); }
 
 void SaveToFile(const std::string& path, const std::vector<std::string>& lines) {
   files::WriteFileAtomic(path, JoinLines(lines), {}, true);

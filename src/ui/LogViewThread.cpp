@@ -9,12 +9,15 @@
 
 #include "log/LogTree.h"
 #include "platform/Files.h"
+#include "platform/TextLines.h"
 #include "ui/TForm1.h"
 #include "ui/TForm11.h"
 
-LogViewThread::LogViewThread(TForm1& form, std::vector<std::string> lines) : LogLines(std::move(lines)), Form1(form) {}
+LogViewThread::LogViewThread(TForm1& form, std::string logText) : Form1(form), LogText(std::move(logText)) {
+  LogLines = textlines::LineViews(LogText);
+}
 
-void AppendLogTree(const std::string& record, std::vector<TreeNode>& nodes, std::string& treeText) {
+void AppendLogTree(std::string_view record, std::vector<TreeNode>& nodes, std::string& treeText) {
   thread_local std::vector<std::string_view> names;
   installlog::TreeNames(record, names);
   if (names.empty()) return;
@@ -33,9 +36,7 @@ void LogViewThread::Execute() {
   try {
     if (!LogLines.empty() && LogLines.front().empty()) LogLines.erase(LogLines.begin());
     // The tree text is shorter than the log (the dates go): one allocation.
-    size_t logBytes = 0;
-    for (const std::string& line : LogLines) logBytes += line.size() + 2;
-    TreeText.reserve(logBytes);
+    TreeText.reserve(LogText.size());
     Nodes.reserve(LogLines.size());
     // The progress window moves by whole percents at most, and no eye
     // follows it faster than the screen redraws: a hand-off once a
@@ -47,10 +48,9 @@ void LogViewThread::Execute() {
     auto lastHandOff = std::chrono::steady_clock::now();
     size_t pending = 0;
     for (size_t i = 0; i < total; ++i) {
+      const size_t before = Nodes.size();
       AppendLogTree(LogLines[i], Nodes, TreeText);
-      // A line turned into nodes is not needed again; its memory serves
-      // the next nodes, so the log and its tree are not held twice.
-      std::string().swap(LogLines[i]);
+      if (Nodes.size() > before) NodeTotal += 1 + Nodes.back().Children.size();
       ++pending;
       const bool due = pending >= batch && std::chrono::steady_clock::now() - lastHandOff >= handOffEvery;
       if (due || i + 1 == total) {
@@ -63,7 +63,10 @@ void LogViewThread::Execute() {
         SetProgress(static_cast<int>(i + 1), static_cast<int>(total));
       }
     }
-    std::vector<std::string>().swap(LogLines);
+    // The log is not needed again: its memory goes before the tree is
+    // handed over.
+    std::vector<std::string_view>().swap(LogLines);
+    std::string().swap(LogText);
     Step([&] { Form1.Form11->Finish(); });
     if (!TreeText.empty()) Step([&] { FillTree(); });
   } catch (const std::exception& e) {
@@ -95,10 +98,14 @@ void LogViewThread::FillTree() {
   }
   TreeView& tree = Form1.TreeView1;
   tree.Items = std::move(Nodes);
-  if (!tree.Items.empty() && tree.Items.front().Text.empty()) tree.Items.erase(tree.Items.begin());
+  size_t count = NodeTotal;
+  if (!tree.Items.empty() && tree.Items.front().Text.empty()) {
+    count -= 1 + tree.Items.front().Children.size();
+    tree.Items.erase(tree.Items.begin());
+  }
   tree.Selected.clear();
   ++tree.Revision;
-  Form1.StatusBar1.Panels[1] = std::to_string(tree.NodeCount()) + " Log Entries.";
+  Form1.StatusBar1.Panels[1] = std::to_string(count) + " Log Entries.";
   Form1.Repaint();
   if (!writeFailure.empty()) Form1.ReportError(std::runtime_error(writeFailure));
 }

@@ -1,10 +1,11 @@
 #pragma once
 // The worker that turns the install log into the tree of the Install Log
-// tab. It owns a copy of the log lines and builds the tree itself, the
-// nodes and the tree text side by side; advancing the progress window (a
-// step per batch of lines), handing the tree over and writing
-// LogTreeView.log run on the main thread.
+// tab. It owns the log's text, sees its lines in place, and builds the
+// tree itself, the nodes and the tree text side by side; advancing the
+// progress window (a step per batch of lines), handing the tree over and
+// writing LogTreeView.log run on the main thread.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Worker.h"
@@ -14,10 +15,13 @@ class TForm1;
 
 class LogViewThread final : public Worker {
  public:
-  LogViewThread(TForm1& form, std::vector<std::string> lines);
+  // Takes the log's text (as LoadInstallLogText gives it); its lines are
+  // ready in LogLines before the run starts.
+  LogViewThread(TForm1& form, std::string logText);
   ~LogViewThread() override { Join(); }
 
-  std::vector<std::string> LogLines;
+  // The log's lines, views into the text the build owns.
+  std::vector<std::string_view> LogLines;
 
  protected:
   void Execute() override;
@@ -25,14 +29,16 @@ class LogViewThread final : public Worker {
  private:
   void FillTree();  // [main]
   TForm1& Form1;
+  std::string LogText;
   // The build's result until the main thread takes it: the tree text as
   // LogTreeView.log holds it (CR LF after each line), and the same lines as
   // nodes (a TAB-led line is a child of the closest line above it without
   // one).
   std::string TreeText;
   std::vector<TreeNode> Nodes;
+  size_t NodeTotal = 0;  // counted while building: a count after would walk every node
 };
 
 // Appends one log line to a tree under construction: its nodes, and its
 // lines of tree text.
-void AppendLogTree(const std::string& record, std::vector<TreeNode>& nodes, std::string& treeText);
+void AppendLogTree(std::string_view record, std::vector<TreeNode>& nodes, std::string& treeText);

@@ -19,19 +19,20 @@ void TForm1::BuildLogView() {
   // The window lets go of the old nodes before the progress window's loop
   // can draw it.
   Repaint();
-  std::vector<std::string> lines;
-  installlog::LoadInstallLog(InstallLogPath(), lines);
-  if (!lines.empty()) {
+  // The build takes the log's text whole and sees its lines in place: no
+  // string per line is made, here or on the worker.
+  auto build = std::make_unique<LogViewThread>(*this, installlog::LoadInstallLogText(InstallLogPath()));
+  if (!build->LogLines.empty()) {
     if (LogViewState == 1) {
       Dlg.ShowMessage("Already Generating Logs.");
       LastOutcome.Refuse("Already Generating Logs.");
     } else {
-      Form11->Prepare(static_cast<int>(lines.size()));
+      Form11->Prepare(static_cast<int>(build->LogLines.size()));
       LogViewState = 1;
       // The build before this one has handed over its last step: it only
       // has to leave its thread.
       LogViewRun.reset();
-      LogViewRun = std::make_unique<LogViewThread>(*this, std::move(lines));
+      LogViewRun = std::move(build);
       LogViewRun->Start();
       Dlg.ShowModal(*Form11);  // the build closes it
     }
