@@ -12,15 +12,21 @@ namespace archives {
 
 std::vector<std::string> ListArchives(const std::string& zipFolder, bool validate, zip::ZipBuilder& component) {
   std::vector<std::string> lines;
-  ListFolder(lines, zipFolder, true);
-  lines.erase(std::remove_if(lines.begin(), lines.end(),
-                             [](const std::string& line) { return !HasArchiveExtension(LineFileName(line)); }),
-              lines.end());
-  if (validate) {
-    lines.erase(std::remove_if(
-                    lines.begin(), lines.end(),
-                    [&](const std::string& line) { return component.IsZipSFX(zipFolder + LineFileName(line)) != 1; }),
+  if (!validate) {
+    ListFolder(lines, zipFolder, true);
+    lines.erase(std::remove_if(lines.begin(), lines.end(),
+                               [](const std::string& line) { return !HasArchiveExtension(LineFileName(line)); }),
                 lines.end());
+    return lines;
+  }
+  // The test opens every file anyway: the size and date of each line come
+  // from that one open, so the listing itself takes the names alone.
+  std::vector<std::string> names;
+  ListFolder(names, zipFolder, false);
+  for (const std::string& name : names) {
+    if (!HasArchiveExtension(name)) continue;
+    files::FileStat opened;
+    if (component.IsZipSFX(zipFolder + name, opened) == 1) lines.push_back(TabLine(name, opened.size, opened.mtimeSec));
   }
   return lines;
 }

@@ -8,19 +8,19 @@ namespace files {
 FolderFiles::FolderFiles(std::string folder) : folder_(std::move(folder)) {
   if (folder_.empty()) return;  // would list the working folder
   std::vector<std::string> names = ListFileNames(folder_);
-  names_.reserve(names.size());
   byLowerName_.reserve(names.size());
   for (auto& name : names) {
-    byLowerName_.emplace(text::AsciiLower(name), name);
-    names_.insert(std::move(name));
+    std::string lower = text::AsciiLower(name);
+    byLowerName_.emplace(std::move(lower), std::move(name));
   }
 }
 
 std::optional<std::string> FolderFiles::Find(const std::string& fileName) const {
-  if (names_.count(fileName)) return folder_ + fileName;
-  auto it = byLowerName_.find(text::AsciiLower(fileName));
-  if (it == byLowerName_.end()) return std::nullopt;
-  return folder_ + it->second;
+  auto range = byLowerName_.equal_range(text::AsciiLower(fileName));
+  if (range.first == range.second) return std::nullopt;
+  for (auto it = range.first; it != range.second; ++it)
+    if (it->second == fileName) return folder_ + fileName;
+  return folder_ + range.first->second;
 }
 
 std::vector<std::string> FolderFiles::FindAll(const std::string& fileName) const {

@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace files {
@@ -28,8 +27,7 @@ class FolderFiles {
 
  private:
   std::string folder_;
-  std::unordered_set<std::string> names_;
-  std::unordered_multimap<std::string, std::string> byLowerName_;
+  std::unordered_multimap<std::string, std::string> byLowerName_;  // lower-case name -> name on disk
 };
 
 }  // namespace files

@@ -149,7 +149,9 @@ void IniFile::Parse(const std::string& contentIn) {
       lower.assign(e.name);
       for (char& c : lower)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-      sec.index[lower].push_back(sec.entries.size());
+      std::vector<size_t>& sameKey = sec.index[lower];
+      e.repeated = !sameKey.empty();
+      sameKey.push_back(sec.entries.size());
       ++sec.liveKeys;
     }
     sec.entries.push_back(std::move(e));
@@ -194,13 +196,16 @@ std::vector<IniFile::KeyValue> IniFile::ReadSectionValues(const std::string& sec
     if (e.kind != Entry::Key || e.deleted) continue;
     KeyValue kv;
     kv.name = e.name;
-    // A repeated key reads as its first line, as ReadString gives it.
+    // A repeated key reads as its first line still there, as ReadString
+    // gives it; any other line is its key's first.
     const Entry* first = &e;
-    lower.assign(e.name);
-    for (char& c : lower)
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    auto it = sec->index.find(lower);
-    if (it != sec->index.end() && !it->second.empty()) first = &sec->entries[it->second.front()];
+    if (e.repeated) {
+      lower.assign(e.name);
+      for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      auto it = sec->index.find(lower);
+      if (it != sec->index.end() && !it->second.empty()) first = &sec->entries[it->second.front()];
+    }
     if (first->hasValue) kv.value = ReadableValue(first->value);
     keys.push_back(std::move(kv));
   }

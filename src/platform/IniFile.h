@@ -64,6 +64,7 @@ class IniFile {
     std::string value;  // value, when hasValue
     bool hasValue = false;
     bool deleted = false;
+    bool repeated = false;  // an earlier line of the file has the same key
   };
   struct Section {
     std::string header;  // the "[Name]" line as read, empty for text before any section

@@ -5,7 +5,10 @@
 // archive's name cannot hang the caller.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "platform/Files.h"
 
 namespace files {
 
@@ -18,6 +21,9 @@ class ReadOnlyFile {
 
   // The size of a regular file; -1 for anything else or a file not opened.
   int64_t RegularFileSize() const;
+  // The size and last-write time of a regular file, from the same one look
+  // as RegularFileSize; nullopt for anything else or a file not opened.
+  std::optional<FileStat> RegularFileStat() const;
   // Reads exactly `size` bytes at `offset`; false on a short read or error.
   bool ReadAt(uint64_t offset, size_t size, char* out) const;
 

@@ -3,8 +3,10 @@
 
 #include <algorithm>
 
+#include "archives/ArchiveFolder.h"
 #include "lists/GridHelpers.h"
 #include "platform/Files.h"
+#include "platform/zip/ZipBuilder.h"
 #include "support/TestEnv.h"
 #include "support/UmodFixtures.h"
 #include "support/ZipFixtures.h"
@@ -183,3 +185,26 @@ TEST(ArchivesView, DeleteAllArchivesCountsWhatWasDeleted) {
   EXPECT_EQ(a.app.Dialogs.Questions.size(), asked);
   EXPECT_EQ(form.StatusBar1.Panels[0], "before");
 }
+
+namespace {
+
+// The validated listing takes each file's size and date from the archive
+// test's own open instead of from the listing: its lines must be exactly
+// the unvalidated listing's lines of the files that pass, in the same order.
+TEST(ArchivesView, ValidatedLinesMatchTheFolderListingsLines) {
+  TempDir zips;
+  const int64_t midnight = 1041379200;  // 2003-01-01 00:00:00 UTC: the date-only form where local time is UTC
+  WriteFileWithTime(zips / "a.zip", SmallZip(), midnight);
+  WriteFileWithTime(zips / "b.exe", kStub + SmallZip(), 1041424245);
+  WriteFileWithTime(zips / "c.zip", "not an archive", 1041424245);
+  WriteFileWithTime(zips / "d.zip", zipfixture::MakeZip({{"x.ut2", std::string(3000, 'x')}}), 1300000001);
+  zip::ZipBuilder component;
+  const std::vector<std::string> all = archives::ListArchives(zips.Path(), false, component);
+  std::vector<std::string> expected;
+  for (const std::string& line : all)
+    if (line.rfind("c.zip", 0) != 0) expected.push_back(line);
+  EXPECT_EQ(archives::ListArchives(zips.Path(), true, component), expected);
+  EXPECT_EQ(expected.size(), 3u);
+}
+
+}  // namespace

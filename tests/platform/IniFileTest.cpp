@@ -122,3 +122,35 @@ TEST(IniFile, ManyDeletionsStayConsistent) {
   EXPECT_EQ(g.ReadString("Cache", "K1", ""), "changed");
   EXPECT_FALSE(g.ValueExists("Cache", "K0"));
 }
+
+// The one-pass read of a section must give every key exactly what a
+// look-up by key gives, for the awkward lines too, before and after keys
+// are removed and written.
+TEST(IniFile, SectionValuesMatchTheLookUpOfEachKey) {
+  TempDir dir;
+  WriteFile(dir / "a.ini",
+            std::string("[Cache]\r\nA=first\r\nB=\"quoted\"\r\na=second of A\r\nnovalue\r\n  C  =  blanks  \r\n"
+                        "D=before\0after\r\nE=") +
+                std::string(3000, 'v') + "\r\nA=third of A\r\nF=\r\n[Other]\r\nA=elsewhere\r\n");
+  IniFile f(dir / "a.ini");
+  auto check = [&](const char* when) {
+    SCOPED_TRACE(when);
+    std::vector<IniFile::KeyValue> values = f.ReadSectionValues("cache");
+    ASSERT_EQ(values.size(), f.ReadSection("Cache").size());
+    for (size_t i = 0; i < values.size(); ++i) {
+      EXPECT_EQ(values[i].name, f.ReadSection("Cache")[i]);
+      const std::string byKey = f.ReadString("Cache", values[i].name, "<default>");
+      EXPECT_EQ(values[i].value.value_or("<default>"), byKey) << values[i].name;
+    }
+  };
+  check("as read");
+  EXPECT_EQ(f.ReadSectionValues("Cache")[2].value, "first");  // the repeated A reads as its first line
+  f.DeleteKey("Cache", "A");
+  check("the first A removed");
+  EXPECT_EQ(f.ReadSectionValues("Cache")[1].value, "second of A");
+  f.WriteString("Cache", "a", "written");
+  f.WriteString("Cache", "G", "new");
+  f.DeleteKey("Cache", "novalue");
+  check("written and removed");
+  EXPECT_TRUE(f.ReadSectionValues("Missing").empty());
+}

@@ -155,13 +155,19 @@ ArchiveFormat DetectArchiveFormat(const std::string& path) {
 }
 
 int ZipBuilder::IsZipSFX(const std::string& path) {
+  files::FileStat opened;
+  return IsZipSFX(path, opened);
+}
+
+int ZipBuilder::IsZipSFX(const std::string& path, files::FileStat& opened) {
   files::ReadOnlyFile file(path);
-  int64_t size = file.RegularFileSize();
-  if (size < 0) {
+  std::optional<files::FileStat> stat = file.RegularFileStat();
+  if (!stat) {
     Message(kMsgInputFileMissing, "Input file does not exist");
     return -1;
   }
-  return FormatOf(file, size) == ArchiveFormat::None ? 0 : 1;
+  opened = *stat;
+  return FormatOf(file, stat->size) == ArchiveFormat::None ? 0 : 1;
 }
 
 }  // namespace zip

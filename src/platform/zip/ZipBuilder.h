@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Files.h"
 #include "platform/LocalDates.h"
 #include "platform/zip/CentralDirectory.h"
 
@@ -70,6 +71,10 @@ class ZipBuilder {
   // its signature; 0 when it is not; negative (after the message "Input file does not exist") when it
   // cannot be opened.
   int IsZipSFX(const std::string& path);
+  // The same test, also giving the size and last-write time of the file it
+  // opened (when it could open it), so that a caller listing the files it
+  // tests needs no look of its own at each.
+  int IsZipSFX(const std::string& path, files::FileStat& opened);
 
   // Setting the name lists the archive's central directory (folder-only
   // entries left out); a file that cannot be listed gives no entry.
