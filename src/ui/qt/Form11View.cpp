@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
+#include <QTimer>
 
 #include "ui/TForm11.h"
 #include "ui/qt/FormViews.h"
@@ -25,12 +26,17 @@ class ProgressDialog : public QDialog {
     label_ = new QLabel(group);
     label_->setGeometry(form.Width - 16 - 52, 24, 44, 18);
     Show();
-    // Drawn when the step that moved it returns to the event loop: a
-    // hand-off that moves the bar by several percents draws it once, not
-    // once per percent.
+    // Shown when the step that moved it returns to the event loop: a
+    // hand-off that moves the bar by several percents sets and draws it
+    // once, not once per percent (the bar draws itself at once on every
+    // new value).
     form_.OnRepaint = [this] {
-      Show();
-      update();
+      if (showPending_) return;
+      showPending_ = true;
+      QTimer::singleShot(0, this, [this] {
+        showPending_ = false;
+        Show();
+      });
     };
   }
 
@@ -49,6 +55,7 @@ class ProgressDialog : public QDialog {
     label_->setText(QString::fromStdString(form_.Label1));
   }
   TForm11& form_;
+  bool showPending_ = false;
   QProgressBar* bar_;
   QLabel* label_;
 };
