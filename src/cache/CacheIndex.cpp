@@ -61,6 +61,11 @@ std::string CacheFolderFiles::CacheFileOf(const std::string& cacheName) const {
   return Folder() + cacheName + "-1.uxx";
 }
 
+std::optional<std::string> CacheFolderFiles::ListedCacheFileOf(const std::string& cacheName) const {
+  if (auto plain = Find(cacheName + ".uxx")) return plain;
+  return Find(cacheName + "-1.uxx");
+}
+
 bool CacheFolderFiles::HasCacheFile(const std::string& cacheName) const {
   // Only whether one exists: no path is made, and the name is lowered once.
   std::string name = text::AsciiLower(cacheName);

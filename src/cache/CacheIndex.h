@@ -79,6 +79,9 @@ class CacheFolderFiles : public files::FolderFiles {
   // <name>-1.uxx (the path it would have when neither exists).
   std::string CacheFileOf(const std::string& cacheName) const;
   bool HasCacheFile(const std::string& cacheName) const;
+  // The path CacheFileOf gives when that file is in the listing; nullopt
+  // when neither file is listed.
+  std::optional<std::string> ListedCacheFileOf(const std::string& cacheName) const;
 };
 
 // CacheFileOf with a fresh listing of the folder, for a single look-up.

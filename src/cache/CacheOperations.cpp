@@ -28,8 +28,9 @@ std::optional<std::string> DestinationOf(const std::string& cacheName, const Cac
   return folder + *realName;
 }
 
+// The source was just found in the folder's listing as a file.
 bool Transfer(const std::string& source, const std::string& destination, bool move, bool overwrite) {
-  if (move) return overwrite ? files::ReplaceFile(source, destination) : files::RenameFile(source, destination);
+  if (move) return overwrite ? files::ReplaceFile(source, destination) : files::RenameListedFile(source, destination);
   return files::CopyFile(source, destination, /*failIfExists=*/!overwrite);
 }
 
@@ -45,7 +46,10 @@ int ConvertCacheFiles(const std::vector<std::string>& workList, const CachePlace
     std::string cacheName = text::ExtractFileName(item);
     std::optional<std::string> destination = DestinationOf(cacheName, index, designated, places.gameRoot, refusals);
     if (!destination) continue;
-    if (!Transfer(folder.CacheFileOf(cacheName), *destination, cacheRemove, cacheOverwrite)) continue;
+    // An entry without a listed file has nothing to convert (the path
+    // CacheFileOf would give is missing or a folder).
+    std::optional<std::string> source = folder.ListedCacheFileOf(cacheName);
+    if (!source || !Transfer(*source, *destination, cacheRemove, cacheOverwrite)) continue;
     ++converted;
     if (cacheRemove) index.RemoveKey(cacheName);
   }

@@ -196,19 +196,21 @@ bool DeleteFile(const std::string& path) {
   return ::unlink(path.c_str()) == 0;
 }
 
-bool RenameFile(const std::string& from, const std::string& to) {
-  if (Faulted(FileOp::Rename, from) || Faulted(FileOp::Rename, to)) return false;
-  // One look at the source, and at the target only when it is in the way:
-  // Convert all Files renames tens of thousands of files in one go.
-  struct stat source {};
-  if (from.empty() || ::stat(from.c_str(), &source) != 0 || S_ISDIR(source.st_mode)) return false;
+namespace {
+
+// The rename of RenameFile once the source is known to be there and to be
+// no folder. Convert all Files renames tens of thousands of files in one
+// go, so the source is looked at only when the target is in the way.
+bool RenameKnownFile(const std::string& from, const std::string& to) {
   if (from == to) return true;
   // The target in the way may be the source itself under another spelling
   // (a case-insensitive file system): then the rename only changes the
   // spelling.
   auto targetIsSource = [&] {
-    struct stat target {};
-    return ::stat(to.c_str(), &target) == 0 && target.st_dev == source.st_dev && target.st_ino == source.st_ino;
+    struct stat source {
+    }, target{};
+    return ::stat(from.c_str(), &source) == 0 && ::stat(to.c_str(), &target) == 0 && target.st_dev == source.st_dev &&
+           target.st_ino == source.st_ino;
   };
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
   if (errno == EEXIST) return targetIsSource() && ::rename(from.c_str(), to.c_str()) == 0;
@@ -233,6 +235,20 @@ bool RenameFile(const std::string& from, const std::string& to) {
   if (!placed) return false;
   ::unlink(from.c_str());
   return true;
+}
+
+}  // namespace
+
+bool RenameFile(const std::string& from, const std::string& to) {
+  if (Faulted(FileOp::Rename, from) || Faulted(FileOp::Rename, to)) return false;
+  struct stat source {};
+  if (from.empty() || ::stat(from.c_str(), &source) != 0 || S_ISDIR(source.st_mode)) return false;
+  return RenameKnownFile(from, to);
+}
+
+bool RenameListedFile(const std::string& from, const std::string& to) {
+  if (Faulted(FileOp::Rename, from) || Faulted(FileOp::Rename, to)) return false;
+  return !from.empty() && RenameKnownFile(from, to);
 }
 
 bool ReplaceFile(const std::string& from, const std::string& to) {

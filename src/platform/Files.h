@@ -71,6 +71,10 @@ bool DeleteFile(const std::string& path);
 // Renames or moves within or across file systems; fails when a different
 // file already exists at the target (a change of letter case only is fine).
 bool RenameFile(const std::string& from, const std::string& to);
+// RenameFile for a source that the caller has just found listed as a file,
+// not a folder, in its folder's listing: the same moves and refusals without
+// a look at the source first.
+bool RenameListedFile(const std::string& from, const std::string& to);
 // Moves over an existing target atomically: the target is either the old
 // file or the new one, never missing.
 bool ReplaceFile(const std::string& from, const std::string& to);

@@ -316,3 +316,32 @@ TEST(CacheOperations, NameFunctions) {
 }
 
 }  // namespace
+
+namespace {
+
+// Convert moves only a cache file found in the Cache folder's listing: a
+// folder wearing a cache file's name, or a file gone since the view was
+// filled, is never moved, whatever the settings.
+TEST(CacheOperations, OnlyAListedCacheFileIsConverted) {
+  for (bool remove : {true, false}) {
+    for (bool overwrite : {true, false}) {
+      SCOPED_TRACE(std::string(remove ? "move" : "copy") + (overwrite ? ", overwrite" : ""));
+      CacheApp app;
+      app.WriteIndex("[Cache]\r\nE=DM-Folder.ut2\r\nG=DM-Gone.ut2\r\nK=DM-Kept.ut2\r\n");
+      std::filesystem::create_directories(app.CacheDir() + "E-1.uxx");
+      WriteFile(app.CacheDir() + "E-1.uxx/inside", "x");
+      app.WriteCacheFile("K.uxx", "k");
+      const std::vector<std::string> work = {app.CacheDir() + "E", app.CacheDir() + "G", app.CacheDir() + "K"};
+      const cache::CachePlaces places{app.CacheDir(), app.Game.Path(), app.Home / "Settings.ini"};
+      EXPECT_EQ(cache::ConvertCacheFiles(work, places, remove, overwrite, nullptr), 1);
+      EXPECT_TRUE(files::DirectoryExists(app.CacheDir() + "E-1.uxx"));
+      EXPECT_TRUE(Exists(app.CacheDir() + "E-1.uxx/inside"));
+      EXPECT_FALSE(Exists(app.Game / "Maps/DM-Folder.ut2"));
+      EXPECT_FALSE(Exists(app.Game / "Maps/DM-Gone.ut2"));
+      EXPECT_EQ(ReadFile(app.Game / "Maps/DM-Kept.ut2"), "k");
+      EXPECT_EQ(IndexKeys(app.IndexPath()), remove ? (Names{"E", "G"}) : (Names{"E", "G", "K"}));
+    }
+  }
+}
+
+}  // namespace

@@ -55,26 +55,34 @@ TEST(RenameFile, RefusesAndAllowsTheSameMovesAsBefore) {
       {"another file in the way", true, false, true, false, false},
       {"the target is the source itself", true, false, true, true, true},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    TempDir dir;
-    const std::string from = dir / "From.uxx", to = dir / "to/Map.ut2";
-    std::filesystem::create_directories(dir / "to");
-    if (c.sourceIsFile) WriteFile(from, "source");
-    if (c.sourceIsFolder) std::filesystem::create_directory(from);
-    if (c.targetIsHardLinkOfSource)
-      ASSERT_EQ(::link(from.c_str(), to.c_str()), 0);
-    else if (c.targetExists)
-      WriteFile(to, "other");
+  // RenameListedFile is RenameFile for a source just listed as a file, so
+  // it is never handed a folder.
+  using Rename = bool (*)(const std::string&, const std::string&);
+  const std::pair<const char*, Rename> renames[] = {{"RenameFile", files::RenameFile},
+                                                    {"RenameListedFile", files::RenameListedFile}};
+  for (const auto& [name, rename] : renames) {
+    for (const Case& c : cases) {
+      if (c.sourceIsFolder && rename == files::RenameListedFile) continue;
+      SCOPED_TRACE(std::string(name) + ": " + c.what);
+      TempDir dir;
+      const std::string from = dir / "From.uxx", to = dir / "to/Map.ut2";
+      std::filesystem::create_directories(dir / "to");
+      if (c.sourceIsFile) WriteFile(from, "source");
+      if (c.sourceIsFolder) std::filesystem::create_directory(from);
+      if (c.targetIsHardLinkOfSource)
+        ASSERT_EQ(::link(from.c_str(), to.c_str()), 0);
+      else if (c.targetExists)
+        WriteFile(to, "other");
 
-    EXPECT_EQ(files::RenameFile(from, to), c.renamed);
-    if (c.renamed) {
-      EXPECT_EQ(ReadFile(to), "source");
-    } else if (c.targetExists) {
-      EXPECT_EQ(ReadFile(to), "other");
-      EXPECT_EQ(ReadFile(from), "source");
-    } else {
-      EXPECT_FALSE(Exists(to));
+      EXPECT_EQ(rename(from, to), c.renamed);
+      if (c.renamed) {
+        EXPECT_EQ(ReadFile(to), "source");
+      } else if (c.targetExists) {
+        EXPECT_EQ(ReadFile(to), "other");
+        EXPECT_EQ(ReadFile(from), "source");
+      } else {
+        EXPECT_FALSE(Exists(to));
+      }
     }
   }
 }
