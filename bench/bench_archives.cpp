@@ -3,7 +3,8 @@
 //     comments, self-extracting) next to the least work any validator must
 //     do: the plain C baseline (bench/baseline/archives.c), run as a child
 //     process in the same run, lists the folder, opens each file and reads
-//     its last 22 bytes, and times its own passes;
+//     its last 22 bytes, and times its own passes; and again reading also
+//     each file's first 2,048 bytes, which the installer-stub rule needs;
 //  2. listing one archive of 5,000 entries.
 // Prints medians of several warm runs; no pass or fail.
 #include <algorithm>
@@ -87,11 +88,16 @@ int main() {
     double refresh = MedianMs(kRuns, [&] { form.SelectTab(kTabArchives); });
     std::printf("Archives tab, %s\n", form.StatusBar1.Panels[1].c_str());
     double tails = std::atof(RunBaseline("archives", {folder.Path(), std::to_string(kRuns)}).c_str());
+    // The installer-stub rule looks at each file's first 2,048 bytes: the
+    // least work of a test that keeps it.
+    double withHead = std::atof(RunBaseline("archives", {folder.Path(), std::to_string(kRuns), "head"}).c_str());
     form.Settings.ValidateArchives = false;
     double unvalidated = MedianMs(kRuns, [&] { form.SelectTab(kTabArchives); });
     std::printf("refresh with validation, %d archives: %8.2f ms\n", kArchives, refresh);
     std::printf("C: open + read last 22 bytes of each:%8.2f ms\n", tails);
     std::printf("ratio (goal <= 1.5):                 %8.2f\n", refresh / tails);
+    std::printf("C: the same + first 2,048 bytes:     %8.2f ms\n", withHead);
+    std::printf("ratio to that:                       %8.2f\n", refresh / withHead);
     std::printf("refresh without validation:          %8.2f ms\n", unvalidated);
   }
   form.Settings.ZipFolder = zips.Path();

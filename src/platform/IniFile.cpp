@@ -118,6 +118,16 @@ void IniFile::Parse(const std::string& contentIn) {
   // A NUL byte does not end the text here: what follows it is kept and
   // written back like any other line.
   std::vector<std::string> lines = textlines::SplitLines(contentIn.substr(start), false);
+  // Each section's room, made once: at most as many keys as it has lines
+  // (the lines before the first section hold none).
+  std::vector<size_t> sectionLines(1, 0);
+  for (const auto& line : lines) {
+    const std::string_view t = TrimView(line);
+    if (!t.empty() && t.front() == '[')
+      sectionLines.push_back(0);
+    else
+      ++sectionLines.back();
+  }
   std::string lower;
   for (auto& line : lines) {
     const std::string_view t = TrimView(line);
@@ -126,6 +136,8 @@ void IniFile::Parse(const std::string& contentIn) {
       Section s;
       s.header = line;
       s.name = std::string(TrimView(t.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1)));
+      s.entries.reserve(sectionLines[sections_.size()]);
+      s.index.reserve(sectionLines[sections_.size()]);
       sections_.push_back(std::move(s));
       sectionIndex_.emplace(text::AsciiLower(sections_.back().name), sections_.size() - 1);
       continue;
@@ -300,18 +312,27 @@ bool IniFile::DeleteKey(const std::string& section, const std::string& key) {
 }
 
 std::string IniFile::Serialize() const {
-  std::vector<std::string> lines;
+  // Every line followed by CR LF, written straight into one text.
+  size_t total = kBom.size();
   for (const auto& sec : sections_) {
-    if (!sec.header.empty()) lines.push_back(sec.header);
+    total += sec.header.size() + 2;
+    for (const auto& e : sec.entries) total += e.raw.size() + e.name.size() + e.value.size() + 3;
+  }
+  std::string out;
+  out.reserve(total);
+  if (hadBom_) out += kBom;
+  for (const auto& sec : sections_) {
+    if (!sec.header.empty()) out.append(sec.header).append("\r\n");
     for (const auto& e : sec.entries) {
       if (e.deleted) continue;
       if (!e.raw.empty() || e.kind != Entry::Key)
-        lines.push_back(e.raw);
+        out += e.raw;
       else
-        lines.push_back(e.name + "=" + e.value);
+        out.append(e.name).append("=").append(e.value);
+      out += "\r\n";
     }
   }
-  return (hadBom_ ? kBom : std::string()) + textlines::JoinLines(lines);
+  return out;
 }
 
 void IniFile::UpdateFile() {

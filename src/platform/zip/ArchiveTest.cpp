@@ -40,15 +40,19 @@ constexpr size_t kTailBytes = kEndRecordSize;
 static_assert(kTailBytes >= umod::kTrailerSize, "the tail holds the package trailer");
 
 struct Ends {
-  std::string head;  // the first kStubScanBytes bytes, or the whole file
+  // The first kStubScanBytes bytes, or the whole file; on the stack, as the
+  // test runs for every file of a folder.
+  char headBytes[kStubScanBytes];
+  size_t headSize = 0;
+  std::string_view head() const { return std::string_view(headBytes, headSize); }
   char tail[kTailBytes] = {};
   bool tailRead = false;
 };
 
 Ends ReadEnds(const files::ReadOnlyFile& file, int64_t size) {
   Ends ends;
-  ends.head.resize(static_cast<size_t>(std::min<int64_t>(size, kStubScanBytes)));
-  if (!ends.head.empty() && !file.ReadAt(0, ends.head.size(), ends.head.data())) ends.head.clear();
+  const size_t headSize = static_cast<size_t>(std::min<int64_t>(size, kStubScanBytes));
+  if (headSize > 0 && file.ReadAt(0, headSize, ends.headBytes)) ends.headSize = headSize;
   if (size >= static_cast<int64_t>(kTailBytes))
     ends.tailRead = file.ReadAt(static_cast<uint64_t>(size) - kTailBytes, kTailBytes, ends.tail);
   return ends;
@@ -56,7 +60,7 @@ Ends ReadEnds(const files::ReadOnlyFile& file, int64_t size) {
 
 // The stub's text anywhere in the head, a NUL byte matching a blank.
 bool StartsWithInstallShieldStub(const Ends& ends) {
-  const std::string& head = ends.head;
+  const std::string_view head = ends.head();
   const size_t n = kInstallShieldStub.size();
   for (size_t at = 0; at + n <= head.size(); ++at) {
     const void* first = std::memchr(head.data() + at, kInstallShieldStub[0], head.size() - n + 1 - at);
@@ -119,7 +123,7 @@ bool HasEndRecordWithComment(const files::ReadOnlyFile& file, int64_t size) {
 }
 
 bool StartsWith(const Ends& ends, std::string_view signature) {
-  return ends.head.size() >= signature.size() && std::string_view(ends.head.data(), signature.size()) == signature;
+  return ends.head().substr(0, signature.size()) == signature;
 }
 
 bool HasPackageTrailer(const Ends& ends, int64_t size) {
@@ -127,8 +131,8 @@ bool HasPackageTrailer(const Ends& ends, int64_t size) {
   if (size < trailerSize) return false;
   if (ends.tailRead) return umod::IsPackageTrailer(ends.tail + (kTailBytes - umod::kTrailerSize), size);
   // A file shorter than the tail is all in the head.
-  if (size < static_cast<int64_t>(kTailBytes) && static_cast<int64_t>(ends.head.size()) == size)
-    return umod::IsPackageTrailer(ends.head.data() + (size - trailerSize), size);
+  if (size < static_cast<int64_t>(kTailBytes) && static_cast<int64_t>(ends.head().size()) == size)
+    return umod::IsPackageTrailer(ends.head().data() + (size - trailerSize), size);
   return false;
 }
 
