@@ -2,7 +2,9 @@
 // The plain state of the main window's controls besides the grid: the tab
 // row, the status bar and the install log tree.
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct PageControl {
@@ -27,19 +29,25 @@ struct StatusBar {
 };
 
 struct TreeNode {
-  std::string Text;
+  // A view into text that outlives the node: for the install log tree, its
+  // tree's Names. A log of 20,000 records makes 220,000 nodes, and a string
+  // of its own for each was most of the cost of building them.
+  std::string_view Text;
   std::vector<TreeNode> Children;
   bool Expanded = false;
 };
 
 struct TreeView {
   std::vector<TreeNode> Items;  // top-level nodes
+  // The text the nodes' names are views into; it goes with them.
+  std::shared_ptr<const std::string> Names;
   // The selected node as a path of child indexes; empty when none.
   std::vector<int> Selected;
   uint64_t Revision = 0;
 
   void Clear() {
     Items.clear();
+    Names.reset();
     Selected.clear();
     ++Revision;
   }

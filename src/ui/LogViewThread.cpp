@@ -22,21 +22,28 @@ void AppendLogTree(std::string_view record, std::vector<TreeNode>& nodes, std::s
   installlog::TreeNames(record, names);
   if (names.empty()) return;
   TreeNode& archive = nodes.emplace_back();
-  archive.Text.assign(names[0]);
   archive.Children.resize(names.size() - 1);
-  treeText.append(names[0]).append("\r\n");
-  for (size_t i = 1; i < names.size(); ++i) {
-    archive.Children[i - 1].Text.assign(names[i]);
-    treeText.append(1, '\t').append(names[i]).append("\r\n");
-  }
+  auto add = [&treeText](std::string_view name, bool child) {
+    if (child) treeText.push_back('\t');
+    const size_t at = treeText.size();
+    treeText.append(name).append("\r\n");
+    return std::string_view(treeText).substr(at, name.size());
+  };
+  archive.Text = add(names[0], false);
+  for (size_t i = 1; i < names.size(); ++i) archive.Children[i - 1].Text = add(names[i], true);
 }
+
+size_t TreeTextRoom(size_t logBytes, size_t logLines) { return logBytes + logBytes / 2 + logLines + 1; }
 
 void LogViewThread::Execute() {
   std::string failure;
   try {
     if (!LogLines.empty() && LogLines.front().empty()) LogLines.erase(LogLines.begin());
-    // The tree text is shorter than the log (the dates go): one allocation.
-    TreeText.reserve(LogText.size());
+    // One allocation that never moves, or the nodes' names would point
+    // into freed memory; pages the text does not reach are never touched.
+    TreeText = std::make_shared<std::string>();
+    TreeText->reserve(TreeTextRoom(LogText.size(), LogLines.size()));
+    const char* const textStart = TreeText->data();
     Nodes.reserve(LogLines.size());
     // The progress window moves by whole percents at most, and no eye
     // follows it faster than the screen redraws: a hand-off once a
@@ -49,7 +56,7 @@ void LogViewThread::Execute() {
     size_t pending = 0;
     for (size_t i = 0; i < total; ++i) {
       const size_t before = Nodes.size();
-      AppendLogTree(LogLines[i], Nodes, TreeText);
+      AppendLogTree(LogLines[i], Nodes, *TreeText);
       if (Nodes.size() > before) NodeTotal += 1 + Nodes.back().Children.size();
       ++pending;
       const bool due = pending >= batch && std::chrono::steady_clock::now() - lastHandOff >= handOffEvery;
@@ -67,15 +74,16 @@ void LogViewThread::Execute() {
     // handed over.
     std::vector<std::string_view>().swap(LogLines);
     std::string().swap(LogText);
+    if (TreeText->data() != textStart) throw std::logic_error("Generating the log tree failed.");
     Step([&] { Form1.Form11->Finish(); });
-    if (!TreeText.empty()) Step([&] { FillTree(); });
+    if (!TreeText->empty()) Step([&] { FillTree(); });
   } catch (const std::exception& e) {
     failure = e.what();
   } catch (...) {
     failure = "Generating the log tree failed.";
   }
-  std::string().swap(TreeText);
   std::vector<TreeNode>().swap(Nodes);
+  TreeText.reset();
   // Whatever happened, the progress window goes away and the flag returns
   // to 0, or the tab could never be built again.
   Step([&] {
@@ -92,12 +100,13 @@ void LogViewThread::FillTree() {
   // file keeps that text for whoever wants to read the last tree.
   std::string writeFailure;
   try {
-    files::WriteRebuiltFile(Form1.ProgramFolder + "LogTreeView.log", TreeText);
+    files::WriteRebuiltFile(Form1.ProgramFolder + "LogTreeView.log", *TreeText);
   } catch (const std::exception& e) {
     writeFailure = e.what();
   }
   TreeView& tree = Form1.TreeView1;
   tree.Items = std::move(Nodes);
+  tree.Names = std::move(TreeText);
   size_t count = NodeTotal;
   if (!tree.Items.empty() && tree.Items.front().Text.empty()) {
     count -= 1 + tree.Items.front().Children.size();

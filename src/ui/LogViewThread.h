@@ -4,6 +4,7 @@
 // tree itself, the nodes and the tree text side by side; advancing the
 // progress window (a step per batch of lines), handing the tree over and
 // writing LogTreeView.log run on the main thread.
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,12 +34,17 @@ class LogViewThread final : public Worker {
   // The build's result until the main thread takes it: the tree text as
   // LogTreeView.log holds it (CR LF after each line), and the same lines as
   // nodes (a TAB-led line is a child of the closest line above it without
-  // one).
-  std::string TreeText;
+  // one) whose names are views into that text, which goes with them.
+  std::shared_ptr<std::string> TreeText;
   std::vector<TreeNode> Nodes;
   size_t NodeTotal = 0;  // counted while building: a count after would walk every node
 };
 
-// Appends one log line to a tree under construction: its nodes, and its
-// lines of tree text.
+// Appends one log line to a tree under construction: its lines of tree
+// text, and its nodes, naming their text there. The text must have room
+// for the lines (TreeTextRoom), so that it never moves.
 void AppendLogTree(std::string_view record, std::vector<TreeNode>& nodes, std::string& treeText);
+// Room enough for the tree text of a log of that many bytes and lines: a
+// line of k names holds at least 2k - 1 TABs, its tree text is its names
+// plus 3k - 1 bytes, so never more than 1.5 times the line plus 1.
+size_t TreeTextRoom(size_t logBytes, size_t logLines);

@@ -15,8 +15,9 @@ std::string TForm1::ContainingFolder() const {
     // A file node: the folder the install placed it in; an archive node:
     // the folder the archives are kept in.
     if (node && TreeView1.SelectedParent())
-      return GameEnv.GameRoot.empty() ? std::string()
-                                      : maintenance::InstalledFileFolder(GameEnv.GameRoot, SettingsPath(), node->Text);
+      return GameEnv.GameRoot.empty()
+                 ? std::string()
+                 : maintenance::InstalledFileFolder(GameEnv.GameRoot, SettingsPath(), std::string(node->Text));
     return node ? known(Settings.ZipFolder) : known(GameEnv.GameRoot);
   }
   switch (PageControl1.ActiveIndex) {

@@ -60,8 +60,11 @@ void SetExpanded(std::vector<TreeNode>& nodes, bool expanded) {
 void SortLevel(std::vector<TreeNode>& nodes, std::vector<int>* selected, size_t depth) {
   std::vector<size_t> order(nodes.size());
   std::iota(order.begin(), order.end(), 0);
+  std::vector<std::string> keys;
+  keys.reserve(nodes.size());
+  for (const TreeNode& node : nodes) keys.emplace_back(node.Text);
   std::stable_sort(order.begin(), order.end(),
-                   [&](size_t a, size_t b) { return text::LocaleCompare(nodes[a].Text, nodes[b].Text) < 0; });
+                   [&](size_t a, size_t b) { return text::LocaleCompare(keys[a], keys[b]) < 0; });
   std::vector<TreeNode> sorted;
   sorted.reserve(nodes.size());
   for (size_t i : order) sorted.push_back(std::move(nodes[i]));
@@ -106,9 +109,9 @@ void TForm1::TreeView1Change() {
   // Archive nodes, and a top-level line that has no files under it, show
   // no details.
   if (!node || !node->Children.empty() || !archive) return;
-  const std::string& file = node->Text;
+  const std::string file(node->Text);
   Edit1 = DesignatedFolderOf(file);
-  Edit2 = installlog::RecordedFileDate(InstallLogPath(), archive->Text, file);
+  Edit2 = installlog::RecordedFileDate(InstallLogPath(), std::string(archive->Text), file);
   std::string refusal;
   const std::string folder = GameFileFolder(GameEnv.GameRoot, Edit1, file, &refusal);
   if (folder.empty()) {
@@ -138,11 +141,11 @@ void TForm1::UninstallArchive1Click() {
     LastOutcome.NothingToActOn(StatusBar1.Panels[0]);
     return;
   }
-  const std::string name = archive->Text;
+  const std::string name(archive->Text);
   LastOutcome.Ask(1);
   const std::string logPath = InstallLogPath();
   const std::string record = maintenance::FindTreeNodeRecord(
-      logPath, name, archive->Children.empty() ? std::string() : archive->Children.front().Text);
+      logPath, name, archive->Children.empty() ? std::string() : std::string(archive->Children.front().Text));
   if (record.empty()) {
     StatusBar1.Panels[0] = name + " was not Uninstalled: the install log no longer records it.";
     LastOutcome.Fail(StatusBar1.Panels[0]);

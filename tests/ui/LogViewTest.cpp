@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "log/InstallLog.h"
+#include "log/LogTree.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
 #include "platform/LocalDates.h"
@@ -21,7 +22,7 @@ const std::string kRecord2 = "CTF-Beta.ut2\t03/04/2003 11:00:00\tbeta.zip\t03/05
 
 std::vector<std::string> Texts(const std::vector<TreeNode>& nodes) {
   std::vector<std::string> out;
-  for (const auto& n : nodes) out.push_back(n.Text);
+  for (const auto& n : nodes) out.emplace_back(n.Text);
   return out;
 }
 
@@ -131,9 +132,10 @@ TEST_F(LogViewTest, TheTreeIsWhatItsFileSays) {
                            "\r\nonly.zip\t02/03/2003\t\r\n");
   TForm1& form = StartOnLogTab();
   std::vector<TreeNode> fromFile;
-  for (const std::string& line : textlines::LoadFromFile(app.Home / "LogTreeView.log")) {
+  const std::vector<std::string> fileLines = textlines::LoadFromFile(app.Home / "LogTreeView.log");
+  for (const std::string& line : fileLines) {
     TreeNode node;
-    node.Text = !line.empty() && line[0] == '\t' ? line.substr(1) : line;
+    node.Text = std::string_view(line).substr(!line.empty() && line[0] == '\t' ? 1 : 0);
     if (!line.empty() && line[0] == '\t' && !fromFile.empty())
       fromFile.back().Children.push_back(node);
     else
@@ -150,6 +152,39 @@ TEST_F(LogViewTest, TheTreeIsWhatItsFileSays) {
             (std::vector<std::string>{"alpha.zip", "arc.zip", "A", "beta.zip", "only.zip"}));
   EXPECT_EQ(Texts(form.TreeView1.Items[1].Children), std::vector<std::string>{""});
   EXPECT_EQ(form.StatusBar1.Panels[1], "12 Log Entries.");
+}
+
+// The nodes' names are views into the tree text, so the text must never
+// move while it grows: the room set aside for it holds even the lines whose
+// tree text outgrows them most (empty names and dates, TABs only).
+TEST(LogTreeText, TheRoomSetAsideHoldsTheTreeOfEveryLine) {
+  const std::string cases[] = {"\t",      "\t\t\t", "\t\t\t\t\t", "M\t\tA\t\tF\t", "a\tb\ttrailing",
+                               "no tabs", kRecord1, "",           "only.zip\t\t"};
+  std::vector<std::string> lines(std::begin(cases), std::end(cases));
+  // Longer than a string keeps in itself, so that a move would show.
+  lines.push_back(std::string(41, '\t'));
+  lines.push_back(std::string(40, '\t'));
+  std::string names;
+  for (int i = 0; i < 10; ++i) names += "M\t\t";
+  lines.push_back(names);
+  for (const std::string& line : lines) {
+    std::string text;
+    text.reserve(TreeTextRoom(line.size(), 1));
+    const char* start = text.data();
+    std::vector<TreeNode> nodes;
+    AppendLogTree(line, nodes, text);
+    EXPECT_EQ(text.data(), start) << line;
+    std::vector<std::string> treeLines;
+    installlog::AppendTreeLines(line, treeLines);
+    std::string expected;
+    for (const std::string& l : treeLines) expected += l + "\r\n";
+    EXPECT_EQ(text, expected) << line;
+    if (!nodes.empty()) {
+      EXPECT_EQ(nodes[0].Text, treeLines[0]);
+      for (size_t i = 0; i < nodes[0].Children.size(); ++i)
+        EXPECT_EQ(nodes[0].Children[i].Text, treeLines[i + 1].substr(1));
+    }
+  }
 }
 
 TEST_F(LogViewTest, AFailingTreeFileIsReportedAndTheBuildStillEnds) {

@@ -69,5 +69,5 @@ QVariant LogTreeModel::data(const QModelIndex& index, int role) const {
   if (role != Qt::DisplayRole) return {};
   const TreeNode* node = Node(index);
   if (!node) return {};
-  return QString::fromStdString(node->Text);
+  return QString::fromUtf8(node->Text.data(), static_cast<qsizetype>(node->Text.size()));
 }
