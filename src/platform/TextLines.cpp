@@ -10,19 +10,22 @@ std::vector<std::string_view> LineViews(std::string_view content, bool stopAtNul
   std::vector<std::string_view> lines;
   size_t end = stopAtNul ? content.find('\0') : std::string_view::npos;
   if (end == std::string_view::npos) end = content.size();
+  const char* const text = content.data();
   size_t start = 0;
-  size_t i = 0;
-  while (i < end) {
-    char c = content[i];
-    if (c == '\r' || c == '\n') {
-      lines.push_back(content.substr(start, i - start));
-      if (c == '\r' && i + 1 < end && content[i + 1] == '\n') ++i;
-      start = ++i;
-    } else {
-      ++i;
+  while (start < end) {
+    // The next line break is the nearer of the next LF and the next CR
+    // (memchr finds each without looking at every byte in turn).
+    const void* lf = std::memchr(text + start, '\n', end - start);
+    const size_t lfAt = lf ? static_cast<size_t>(static_cast<const char*>(lf) - text) : end;
+    const void* cr = std::memchr(text + start, '\r', lfAt - start);
+    const size_t at = cr ? static_cast<size_t>(static_cast<const char*>(cr) - text) : lfAt;
+    if (at == end) {
+      lines.push_back(content.substr(start, end - start));  // the last line, without a break
+      break;
     }
+    lines.push_back(content.substr(start, at - start));
+    start = at + (text[at] == '\r' && at + 1 < end && text[at + 1] == '\n' ? 2 : 1);
   }
-  if (start < end) lines.push_back(content.substr(start, end - start));
   return lines;
 }
 

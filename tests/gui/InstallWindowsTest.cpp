@@ -9,12 +9,15 @@
 #include <QStatusBar>
 #include <QTreeView>
 #include <chrono>
+#include <tuple>
 
 #include "log/InstallLog.h"
 #include "platform/MainThread.h"
 #include "support/TestEnv.h"
 #include "support/ZipFixtures.h"
 #include "ui/TForm1.h"
+#include "ui/TForm11.h"
+#include "ui/qt/FormViews.h"
 #include "ui/qt/MainWindow.h"
 #include "ui/qt/QtDialogs.h"
 #include "ui/qt/QtMainThread.h"
@@ -156,4 +159,24 @@ TEST_F(InstallWindows, TheLogTreeViewAndTheFormsTreeFollowEachOther) {
   window->Render();
   EXPECT_EQ(rows->rowCount(), 0);
   EXPECT_FALSE(tree->currentIndex().isValid());
+}
+
+// The progress window takes the steps of one hand-off together: it shows
+// where they ended once the event loop turns, and a later hand-off moves it
+// again.
+TEST_F(InstallWindows, TheProgressWindowShowsWhereEachHandOffEnded) {
+  TForm11& progress = *form->Form11;
+  progress.Prepare(200);
+  std::unique_ptr<QDialog> view = CreateFormView(progress, window.get());
+  auto* bar = view->findChild<QProgressBar*>();
+  auto* label = view->findChild<QLabel*>(QString(), Qt::FindChildrenRecursively);
+  ASSERT_TRUE(bar && label);
+  for (const auto& [steps, value, percent] : {std::tuple{150, 150, "75%"}, std::tuple{25, 175, "88%"}}) {
+    for (int i = 0; i < steps; ++i) progress.ProgressStep();
+    QApplication::processEvents();
+    EXPECT_EQ(bar->value(), value);
+    EXPECT_EQ(bar->maximum(), 200);
+    EXPECT_EQ(label->text(), percent);
+  }
+  progress.OnRepaint = nullptr;  // the view goes first
 }

@@ -11,6 +11,11 @@ TEST(TextLines, EveryLineEndReadsTheSame) {
   EXPECT_EQ(textlines::SplitLines("a\r\n\r\nb"), (V{"a", "", "b"}));
   EXPECT_EQ(textlines::SplitLines(std::string("a\r\nb\0c\r\n", 8)), (V{"a", "b"}));
   EXPECT_EQ(textlines::SplitLines(""), V{});
+  // Mixed and doubled breaks: each CR, LF or CR LF ends one line.
+  EXPECT_EQ(textlines::SplitLines("a\n\rb"), (V{"a", "", "b"}));
+  EXPECT_EQ(textlines::SplitLines("\r\r\n"), (V{"", ""}));
+  EXPECT_EQ(textlines::SplitLines("a\rb\nc"), (V{"a", "b", "c"}));
+  EXPECT_EQ(textlines::SplitLines(std::string("a\r\0\nb", 5)), V{"a"});  // a CR just before the NUL
 }
 
 TEST(TextLines, WritesCrLfAfterEveryLine) {
