@@ -15,8 +15,7 @@ int FitRowsToHeight(StringGrid& grid) {
 
 void ResetGrid(StringGrid& grid, int count, int extraWidth, int column, int baseWidth, int fit) {
   grid.ClearSelection();  // the rows it stood for are gone
-  for (int r = 1; r < grid.RowCount(); ++r)
-    for (int c = 0; c < grid.ColCount(); ++c) grid.SetCell(c, r, "");
+  grid.ClearDataCells();
   if (count > fit) {
     grid.SetRowCount(count + 1);
     grid.SetColWidth(column, baseWidth + extraWidth - 18);

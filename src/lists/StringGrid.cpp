@@ -37,6 +37,12 @@ void StringGrid::SetCell(int col, int row, std::string value) {
   ++revision_;
 }
 
+void StringGrid::ClearDataCells() {
+  for (size_t r = 1; r < rows_.size(); ++r)
+    for (std::string& cell : rows_[r]) cell.clear();
+  ++revision_;
+}
+
 void StringGrid::ReorderRows(int first, const std::vector<int>& order) {
   if (first < 0 || first + static_cast<int>(order.size()) > RowCount()) return;
   std::vector<std::vector<std::string>> moved;

@@ -18,6 +18,8 @@ class StringGrid {
   // Cells outside the grid read as empty and are not written.
   const std::string& Cell(int col, int row) const;
   void SetCell(int col, int row, std::string value);
+  // Empties every cell below the heading row, keeping the row count.
+  void ClearDataCells();
 
   // Puts the rows in a new order: row first+i becomes the row that stood
   // at first+order[i]. `order` must be a permutation of 0..order.size()-1.

@@ -161,7 +161,7 @@ void IniFile::Parse(const std::string& contentIn) {
       lower.assign(e.name);
       for (char& c : lower)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-      std::vector<size_t>& sameKey = sec.index[lower];
+      KeyLines& sameKey = sec.index[lower];
       e.repeated = !sameKey.empty();
       sameKey.push_back(sec.entries.size());
       ++sec.liveKeys;
@@ -283,8 +283,9 @@ void IniFile::WriteString(const std::string& section, const std::string& key, co
   if (pos + 1 != sec->entries.size()) {
     // Entries after the insertion point moved: renumber their index slots.
     for (auto& kv : sec->index)
-      for (auto& idx : kv.second)
+      kv.second.ForEach([pos](size_t& idx) {
         if (idx >= pos) ++idx;
+      });
   }
   sec->index[text::AsciiLower(Trim(key))].push_back(pos);
   ++sec->liveKeys;
@@ -304,7 +305,7 @@ bool IniFile::DeleteKey(const std::string& section, const std::string& key) {
   auto it = sec->index.find(text::AsciiLower(Trim(key)));
   if (it == sec->index.end() || it->second.empty()) return false;
   sec->entries[it->second.front()].deleted = true;
-  it->second.erase(it->second.begin());
+  it->second.pop_front();
   if (it->second.empty()) sec->index.erase(it);
   --sec->liveKeys;
   modified_ = true;

@@ -66,12 +66,40 @@ class IniFile {
     bool deleted = false;
     bool repeated = false;  // an earlier line of the file has the same key
   };
+  // The entries of one key, in file order. Nearly every key has one line,
+  // which is held without an allocation of its own.
+  class KeyLines {
+   public:
+    bool empty() const { return count_ == 0; }
+    size_t front() const { return first_; }
+    void push_back(size_t line) {
+      if (count_++ == 0)
+        first_ = line;
+      else
+        more_.push_back(line);
+    }
+    void pop_front() {
+      --count_;
+      if (more_.empty()) return;
+      first_ = more_.front();
+      more_.erase(more_.begin());
+    }
+    template <class Change>
+    void ForEach(Change change) {
+      if (count_ > 0) change(first_);
+      for (size_t& line : more_) change(line);
+    }
+
+   private:
+    size_t first_ = 0, count_ = 0;
+    std::vector<size_t> more_;
+  };
   struct Section {
     std::string header;  // the "[Name]" line as read, empty for text before any section
     std::string name;
     std::vector<Entry> entries;
     size_t liveKeys = 0;
-    std::unordered_map<std::string, std::vector<size_t>> index;  // lower-case key -> entries
+    std::unordered_map<std::string, KeyLines> index;  // lower-case key -> entries
   };
 
   Section* FindSection(const std::string& name);

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "platform/Files.h"
+#include "platform/FolderFiles.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -40,6 +41,40 @@ TEST(ListFileNames, AFaultedOrMissingFolderListsNothing) {
   EXPECT_TRUE(files::ListFileNames(dir.Path()).empty());
   files::SetFaultHook({});
   EXPECT_EQ(files::ListFileNames(dir.Path()).size(), 1u);
+}
+
+// The case-insensitive look-up over one listing, with enough files that the
+// flat table's probes cross each other.
+TEST(FolderFiles, FindsEverySpellingAndPrefersTheExactOne) {
+  TempDir dir;
+  for (int i = 0; i < 3000; ++i) WriteFile(dir / ("File" + std::to_string(i) + ".uxx"), "");
+  WriteFile(dir / "Map.ut2", "");
+  WriteFile(dir / "MAP.ut2", "");
+  WriteFile(dir / "map.UT2", "");
+  std::filesystem::create_directory(dir / "folder.uxx");
+  files::FolderFiles folder(dir.Path());
+
+  // No exact spelling: any of the others.
+  const std::optional<std::string> some = folder.Find("map.ut2");
+  ASSERT_TRUE(some.has_value());
+  EXPECT_TRUE(*some == dir / "Map.ut2" || *some == dir / "MAP.ut2" || *some == dir / "map.UT2") << *some;
+  ASSERT_TRUE(folder.Find("MAP.ut2").has_value());
+  EXPECT_EQ(*folder.Find("MAP.ut2"), dir / "MAP.ut2");
+  EXPECT_EQ(*folder.Find("Map.ut2"), dir / "Map.ut2");
+  std::vector<std::string> all = folder.FindAll("mAp.Ut2");
+  std::sort(all.begin(), all.end());
+  EXPECT_EQ(all, (std::vector<std::string>{dir / "MAP.ut2", dir / "Map.ut2", dir / "map.UT2"}));
+  for (int i = 0; i < 3000; i += 7) {
+    const std::string name = "file" + std::to_string(i) + ".uxx";
+    EXPECT_TRUE(folder.HasLowerCaseName(name)) << name;
+    EXPECT_EQ(folder.Find("FILE" + std::to_string(i) + ".UXX"), dir / ("File" + std::to_string(i) + ".uxx"));
+  }
+  EXPECT_FALSE(folder.HasLowerCaseName("file3000.uxx"));
+  EXPECT_FALSE(folder.HasLowerCaseName("folder.uxx"));
+  EXPECT_FALSE(folder.Find("File1.uxx.bak").has_value());
+  EXPECT_TRUE(folder.FindAll("nothing").empty());
+  EXPECT_FALSE(files::FolderFiles("").Find("Map.ut2").has_value());
+  EXPECT_FALSE(files::FolderFiles(dir / "missing/").Find("Map.ut2").has_value());
 }
 
 TEST(RenameFile, RefusesAndAllowsTheSameMovesAsBefore) {
