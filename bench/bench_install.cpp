@@ -173,6 +173,9 @@ double TimeInstallOverLog(const std::string& archives, int oldRecords) {
   TForm1& form = app.Start(false);
   std::vector<std::string> paths;
   for (int n = 0; n < kArchives; ++n) paths.push_back(archives + "small" + std::to_string(n) + ".zip");
+  // A player's log was written long before: on disk, not waiting in the
+  // page cache for the run's first synced append to flush it.
+  RunShell("sync");
   auto start = Clock::now();
   form.StartInstallRun(paths);
   app.WaitForWorkers();

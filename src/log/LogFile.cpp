@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "log/InstallLog.h"
@@ -12,14 +13,36 @@
 namespace installlog {
 namespace {
 
-std::string AsciiUpper(const std::string& s) {
-  std::string out = s;
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
+char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+size_t FirstFieldLength(const std::string& line) { return std::min(line.find('\t'), line.size()); }
+
+// FNV-1a over the first field with ASCII letters upper-cased.
+uint64_t FirstFieldKey(const std::string& line) {
+  uint64_t hash = 1469598103934665603ull;
+  for (size_t i = 0, n = FirstFieldLength(line); i < n; ++i)
+    hash = (hash ^ static_cast<unsigned char>(AsciiUpper(line[i]))) * 1099511628211ull;
+  return hash;
 }
 
-std::string FirstField(const std::string& line) { return line.substr(0, line.find('\t')); }
+bool SameFirstField(const std::string& a, const std::string& b) {
+  const size_t n = FirstFieldLength(a);
+  if (FirstFieldLength(b) != n) return false;
+  for (size_t i = 0; i < n; ++i)
+    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
+  return true;
+}
+
+// Whether `content` is exactly `lines`, each ended by CR LF, as writing them
+// whole gives; checked in place, without making that text.
+bool IsWholeWriteOf(const std::string& content, const std::vector<std::string>& lines) {
+  size_t at = 0;
+  for (const std::string& line : lines) {
+    if (content.compare(at, line.size(), line) != 0 || content.compare(at + line.size(), 2, "\r\n") != 0) return false;
+    at += line.size() + 2;
+  }
+  return at == content.size();
+}
 
 bool SameLocaleText(const std::string& a, const std::string& b) { return text::LocaleUpper(a) == text::LocaleUpper(b); }
 
@@ -86,7 +109,7 @@ void LogFile::Load() {
     size_t start = 0;
     while (content.compare(start, bom.size(), bom) == 0) start += bom.size();
     if (start > 0) lines_ = textlines::SplitLines(content.substr(start));
-    plain_ = start == 0 && content == textlines::JoinLines(lines_);
+    plain_ = start == 0 && IsWholeWriteOf(content, lines_);
     // Stat again: a change between the stat and the read must not pass
     // for what was read.
     if (!(Look(path_) == seen_)) seen_ = Seen{};
@@ -100,15 +123,17 @@ void LogFile::Refresh() {
   if (!loaded_ || !(Look(path_) == seen_) || seen_.size < 0) Load();
 }
 
-void LogFile::IndexLine(size_t i) { byFirstField_.emplace(AsciiUpper(FirstField(lines_[i])), i); }
+void LogFile::IndexLine(size_t i) { byFirstField_.emplace(FirstFieldKey(lines_[i]), i); }
 
 bool LogFile::HasSameRecord(const std::string& record) const {
   if (record.find('\t') == std::string::npos) return HasSameRecordIn(lines_, record);
   // Both ways of being the same need the line's first field to be the
-  // record's, ASCII case ignored; the oldest such line is checked first.
-  auto range = byFirstField_.equal_range(AsciiUpper(FirstField(record)));
+  // record's, ASCII case ignored. Lines whose field only shares its hash
+  // are left out here.
+  auto range = byFirstField_.equal_range(FirstFieldKey(record));
   std::vector<std::string> candidates;
-  for (auto it = range.first; it != range.second; ++it) candidates.push_back(lines_[it->second]);
+  for (auto it = range.first; it != range.second; ++it)
+    if (SameFirstField(lines_[it->second], record)) candidates.push_back(lines_[it->second]);
   return HasSameRecordIn(candidates, record);
 }
 

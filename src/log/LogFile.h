@@ -71,9 +71,11 @@ class LogFile {
 
   std::string path_;
   std::vector<std::string> lines_;
-  // Lines by their first field, ASCII upper-cased: a record can only be the
-  // same as a line that begins with the same file name.
-  std::unordered_multimap<std::string, size_t> byFirstField_;
+  // Lines by a hash of their first field, ASCII upper-cased: a record can
+  // only be the same as a line that begins with the same file name. A hash
+  // rather than the name itself, so that reading a log of 20,000 records
+  // makes no string per line for its index.
+  std::unordered_multimap<uint64_t, size_t> byFirstField_;
   // The file held exactly JoinLines(lines_) when last seen.
   bool plain_ = false;
   bool loaded_ = false;
