@@ -19,6 +19,7 @@
 
 #include "InstallSet.h"
 #include "LogSet.h"
+#include "WindowProgram.h"
 #include "demo/DemoGame.h"
 #include "log/InstallLog.h"
 #include "platform/LocalDates.h"
@@ -33,50 +34,19 @@
 #include "ui/qt/QtMainThread.h"
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using benchwindow::Clock;
 
 namespace {
 
-double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+using benchwindow::Fail;
+using benchwindow::Median;
+using benchwindow::Seconds;
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
-void Fail(const std::string& what) {
-  std::fprintf(stderr, "%s\n", what.c_str());
-  std::exit(1);
-}
-
-// The main window as the program builds it.
-struct Program {
-  Program(const std::string& home, const registry::Registry& reg) : form(home, reg, dialogs) {
-    mainthread::SetDispatcher(&dispatcher);
-    form.CreateSecondaryForms();
-    window = std::make_unique<MainWindow>(form);
-    dialogs.SetParent(window.get());
-    dialogs.AfterModal = [this] { window->Render(); };
-    dispatcher.AfterStep = [this] { window->Render(); };
-    form.OnRepaint = [this] { window->Render(); };
-    window->show();
+// Built as the program builds it, with its first events handled.
+struct Program : benchwindow::Program {
+  Program(const std::string& home, const registry::Registry& reg) : benchwindow::Program(home, reg) {
     QCoreApplication::processEvents();
   }
-  ~Program() {
-    form.FinishWork();
-    window.reset();
-    mainthread::SetDispatcher(nullptr);
-  }
-  // Runs the event loop as the program does until the condition holds.
-  template <typename Done>
-  void RunUntil(Done done) {
-    while (!done()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    QCoreApplication::processEvents();
-  }
-  QtDialogs dialogs;
-  QtMainThread dispatcher;
-  TForm1 form;
-  std::unique_ptr<MainWindow> window;
 };
 
 double TimeGuiInstall(const std::string& archives) {

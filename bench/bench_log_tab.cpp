@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "LogSet.h"
+#include "WindowProgram.h"
 #include "platform/LocalDates.h"
 #include "platform/MainThread.h"
 #include "settings/ShippedSettings.h"
@@ -38,56 +39,23 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using benchwindow::Clock;
 
-double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+using benchwindow::Fail;
+using benchwindow::Median;
+using benchwindow::Program;
+using benchwindow::Seconds;
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
+// The build has ended and the window shows its tree.
+void RunUntilTreeShown(Program& program) {
+  program.RunUntil([&] { return program.form.LogViewState == 0; });
+  program.window->repaint();
 }
 
-void Fail(const std::string& what) {
-  std::fprintf(stderr, "%s\n", what.c_str());
-  std::exit(1);
+void CheckTree(const Program& program, int nodes) {
+  const int held = program.form.TreeView1.NodeCount();
+  if (held != nodes) Fail("the tree holds " + std::to_string(held));
 }
-
-// The main window as the program builds it (the steps of its main()).
-struct Program {
-  Program(const std::string& home, const registry::Registry& reg, int startTab) : form(home, reg, dialogs) {
-    mainthread::SetDispatcher(&dispatcher);
-    form.CreateSecondaryForms();
-    form.PageControl1.ActiveIndex = startTab;
-    window = std::make_unique<MainWindow>(form);
-    dialogs.SetParent(window.get());
-    dialogs.AfterModal = [this] { window->Render(); };
-    dispatcher.AfterStep = [this] { window->Render(); };
-    form.OnRepaint = [this] { window->Render(); };
-    window->show();
-  }
-  ~Program() {
-    form.FinishWork();
-    window.reset();
-    mainthread::SetDispatcher(nullptr);
-  }
-  template <typename Done>
-  void RunUntil(Done done) {
-    while (!done()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    QCoreApplication::processEvents();
-  }
-  // The build has ended and the window shows its tree.
-  void RunUntilTreeShown() {
-    RunUntil([&] { return form.LogViewState == 0; });
-    window->repaint();
-  }
-  void CheckTree(int nodes) {
-    if (form.TreeView1.NodeCount() != nodes) Fail("the tree holds " + std::to_string(form.TreeView1.NodeCount()));
-  }
-  QtDialogs dialogs;
-  QtMainThread dispatcher;
-  TForm1 form;
-  std::unique_ptr<MainWindow> window;
-};
 
 // A program folder with the shipped settings and a log of that many records
 // (none: no log).
@@ -176,9 +144,9 @@ void CompareWithC(int records, int rounds) {
     auto start = Clock::now();
     form.PageControl1.ActiveIndex = kTabInstallLog;
     program.window->Act(&TForm1::PageControl1Change);
-    program.RunUntilTreeShown();
+    RunUntilTreeShown(program);
     tab.push_back(Seconds(start));
-    program.CheckTree(records * 11);
+    CheckTree(program, records * 11);
   }
   const double a = Median(tab), b = Median(c);
   std::printf(
@@ -201,9 +169,9 @@ int ChildMain(int argc, char** argv) {
   FakeRegistry reg;
   reg.InstallUT2003(game);
   Program program(home, reg, kTabInstallLog);
-  program.RunUntilTreeShown();
+  RunUntilTreeShown(program);
   const double seconds = Seconds(start);
-  program.CheckTree(nodes);
+  CheckTree(program, nodes);
   if (program.form.PageControl1.ActiveIndex != kTabInstallLog || !program.window->isVisible()) return 1;
   std::printf("%.4f\n", seconds);
   std::fflush(stdout);

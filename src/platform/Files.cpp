@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <mutex>
 
 #include "platform/Text.h"
@@ -405,6 +406,52 @@ std::string ResolveLinks(const std::string& path) {
   return current;
 }
 
+namespace {
+
+// Writes `data` to a new file beside `target` and renames it over the
+// target, so that the target is never seen half written. `old` is the
+// target's stat when it existed: its mode is kept, and its owner where we
+// may give it. With `durable` the data reaches the disk before the rename.
+// On failure the temporary file goes and `fail` is called with the reason.
+void ReplaceThroughTemp(const std::string& target, const std::string& data, const struct stat* old, bool durable,
+                        const std::function<void(int)>& fail) {
+  const std::string temp = TempNameBeside(target);
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return fail(errno);
+  bool ok = WriteAll(fd, data.data(), data.size());
+  int err = errno;
+  if (ok && old) {
+    const bool ownerKept = ::fchown(fd, old->st_uid, old->st_gid) == 0;
+    (void)ownerKept;
+    if (::fchmod(fd, old->st_mode & 07777) != 0) {
+      ok = false;
+      err = errno;
+    }
+  }
+  if (durable) {
+    if (ok && ::fsync(fd) != 0) {
+      ok = false;
+      err = errno;
+    }
+    // A kill here leaves a complete temporary file beside the target.
+    StoppingPoint();
+  }
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    err = errno;
+  }
+  if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
+    ok = false;
+    err = errno;
+  }
+  if (!ok) {
+    ::unlink(temp.c_str());
+    fail(err);
+  }
+}
+
+}  // namespace
+
 void WriteFileAtomic(const std::string& path, const std::string& dataIn, const std::string& failureMessage,
                      bool keepTextAfterNul) {
   auto fail = [&](int err) {
@@ -434,38 +481,7 @@ void WriteFileAtomic(const std::string& path, const std::string& dataIn, const s
   } else if (errno != ENOENT) {
     fail(errno);
   }
-  std::string temp = TempNameBeside(target);
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) fail(errno);
-  bool ok = WriteAll(fd, data.data(), data.size());
-  int err = errno;
-  if (ok && existed) {
-    // Another owner only where we may give it; the mode always.
-    const bool ownerKept = ::fchown(fd, old.st_uid, old.st_gid) == 0;
-    (void)ownerKept;
-    if (::fchmod(fd, old.st_mode & 07777) != 0) {
-      ok = false;
-      err = errno;
-    }
-  }
-  if (ok && ::fsync(fd) != 0) {
-    ok = false;
-    err = errno;
-  }
-  // A kill here leaves a complete temporary file beside the target.
-  StoppingPoint();
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    err = errno;
-  }
-  if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
-    ok = false;
-    err = errno;
-  }
-  if (!ok) {
-    ::unlink(temp.c_str());
-    fail(err);
-  }
+  ReplaceThroughTemp(target, data, existed ? &old : nullptr, true, fail);
 }
 
 void WriteRebuiltFile(const std::string& path, const std::string& data) {
@@ -479,27 +495,7 @@ void WriteRebuiltFile(const std::string& path, const std::string& data) {
   // Root may write a file without write bits; the user who took them away
   // asked for it to stay as it is.
   if (existed && (old.st_mode & 0222) == 0) fail(EACCES);
-  const std::string temp = TempNameBeside(target);
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) fail(errno);
-  bool ok = WriteAll(fd, data.data(), data.size());
-  int err = errno;
-  if (ok && existed && ::fchmod(fd, old.st_mode & 07777) != 0) {
-    ok = false;
-    err = errno;
-  }
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    err = errno;
-  }
-  if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
-    ok = false;
-    err = errno;
-  }
-  if (!ok) {
-    ::unlink(temp.c_str());
-    fail(err);
-  }
+  ReplaceThroughTemp(target, data, existed ? &old : nullptr, false, fail);
 }
 
 bool AppendToFile(const std::string& path, const std::string& data) {
