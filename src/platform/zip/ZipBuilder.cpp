@@ -208,6 +208,15 @@ int ZipBuilder::Extract(const std::vector<bool>& wanted) {
       continue;
     }
     std::string target = ExtrBaseDir + bare;
+    // A whole staged file takes the entry's date and its bare name.
+    auto place = [&](StagedFile& staged) {
+      if (!files::SetFileTime(staged.Path(), dates::ToUnixTime(entry.DateTime())) || !staged.MoveTo(target)) {
+        fail(writeFailure);
+        return;
+      }
+      result.written = true;
+      ++written;
+    };
     if (!(ExtrOptions & ExtrOverWrite) && files::FileExists(target)) {
       result.reason = "A file of that name is there already";
       continue;
@@ -247,12 +256,7 @@ int ZipBuilder::Extract(const std::vector<bool>& wanted) {
         failWrite(errno);
         continue;
       }
-      if (!files::SetFileTime(staged.Path(), dates::ToUnixTime(entry.DateTime())) || !staged.MoveTo(target)) {
-        fail(writeFailure);
-        continue;
-      }
-      result.written = true;
-      ++written;
+      place(staged);
       continue;
     }
 
@@ -308,12 +312,7 @@ int ZipBuilder::Extract(const std::vector<bool>& wanted) {
       failWrite(errno);
       continue;
     }
-    if (!files::SetFileTime(staged.Path(), dates::ToUnixTime(entry.DateTime())) || !staged.MoveTo(target)) {
-      fail(writeFailure);
-      continue;
-    }
-    result.written = true;
-    ++written;
+    place(staged);
   }
   return written;
 }
