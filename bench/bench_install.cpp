@@ -79,23 +79,20 @@ InstallTimes TimeCorvane(const std::string& archives) {
   return times;
 }
 
-double TimeUnzip(const std::string& archives) {
+// Another extractor over every archive into one new folder; `command`
+// takes the archive as "$f" and the folder as "$out".
+double TimeExtractor(const std::string& archives, const std::string& command) {
   TempDir out;
   RunShell("sync");
   auto start = Clock::now();
-  RunShell("cd '" + archives + "' && for f in pack*.zip; do unzip -o -j -qq \"$f\" -d '" + out.Path() +
-           "' || exit 1; done");
+  RunShell("cd '" + archives + "' && out='" + out.Path() + "' && for f in pack*.zip; do " + command +
+           " || exit 1; done");
   return Seconds(start);
 }
 
-double TimeBsdtar(const std::string& archives) {
-  TempDir out;
-  RunShell("sync");
-  auto start = Clock::now();
-  RunShell("cd '" + archives + "' && for f in pack*.zip; do bsdtar -x -f \"$f\" -C '" + out.Path() +
-           "' || exit 1; done");
-  return Seconds(start);
-}
+double TimeUnzip(const std::string& archives) { return TimeExtractor(archives, "unzip -o -j -qq \"$f\" -d \"$out\""); }
+
+double TimeBsdtar(const std::string& archives) { return TimeExtractor(archives, "bsdtar -x -f \"$f\" -C \"$out\""); }
 
 // The Install Log tab over 5,000 records of 10 files: from the refresh to
 // the filled tree.

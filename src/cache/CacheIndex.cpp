@@ -56,8 +56,7 @@ void CacheIndex::Close() {
 }
 
 std::string CacheFolderFiles::CacheFileOf(const std::string& cacheName) const {
-  if (auto plain = Find(cacheName + ".uxx")) return *plain;
-  if (auto generation = Find(cacheName + "-1.uxx")) return *generation;
+  if (auto listed = ListedCacheFileOf(cacheName)) return *listed;
   return Folder() + cacheName + "-1.uxx";
 }
 

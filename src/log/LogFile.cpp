@@ -103,12 +103,11 @@ void LogFile::Load() {
   seen_ = Look(path_);
   if (files::FileExists(path_)) {
     const std::string content = files::ReadWholeFile(path_);
-    lines_ = textlines::SplitLines(content);
     // A byte-order mark is no part of the first line.
     static const std::string bom = "\xEF\xBB\xBF";
     size_t start = 0;
     while (content.compare(start, bom.size(), bom) == 0) start += bom.size();
-    if (start > 0) lines_ = textlines::SplitLines(content.substr(start));
+    lines_ = textlines::SplitLines(start > 0 ? content.substr(start) : content);
     plain_ = start == 0 && IsWholeWriteOf(content, lines_);
     // Stat again: a change between the stat and the read must not pass
     // for what was read.

@@ -408,6 +408,24 @@ std::string ResolveLinks(const std::string& path) {
 
 namespace {
 
+// The file a whole-file write of `path` replaces, links followed, with its
+// stat in `old` when it exists. Calls `fail` (which throws) when the write
+// is refused: an injected fault, a target that cannot be looked at, a
+// folder, or a file without write bits
+// (root may write one, but the user who took the bits away asked for it to
+// stay as it is).
+std::string WritableTarget(const std::string& path, struct stat& old, bool& existed,
+                           const std::function<void(int)>& fail) {
+  if (Faulted(FileOp::Write, path)) fail(errno);
+  std::string target = ResolveLinks(path);
+  if (target != path && Faulted(FileOp::Write, target)) fail(errno);
+  existed = ::stat(target.c_str(), &old) == 0;
+  if (!existed && errno != ENOENT) fail(errno);
+  if (existed && S_ISDIR(old.st_mode)) fail(EISDIR);
+  if (existed && (old.st_mode & 0222) == 0) fail(EACCES);
+  return target;
+}
+
 // Writes `data` to a new file beside `target` and renames it over the
 // target, so that the target is never seen half written. `old` is the
 // target's stat when it existed: its mode is kept, and its owner where we
@@ -458,17 +476,11 @@ void WriteFileAtomic(const std::string& path, const std::string& dataIn, const s
     throw FileError(!failureMessage.empty() ? failureMessage
                                             : "Cannot write file \"" + path + "\". " + std::strerror(err));
   };
-  if (Faulted(FileOp::Write, path)) fail(errno);
-  const std::string target = ResolveLinks(path);
-  if (target != path && Faulted(FileOp::Write, target)) fail(errno);
-  std::string data = dataIn;
   struct stat old {};
-  const bool existed = ::stat(target.c_str(), &old) == 0;
+  bool existed = false;
+  const std::string target = WritableTarget(path, old, existed, fail);
+  std::string data = dataIn;
   if (existed) {
-    if (S_ISDIR(old.st_mode)) fail(EISDIR);
-    // Root may write a file without write bits; the user who took them
-    // away asked for it to stay as it is.
-    if ((old.st_mode & 0222) == 0) fail(EACCES);
     std::string before;
     try {
       before = ReadWholeFile(target);
@@ -478,23 +490,15 @@ void WriteFileAtomic(const std::string& path, const std::string& dataIn, const s
     }
     const size_t nul = before.find('\0');
     if (keepTextAfterNul && nul != std::string::npos) data.append(before, nul, std::string::npos);
-  } else if (errno != ENOENT) {
-    fail(errno);
   }
   ReplaceThroughTemp(target, data, existed ? &old : nullptr, true, fail);
 }
 
 void WriteRebuiltFile(const std::string& path, const std::string& data) {
   auto fail = [&](int err) { throw FileError("Cannot write file \"" + path + "\". " + std::strerror(err)); };
-  if (Faulted(FileOp::Write, path)) fail(errno);
-  const std::string target = ResolveLinks(path);
-  if (target != path && Faulted(FileOp::Write, target)) fail(errno);
   struct stat old {};
-  const bool existed = ::stat(target.c_str(), &old) == 0;
-  if (existed && S_ISDIR(old.st_mode)) fail(EISDIR);
-  // Root may write a file without write bits; the user who took them away
-  // asked for it to stay as it is.
-  if (existed && (old.st_mode & 0222) == 0) fail(EACCES);
+  bool existed = false;
+  const std::string target = WritableTarget(path, old, existed, fail);
   ReplaceThroughTemp(target, data, existed ? &old : nullptr, false, fail);
 }
 
