@@ -46,8 +46,8 @@ std::string_view Unquote(std::string_view v) {
 
 // What ReadString gives for a value: cut at a NUL byte, as a C string is,
 // and at the profile readers' length.
-std::string ReadableValue(const std::string& value) {
-  const std::string_view v(value.data(), std::min(value.find('\0'), value.size()));
+std::string ReadableValue(std::string_view value) {
+  const std::string_view v = value.substr(0, std::min(value.find('\0'), value.size()));
   return std::string(v.substr(0, kMaxValueLength));
 }
 
@@ -106,86 +106,102 @@ IniFile::IniFile(std::string path) : path_(std::move(path)) {
   if (sections_.empty()) sections_.push_back(Section{});
 }
 
-void IniFile::Parse(const std::string& contentIn) {
+void IniFile::Parse(std::string content) {
   // An editor that added a byte-order mark to a file that had one already
   // leaves several; all of them go, or the first section would not be seen.
   size_t start = 0;
-  while (contentIn.compare(start, kBom.size(), kBom) == 0) start += kBom.size();
+  while (content.compare(start, kBom.size(), kBom) == 0) start += kBom.size();
+  // Lines are held as 32-bit offsets into the text.
+  if (content.size() - start >= kNone) throw files::FileError(path_ + ": the file is too large");
   hadBom_ = start > 0;
+  content.erase(0, start);
+  text_ = std::move(content);
+  owned_.clear();
   sections_.clear();
   sectionIndex_.clear();
   sections_.push_back(Section{});  // lines before the first section
+  const std::string_view text(text_);
+  auto offset = [&](std::string_view part) {
+    return part.empty() ? 0u : static_cast<uint32_t>(part.data() - text.data());
+  };
   // A NUL byte does not end the text here: what follows it is kept and
   // written back like any other line.
-  std::vector<std::string> lines = textlines::SplitLines(contentIn.substr(start), false);
+  const std::vector<std::string_view> lines = textlines::LineViews(text, false);
   // Each section's room, made once: at most as many keys as it has lines
   // (the lines before the first section hold none).
   std::vector<size_t> sectionLines(1, 0);
-  for (const auto& line : lines) {
+  for (std::string_view line : lines) {
     const std::string_view t = TrimView(line);
     if (!t.empty() && t.front() == '[')
       sectionLines.push_back(0);
     else
       ++sectionLines.back();
   }
-  std::string lower;
-  for (auto& line : lines) {
+  sections_.reserve(sectionLines.size());
+  for (std::string_view line : lines) {
     const std::string_view t = TrimView(line);
     if (!t.empty() && t.front() == '[') {
       size_t close = t.find(']');
       Section s;
-      s.header = line;
+      s.header = std::string(line);
       s.name = std::string(TrimView(t.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1)));
       s.entries.reserve(sectionLines[sections_.size()]);
-      s.index.reserve(sectionLines[sections_.size()]);
+      s.index.Reserve(sectionLines[sections_.size()]);
       sections_.push_back(std::move(s));
       sectionIndex_.emplace(text::AsciiLower(sections_.back().name), sections_.size() - 1);
       continue;
     }
     Entry e;
+    e.rawOffset = offset(line);
+    e.rawLength = static_cast<uint32_t>(line.size());
     Section& sec = sections_.back();
+    std::string_view name;
     if (!t.empty() && t.front() != ';' && !sec.header.empty()) {
-      size_t eq = t.find('=');
-      e.kind = Entry::Key;
-      if (eq == std::string_view::npos) {
-        e.name = std::string(t);  // a key without a value
-      } else {
-        e.name = std::string(TrimView(t.substr(0, eq)));
-        e.value = std::string(Unquote(TrimView(t.substr(eq + 1))));
+      const size_t eq = t.find('=');
+      name = eq == std::string_view::npos ? t : TrimView(t.substr(0, eq));  // a key may have no value
+      if (!name.empty() && eq != std::string_view::npos) {
+        const std::string_view value = Unquote(TrimView(t.substr(eq + 1)));
+        e.valueOffset = offset(value);
+        e.valueLength = static_cast<uint32_t>(value.size());
         e.hasValue = true;
       }
-      if (e.name.empty()) e.kind = Entry::Other;
     }
-    e.raw = std::move(line);
-    if (e.kind == Entry::Key) {
-      lower.assign(e.name);
-      for (char& c : lower)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-      KeyLines& sameKey = sec.index[lower];
-      e.repeated = !sameKey.empty();
-      sameKey.push_back(sec.entries.size());
+    if (!name.empty()) {
+      e.isKey = true;
+      e.nameOffset = offset(name);
+      e.nameLength = static_cast<uint32_t>(name.size());
+      const uint32_t at = static_cast<uint32_t>(sec.entries.size());
+      nocase::Index::Slot& keyLines =
+          sec.index.FindOrAdd(name, nocase::Hash(name), [&](uint32_t i) { return Name(sec.entries[i]); });
+      if (keyLines.first == kNone) {
+        keyLines.first = keyLines.last = at;
+      } else {
+        e.repeated = true;
+        sec.entries[keyLines.last].nextSame = at;
+        keyLines.last = at;
+      }
       ++sec.liveKeys;
     }
-    sec.entries.push_back(std::move(e));
+    sec.entries.push_back(e);
   }
 }
 
 IniFile::Section* IniFile::FindSection(const std::string& name) {
-  auto it = sectionIndex_.find(text::AsciiLower(Trim(name)));
-  return it == sectionIndex_.end() ? nullptr : &sections_[it->second];
+  return const_cast<Section*>(static_cast<const IniFile*>(this)->FindSection(name));
 }
 
 const IniFile::Section* IniFile::FindSection(const std::string& name) const {
-  auto it = sectionIndex_.find(text::AsciiLower(Trim(name)));
+  auto it = sectionIndex_.find(text::AsciiLower(std::string(TrimView(name))));
   return it == sectionIndex_.end() ? nullptr : &sections_[it->second];
 }
 
 const IniFile::Entry* IniFile::FindKey(const std::string& section, const std::string& key) const {
   const Section* sec = FindSection(section);
   if (!sec) return nullptr;
-  auto it = sec->index.find(text::AsciiLower(Trim(key)));
-  if (it == sec->index.end() || it->second.empty()) return nullptr;
-  return &sec->entries[it->second.front()];
+  const std::string_view k = TrimView(key);
+  const nocase::Index::Slot* lines =
+      sec->index.Find(k, nocase::Hash(k), [&](uint32_t i) { return Name(sec->entries[i]); });
+  return lines ? &sec->entries[lines->first] : nullptr;
 }
 
 IniFile::Entry* IniFile::FindKey(const std::string& section, const std::string& key) {
@@ -195,7 +211,7 @@ IniFile::Entry* IniFile::FindKey(const std::string& section, const std::string& 
 std::string IniFile::ReadString(const std::string& section, const std::string& key, const std::string& def) const {
   const Entry* e = FindKey(section, key);
   if (!e || !e->hasValue) return def;
-  return ReadableValue(e->value);
+  return ReadableValue(Value(*e));
 }
 
 std::vector<IniFile::KeyValue> IniFile::ReadSectionValues(const std::string& section) const {
@@ -203,22 +219,20 @@ std::vector<IniFile::KeyValue> IniFile::ReadSectionValues(const std::string& sec
   const Section* sec = FindSection(section);
   if (!sec) return keys;
   keys.reserve(sec->liveKeys);
-  std::string lower;
   for (const auto& e : sec->entries) {
-    if (e.kind != Entry::Key || e.deleted) continue;
+    if (!e.isKey || e.deleted) continue;
     KeyValue kv;
-    kv.name = e.name;
+    const std::string_view name = Name(e);
+    kv.name = std::string(name);
     // A repeated key reads as its first line still there, as ReadString
     // gives it; any other line is its key's first.
     const Entry* first = &e;
     if (e.repeated) {
-      lower.assign(e.name);
-      for (char& c : lower)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-      auto it = sec->index.find(lower);
-      if (it != sec->index.end() && !it->second.empty()) first = &sec->entries[it->second.front()];
+      const nocase::Index::Slot* lines =
+          sec->index.Find(name, nocase::Hash(name), [&](uint32_t i) { return Name(sec->entries[i]); });
+      if (lines) first = &sec->entries[lines->first];
     }
-    if (first->hasValue) kv.value = ReadableValue(first->value);
+    if (first->hasValue) kv.value = ReadableValue(Value(*first));
     keys.push_back(std::move(kv));
   }
   return keys;
@@ -250,16 +264,21 @@ std::vector<std::string> IniFile::ReadSection(const std::string& section) const 
   if (!sec) return keys;
   keys.reserve(sec->liveKeys);
   for (const auto& e : sec->entries)
-    if (e.kind == Entry::Key && !e.deleted) keys.push_back(e.name);
+    if (e.isKey && !e.deleted) keys.emplace_back(Name(e));
   return keys;
 }
 
 void IniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
   modified_ = true;
   if (Entry* e = FindKey(section, key)) {
-    e->value = value;
+    // The line is written again from its name and the new value.
+    if (e->owned == kNone) {
+      owned_.push_back(OwnedLine{std::string(Name(*e)), value});
+      e->owned = static_cast<uint32_t>(owned_.size() - 1);
+    } else {
+      owned_[e->owned].value = value;
+    }
     e->hasValue = true;
-    e->raw.clear();  // rewritten from name and value
     return;
   }
   Section* sec = FindSection(section);
@@ -272,22 +291,29 @@ void IniFile::WriteString(const std::string& section, const std::string& key, co
     sec = &sections_.back();
   }
   // After the section's last key, before any blank or comment lines that end it.
-  size_t pos = sec->entries.size();
-  while (pos > 0 && sec->entries[pos - 1].kind != Entry::Key) --pos;
+  uint32_t pos = static_cast<uint32_t>(sec->entries.size());
+  while (pos > 0 && !sec->entries[pos - 1].isKey) --pos;
   Entry e;
-  e.kind = Entry::Key;
-  e.name = Trim(key);
-  e.value = value;
+  e.isKey = true;
   e.hasValue = true;
-  sec->entries.insert(sec->entries.begin() + static_cast<long>(pos), std::move(e));
+  owned_.push_back(OwnedLine{Trim(key), value});
+  e.owned = static_cast<uint32_t>(owned_.size() - 1);
+  sec->entries.insert(sec->entries.begin() + static_cast<long>(pos), e);
   if (pos + 1 != sec->entries.size()) {
-    // Entries after the insertion point moved: renumber their index slots.
-    for (auto& kv : sec->index)
-      kv.second.ForEach([pos](size_t& idx) {
-        if (idx >= pos) ++idx;
-      });
+    // Entries after the insertion point moved: renumber what points at them.
+    auto shift = [pos](uint32_t& line) {
+      if (line != kNone && line >= pos) ++line;
+    };
+    for (Entry& other : sec->entries) shift(other.nextSame);
+    sec->index.ForEach([&](nocase::Index::Slot& lines) {
+      shift(lines.first);
+      shift(lines.last);
+    });
   }
-  sec->index[text::AsciiLower(Trim(key))].push_back(pos);
+  const std::string_view name = owned_.back().name;
+  nocase::Index::Slot& lines =
+      sec->index.FindOrAdd(name, nocase::Hash(name), [&](uint32_t i) { return Name(sec->entries[i]); });
+  lines.first = lines.last = pos;
   ++sec->liveKeys;
 }
 
@@ -302,11 +328,15 @@ void IniFile::WriteBool(const std::string& section, const std::string& key, bool
 bool IniFile::DeleteKey(const std::string& section, const std::string& key) {
   Section* sec = FindSection(section);
   if (!sec) return false;
-  auto it = sec->index.find(text::AsciiLower(Trim(key)));
-  if (it == sec->index.end() || it->second.empty()) return false;
-  sec->entries[it->second.front()].deleted = true;
-  it->second.pop_front();
-  if (it->second.empty()) sec->index.erase(it);
+  const std::string_view k = TrimView(key);
+  nocase::Index::Slot* lines = sec->index.Find(k, nocase::Hash(k), [&](uint32_t i) { return Name(sec->entries[i]); });
+  if (!lines) return false;
+  Entry& e = sec->entries[lines->first];
+  e.deleted = true;
+  if (e.nextSame == kNone)
+    sec->index.Erase(lines);
+  else
+    lines->first = e.nextSame;
   --sec->liveKeys;
   modified_ = true;
   return true;
@@ -317,19 +347,21 @@ std::string IniFile::Serialize() const {
   size_t total = kBom.size();
   for (const auto& sec : sections_) {
     total += sec.header.size() + 2;
-    for (const auto& e : sec.entries) total += e.raw.size() + e.name.size() + e.value.size() + 3;
+    for (const auto& e : sec.entries)
+      total += (e.owned != kNone ? owned_[e.owned].name.size() + owned_[e.owned].value.size() + 1 : e.rawLength) + 2;
   }
   std::string out;
   out.reserve(total);
   if (hadBom_) out += kBom;
+  const std::string_view text(text_);
   for (const auto& sec : sections_) {
     if (!sec.header.empty()) out.append(sec.header).append("\r\n");
     for (const auto& e : sec.entries) {
       if (e.deleted) continue;
-      if (!e.raw.empty() || e.kind != Entry::Key)
-        out += e.raw;
+      if (e.owned != kNone)
+        out.append(owned_[e.owned].name).append("=").append(owned_[e.owned].value);
       else
-        out.append(e.name).append("=").append(e.value);
+        out.append(text.substr(e.rawOffset, e.rawLength));
       out += "\r\n";
     }
   }

@@ -12,8 +12,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/NoCaseIndex.h"
 
 namespace ini {
 
@@ -57,62 +60,53 @@ class IniFile {
   std::string Serialize() const;
 
  private:
+  static constexpr uint32_t kNone = nocase::Index::kNone;
+  // A line of a section. Lines read from the file point into its text,
+  // kept once; a key written since holds its name and value in owned_.
+  // Entries own nothing, so a file of many keys frees at once.
   struct Entry {
-    enum Kind { Key, Other } kind = Other;
-    std::string raw;    // the line as read (kept for lines we do not change)
-    std::string name;   // key name as written in the file
-    std::string value;  // value, when hasValue
+    uint32_t rawOffset = 0, rawLength = 0;  // the line as read
+    uint32_t nameOffset = 0, nameLength = 0;
+    uint32_t valueOffset = 0, valueLength = 0;
+    uint32_t owned = kNone;     // index in owned_ once written
+    uint32_t nextSame = kNone;  // the next line of the same key
+    bool isKey = false;
     bool hasValue = false;
     bool deleted = false;
     bool repeated = false;  // an earlier line of the file has the same key
   };
-  // The entries of one key, in file order. Nearly every key has one line,
-  // which is held without an allocation of its own.
-  class KeyLines {
-   public:
-    bool empty() const { return count_ == 0; }
-    size_t front() const { return first_; }
-    void push_back(size_t line) {
-      if (count_++ == 0)
-        first_ = line;
-      else
-        more_.push_back(line);
-    }
-    void pop_front() {
-      --count_;
-      if (more_.empty()) return;
-      first_ = more_.front();
-      more_.erase(more_.begin());
-    }
-    template <class Change>
-    void ForEach(Change change) {
-      if (count_ > 0) change(first_);
-      for (size_t& line : more_) change(line);
-    }
-
-   private:
-    size_t first_ = 0, count_ = 0;
-    std::vector<size_t> more_;
+  struct OwnedLine {
+    std::string name, value;
   };
   struct Section {
     std::string header;  // the "[Name]" line as read, empty for text before any section
     std::string name;
     std::vector<Entry> entries;
     size_t liveKeys = 0;
-    std::unordered_map<std::string, KeyLines> index;  // lower-case key -> entries
+    nocase::Index index;  // key -> its live lines, first and last
   };
 
+  std::string_view Name(const Entry& e) const {
+    return e.owned != kNone ? std::string_view(owned_[e.owned].name)
+                            : std::string_view(text_).substr(e.nameOffset, e.nameLength);
+  }
+  std::string_view Value(const Entry& e) const {
+    return e.owned != kNone ? std::string_view(owned_[e.owned].value)
+                            : std::string_view(text_).substr(e.valueOffset, e.valueLength);
+  }
   Section* FindSection(const std::string& name);
   const Section* FindSection(const std::string& name) const;
   const Entry* FindKey(const std::string& section, const std::string& key) const;
   Entry* FindKey(const std::string& section, const std::string& key);
-  void Parse(const std::string& content);
+  void Parse(std::string content);
 
   std::string path_;
   bool existed_ = false;
   bool modified_ = false;
   bool hadBom_ = false;
   std::string readError_;
+  std::string text_;  // the file as read, without its byte-order marks
+  std::vector<OwnedLine> owned_;
   std::vector<Section> sections_;
   std::unordered_map<std::string, size_t> sectionIndex_;  // lower-case name -> first section
 };
