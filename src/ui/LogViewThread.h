@@ -1,9 +1,10 @@
 #pragma once
 // The worker that turns the install log into the tree of the Install Log
 // tab. It owns the log's text, sees its lines in place, and builds the
-// tree itself, the nodes and the tree text side by side; advancing the
-// progress window (a step per batch of lines), handing the tree over and
-// writing LogTreeView.log run on the main thread.
+// tree itself, the nodes and the tree text side by side, and writes the
+// tree text to LogTreeView.log once the tree is handed over; advancing the
+// progress window (a step per batch of lines) and handing the tree over run
+// on the main thread.
 #include <memory>
 #include <string>
 #include <string_view>

@@ -7,6 +7,7 @@
 
 #include "support/TestEnv.h"
 #include "support/UmodFixtures.h"
+#include "umod/BitMirror.h"
 #include "umod/UmodPackage.h"
 
 using umodfixture::MakeUmod;
@@ -67,6 +68,29 @@ TEST(UmodPackage, ChecksumMatchesTheKnownVectors) {
   EXPECT_EQ(umod::Crc32(large.data(), large.size()), expected);
   for (size_t cut : {size_t{1}, size_t{16383}, size_t{16384}, size_t{40001}})
     EXPECT_EQ(umod::Crc32(large.data() + cut, large.size() - cut, umod::Crc32(large.data(), cut)), expected) << cut;
+}
+
+// Every way of mirroring that this processor can run gives each byte's bits
+// reversed, at every length and tail (the wide ways finish with narrower ones).
+TEST(UmodPackage, EveryBitMirrorReversesEachByte) {
+  std::string input;
+  for (int i = 0; i < 1000; ++i) input.push_back(static_cast<char>(i * 37 + (i >> 3)));
+  std::string expected;
+  for (unsigned char b : input) {
+    unsigned char r = 0;
+    for (int k = 0; k < 8; ++k)
+      if (b & (1u << k)) r = static_cast<unsigned char>(r | (0x80u >> k));
+    expected.push_back(static_cast<char>(r));
+  }
+  for (const umod::mirror::Way& way : umod::mirror::Ways()) {
+    if (!way.available) continue;
+    for (size_t length : {0, 1, 7, 8, 15, 16, 17, 31, 32, 33, 63, 64, 65, 999, 1000}) {
+      std::string out(length, '\0');
+      way.mirror(reinterpret_cast<const unsigned char*>(input.data()), reinterpret_cast<unsigned char*>(out.data()),
+                 length);
+      EXPECT_EQ(out, expected.substr(0, length)) << way.name << " " << length;
+    }
+  }
 }
 
 TEST(UmodPackage, SmallPackageIsByteExactAndReadsBack) {

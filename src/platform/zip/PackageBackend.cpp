@@ -2,14 +2,19 @@
 // no dates: every member is dated by the package file's own last-write
 // time. Members are stored as they are, so they are copied inside the
 // kernel (copy_file_range) without passing through the process; meanwhile a
-// second thread reads the whole package once and computes its checksum, so
-// that installing costs little more than copying the package. A checksum
-// that fails undoes the extraction.
+// second thread computes the whole package's checksum, a piece at a time
+// right behind the copy, so that it reads the bytes from the processor's
+// cache rather than from memory a second time. Installing then costs
+// little more than copying the package. A checksum that fails undoes the
+// extraction.
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
+#include <limits>
+#include <mutex>
 #include <thread>
 
 #include "platform/Files.h"
@@ -20,29 +25,61 @@
 namespace zip {
 namespace {
 
-constexpr size_t kCopyPiece = 8 << 20;
+// Small enough that a piece just copied is still in the cache when the
+// checksum thread reads it.
+constexpr size_t kCopyPiece = 1 << 20;
 
 const ReadFailure kUnreadable{kMsgEntryDamaged, "Damaged entry (the package cannot be read)"};
 
+// How far into the package the copy has gone: the bytes below it are
+// copied or skipped and will not be read by the copy again.
+class CopyFrontier {
+ public:
+  void Advance(uint64_t to) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (to <= frontier_) return;
+      frontier_ = to;
+    }
+    moved_.notify_one();
+  }
+  void Finish() { Advance(std::numeric_limits<uint64_t>::max()); }
+  void WaitFor(uint64_t end) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    moved_.wait(lock, [&] { return frontier_ >= end; });
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable moved_;
+  uint64_t frontier_ = 0;
+};
+
 // The checksum of the bytes before the trailer, computed on a thread of its
-// own while the members are copied.
+// own behind the copy.
 class ChecksumThread {
  public:
-  ChecksumThread(const std::string& path, uint64_t fileSize)
-      : thread_([this, path, fileSize] { read_ = umod::ChecksumOfFile(path, fileSize, crc_); }) {}
+  ChecksumThread(const std::string& path, uint64_t fileSize, CopyFrontier& frontier)
+      : frontier_(frontier), thread_([this, path, fileSize] {
+          read_ = umod::ChecksumOfFile(path, fileSize, crc_, [this](uint64_t end) { frontier_.WaitFor(end); });
+        }) {}
   ~ChecksumThread() {
+    // Also when the copy stopped early: the rest is not waited for.
+    frontier_.Finish();
     if (thread_.joinable()) thread_.join();
   }
   ChecksumThread(const ChecksumThread&) = delete;
   ChecksumThread& operator=(const ChecksumThread&) = delete;
   // Waits for the thread; false when the package could not be read.
   bool Result(uint32_t& crc) {
+    frontier_.Finish();
     thread_.join();
     crc = crc_;
     return read_;
   }
 
  private:
+  CopyFrontier& frontier_;
   uint32_t crc_ = 0;
   bool read_ = false;
   std::thread thread_;
@@ -50,8 +87,8 @@ class ChecksumThread {
 
 class PackageData final : public MemberData {
  public:
-  PackageData(const files::ReadOnlyFile& file, int fd, const umod::Entry& entry)
-      : file_(file), fd_(fd), entry_(entry) {}
+  PackageData(const files::ReadOnlyFile& file, int fd, const umod::Entry& entry, CopyFrontier& frontier)
+      : file_(file), fd_(fd), entry_(entry), frontier_(frontier) {}
   int64_t Read(char* buffer, size_t size, ReadFailure& failure) override {
     const size_t n = static_cast<size_t>(std::min<uint64_t>(size, entry_.size - done_));
     if (n == 0) return 0;
@@ -60,6 +97,7 @@ class PackageData final : public MemberData {
       return -1;
     }
     done_ += n;
+    frontier_.Advance(entry_.offset + done_);
     return static_cast<int64_t>(n);
   }
   int64_t CopyTo(int fd, ReadFailure& failure) override {
@@ -81,6 +119,7 @@ class PackageData final : public MemberData {
         return -1;
       }
       done_ += static_cast<uint64_t>(n);
+      frontier_.Advance(entry_.offset + done_);
       // A kill here leaves a partial file in the staging folder.
       files::StoppingPoint();
     }
@@ -91,6 +130,7 @@ class PackageData final : public MemberData {
   const files::ReadOnlyFile& file_;
   int fd_;
   const umod::Entry& entry_;
+  CopyFrontier& frontier_;
   uint64_t done_ = 0;
 };
 
@@ -158,14 +198,20 @@ class PackageBackend final : public ArchiveBackend {
       outcome.failure = {kMsgEntryDamaged, "Damaged package (" + (error.empty() ? "it changed" : error) + ")"};
       return outcome;
     }
+    CopyFrontier frontier;
     std::unique_ptr<ChecksumThread> checksum;
-    if (checkWhole) checksum = std::make_unique<ChecksumThread>(path_, package.fileSize);
+    if (checkWhole) checksum = std::make_unique<ChecksumThread>(path_, package.fileSize, frontier);
     const files::ReadOnlyFile file(path_);
     const FileDescriptor fd(path_);
     // In the order of the data, so that the file is read front to back.
     for (size_t k : ByOffset(package, wanted)) {
-      PackageData data(file, fd.Get(), package.entries[k]);
+      const umod::Entry& entry = package.entries[k];
+      // What lies before the member (the manifest, members that stay) is
+      // not copied; the checksum reads it now.
+      frontier.Advance(entry.offset);
+      PackageData data(file, fd.Get(), entry, frontier);
       visit(k, data);
+      frontier.Advance(entry.offset + entry.size);
     }
     if (!checksum) return outcome;
     uint32_t crc = 0;
