@@ -14,10 +14,10 @@ namespace nocase {
 // Eight bytes with their ASCII capitals lowered; other bytes unchanged.
 inline uint64_t LowerEight(uint64_t x) {
   const uint64_t heptets = x & 0x7F7F7F7F7F7F7F7FULL;
-  const uint64_t aboveZ = heptets + 0x2525252525252525ULL;    // high bit set from 'Z' + 1
-  const uint64_t fromA = heptets + 0x3F3F3F3F3F3F3F3FULL;     // high bit set from 'A'
-  const uint64_t ascii = ~x & 0x8080808080808080ULL;          // bytes below 0x80
-  return x | (((fromA ^ aboveZ) & ascii) >> 2);               // 0x20 added to capitals
+  const uint64_t aboveZ = heptets + 0x2525252525252525ULL;  // high bit set from 'Z' + 1
+  const uint64_t fromA = heptets + 0x3F3F3F3F3F3F3F3FULL;   // high bit set from 'A'
+  const uint64_t ascii = ~x & 0x8080808080808080ULL;        // bytes below 0x80
+  return x | (((fromA ^ aboveZ) & ascii) >> 2);             // 0x20 added to capitals
 }
 
 inline uint64_t Load(const char* p, size_t n) {
