@@ -66,14 +66,18 @@ std::optional<std::string> CacheFolderFiles::ListedCacheFileOf(const std::string
 }
 
 bool CacheFolderFiles::HasCacheFile(const std::string& cacheName) const {
-  // Only whether one exists: no path is made, and the name is lowered once.
-  std::string name = text::AsciiLower(cacheName);
-  const size_t length = name.size();
-  name += ".uxx";
-  if (HasLowerCaseName(name)) return true;
-  name.resize(length);
-  name += "-1.uxx";
-  return HasLowerCaseName(name);
+  // Only whether one exists: no path is made, and a usual name is put
+  // together on the stack.
+  static const std::string_view kPlain = ".uxx", kNumbered = "-1.uxx";
+  char buffer[256];
+  if (cacheName.size() + kNumbered.size() > sizeof buffer)
+    return Has(cacheName + std::string(kPlain)) || Has(cacheName + std::string(kNumbered));
+  cacheName.copy(buffer, cacheName.size());
+  auto with = [&](std::string_view suffix) {
+    suffix.copy(buffer + cacheName.size(), suffix.size());
+    return std::string_view(buffer, cacheName.size() + suffix.size());
+  };
+  return Has(with(kPlain)) || Has(with(kNumbered));
 }
 
 std::string CacheFileOf(const std::string& cacheFolder, const std::string& cacheName) {

@@ -15,17 +15,17 @@ namespace {
 
 char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-size_t FirstFieldLength(const std::string& line) { return std::min(line.find('\t'), line.size()); }
+size_t FirstFieldLength(std::string_view line) { return std::min(line.find('\t'), line.size()); }
 
 // FNV-1a over the first field with ASCII letters upper-cased.
-uint64_t FirstFieldKey(const std::string& line) {
+uint64_t FirstFieldKey(std::string_view line) {
   uint64_t hash = 1469598103934665603ull;
   for (size_t i = 0, n = FirstFieldLength(line); i < n; ++i)
     hash = (hash ^ static_cast<unsigned char>(AsciiUpper(line[i]))) * 1099511628211ull;
   return hash;
 }
 
-bool SameFirstField(const std::string& a, const std::string& b) {
+bool SameFirstField(std::string_view a, std::string_view b) {
   const size_t n = FirstFieldLength(a);
   if (FirstFieldLength(b) != n) return false;
   for (size_t i = 0; i < n; ++i)
@@ -33,12 +33,14 @@ bool SameFirstField(const std::string& a, const std::string& b) {
   return true;
 }
 
-// Whether `content` is exactly `lines`, each ended by CR LF, as writing them
-// whole gives; checked in place, without making that text.
-bool IsWholeWriteOf(const std::string& content, const std::vector<std::string>& lines) {
+// Whether `content` is exactly `lines` (its own lines, as views into it),
+// each ended by CR LF, as writing them whole gives. Lines split from the
+// text hold no line break, so each must begin just after the CR LF that
+// ends the one before.
+bool IsWholeWriteOf(const std::string& content, const std::vector<std::string_view>& lines) {
   size_t at = 0;
-  for (const std::string& line : lines) {
-    if (content.compare(at, line.size(), line) != 0 || content.compare(at + line.size(), 2, "\r\n") != 0) return false;
+  for (std::string_view line : lines) {
+    if (line.data() != content.data() + at || content.compare(at + line.size(), 2, "\r\n") != 0) return false;
     at += line.size() + 2;
   }
   return at == content.size();
@@ -48,7 +50,7 @@ bool SameLocaleText(const std::string& a, const std::string& b) { return text::L
 
 }  // namespace
 
-LogFile::LogFile(std::string path) : path_(std::move(path)) {}
+LogFile::LogFile(std::string path) : path_(std::move(path)) { Reindex(); }
 
 LogFile::~LogFile() { Close(); }
 
@@ -95,44 +97,81 @@ LogFile::Seen LogFile::Look(const std::string& path) {
   return s;
 }
 
+void LogFile::Clear() {
+  text_.clear();
+  added_.clear();
+  views_.clear();
+  lines_.clear();
+  linesMade_ = false;
+}
+
 void LogFile::Load() {
   RepairTornAppend(path_);
-  lines_.clear();
-  byFirstField_.clear();
+  Clear();
   plain_ = true;  // a missing file is written whole by its first append
   seen_ = Look(path_);
   if (files::FileExists(path_)) {
-    const std::string content = files::ReadWholeFile(path_);
+    text_ = files::ReadWholeFile(path_);
     // A byte-order mark is no part of the first line.
     static const std::string bom = "\xEF\xBB\xBF";
     size_t start = 0;
-    while (content.compare(start, bom.size(), bom) == 0) start += bom.size();
-    lines_ = textlines::SplitLines(start > 0 ? content.substr(start) : content);
-    plain_ = start == 0 && IsWholeWriteOf(content, lines_);
+    while (text_.compare(start, bom.size(), bom) == 0) start += bom.size();
+    views_ = textlines::LineViews(std::string_view(text_).substr(start));
+    plain_ = start == 0 && IsWholeWriteOf(text_, views_);
     // Stat again: a change between the stat and the read must not pass
     // for what was read.
     if (!(Look(path_) == seen_)) seen_ = Seen{};
   }
-  byFirstField_.reserve(lines_.size());
-  for (size_t i = 0; i < lines_.size(); ++i) IndexLine(i);
+  Reindex();
   loaded_ = true;
+}
+
+const std::vector<std::string>& LogFile::Lines() const {
+  if (!linesMade_) {
+    lines_.assign(views_.begin(), views_.end());
+    linesMade_ = true;
+  }
+  return lines_;
+}
+
+void LogFile::AddLine(std::string_view line) {
+  added_.emplace_back(line);
+  views_.push_back(added_.back());
+  if (linesMade_) lines_.emplace_back(line);
+  IndexLine(views_.size() - 1);
 }
 
 void LogFile::Refresh() {
   if (!loaded_ || !(Look(path_) == seen_) || seen_.size < 0) Load();
 }
 
-void LogFile::IndexLine(size_t i) { byFirstField_.emplace(FirstFieldKey(lines_[i]), i); }
+void LogFile::IndexLine(size_t i) {
+  if ((i + 1) * 2 > slots_.size()) {
+    Reindex();
+    return;
+  }
+  const size_t mask = slots_.size() - 1;
+  size_t slot = FirstFieldKey(views_[i]) & mask;
+  while (slots_[slot] != 0) slot = (slot + 1) & mask;
+  slots_[slot] = static_cast<uint32_t>(i + 1);
+}
+
+void LogFile::Reindex() {
+  size_t size = 16;
+  while (size < views_.size() * 2 + 2) size *= 2;
+  slots_.assign(size, 0);
+  for (size_t i = 0; i < views_.size(); ++i) IndexLine(i);
+}
 
 bool LogFile::HasSameRecord(const std::string& record) const {
-  if (record.find('\t') == std::string::npos) return HasSameRecordIn(lines_, record);
+  if (record.find('\t') == std::string::npos) return HasSameRecordIn(Lines(), record);
   // Both ways of being the same need the line's first field to be the
   // record's, ASCII case ignored. Lines whose field only shares its hash
   // are left out here.
-  auto range = byFirstField_.equal_range(FirstFieldKey(record));
   std::vector<std::string> candidates;
-  for (auto it = range.first; it != range.second; ++it)
-    if (SameFirstField(lines_[it->second], record)) candidates.push_back(lines_[it->second]);
+  const size_t mask = slots_.size() - 1;
+  for (size_t slot = FirstFieldKey(record) & mask; slots_[slot] != 0; slot = (slot + 1) & mask)
+    if (SameFirstField(views_[slots_[slot] - 1], record)) candidates.emplace_back(views_[slots_[slot] - 1]);
   return HasSameRecordIn(candidates, record);
 }
 
@@ -148,8 +187,7 @@ void LogFile::Append(const std::string& record) {
       // one: this run writes the file whole instead.
     }
   }
-  lines_.push_back(record);
-  IndexLine(lines_.size() - 1);
+  AddLine(record);
   try {
     if (canAppend && markerPlaced_ && files::FileExists(path_)) {
       files::AppendDurably(path_, record + "\r\n");
@@ -158,7 +196,6 @@ void LogFile::Append(const std::string& record) {
       WriteWhole();
     }
   } catch (...) {
-    lines_.pop_back();
     Load();
     throw;
   }
@@ -166,7 +203,7 @@ void LogFile::Append(const std::string& record) {
 
 void LogFile::Remove(const std::string& record) {
   Refresh();
-  std::vector<std::string> lines = lines_;
+  std::vector<std::string> lines = Lines();
   for (auto it = lines.begin(); it != lines.end(); ++it) {
     if (SameLocaleText(*it, record)) {
       lines.erase(it);
@@ -177,24 +214,28 @@ void LogFile::Remove(const std::string& record) {
 }
 
 void LogFile::Save(std::vector<std::string> lines) {
-  lines_ = std::move(lines);
+  Clear();
+  views_.reserve(lines.size());
+  for (std::string& line : lines) {
+    added_.push_back(std::move(line));
+    views_.push_back(added_.back());
+  }
+  Reindex();
   try {
     WriteWhole();
   } catch (...) {
     Load();
     throw;
   }
-  byFirstField_.clear();
-  for (size_t i = 0; i < lines_.size(); ++i) IndexLine(i);
 }
 
 void LogFile::WriteWhole() {
-  SaveInstallLog(path_, lines_);
+  SaveInstallLog(path_, Lines());
   seen_ = Look(path_);
   // Text after a NUL in the old file is kept by the writer, so the file
   // may hold more than the lines.
   int64_t written = 0;
-  for (const std::string& line : lines_) written += static_cast<int64_t>(line.size()) + 2;
+  for (std::string_view line : views_) written += static_cast<int64_t>(line.size()) + 2;
   plain_ = seen_.size == written;
 }
 

@@ -12,9 +12,10 @@
 // break (the file ended with one when the appends began, and every append
 // ends with one), then removes the marker.
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 namespace installlog {
@@ -34,7 +35,10 @@ class LogFile {
   void Refresh();
 
   const std::string& Path() const { return path_; }
-  const std::vector<std::string>& Lines() const { return lines_; }
+  // The lines as strings, made on the first call after a change: an
+  // install run, which only looks records up and appends, never makes
+  // them.
+  const std::vector<std::string>& Lines() const;
 
   // Whether a line already records what the record does (see the
   // path-taking HasSameRecord).
@@ -66,17 +70,28 @@ class LogFile {
     }
   };
   static Seen Look(const std::string& path);
+  void Clear();
+  void AddLine(std::string_view line);
   void IndexLine(size_t i);
+  void Reindex();
   void WriteWhole();
 
   std::string path_;
-  std::vector<std::string> lines_;
+  // The file's text as last read, and the lines added or written since;
+  // views_ holds every line, in order, as a view into one of them. A
+  // deque, because adding to it never moves what it holds.
+  std::string text_;
+  std::deque<std::string> added_;
+  std::vector<std::string_view> views_;
+  mutable std::vector<std::string> lines_;
+  mutable bool linesMade_ = false;
   // Lines by a hash of their first field, ASCII upper-cased: a record can
-  // only be the same as a line that begins with the same file name. A hash
-  // rather than the name itself, so that reading a log of 20,000 records
-  // makes no string per line for its index.
-  std::unordered_multimap<uint64_t, size_t> byFirstField_;
-  // The file held exactly JoinLines(lines_) when last seen.
+  // only be the same as a line that begins with the same file name. An
+  // open-addressing table of line numbers plus one (0: free), at most half
+  // full, so that reading a log of 20,000 records makes one allocation for
+  // its index, not one per line.
+  std::vector<uint32_t> slots_;
+  // The file held exactly its lines, each ended by CR LF, when last seen.
   bool plain_ = false;
   bool loaded_ = false;
   bool markerPlaced_ = false;

@@ -343,12 +343,11 @@ std::vector<DirEntry> ListDirectory(const std::string& folder) {
   return entries;
 }
 
-std::vector<std::string> ListFileNames(const std::string& folder) {
-  std::vector<std::string> names;
+void ForEachFileName(const std::string& folder, const std::function<void(std::string_view)>& take) {
   std::string dirPath = folder.empty() ? "/" : folder;
-  if (Faulted(FileOp::List, dirPath)) return names;
+  if (Faulted(FileOp::List, dirPath)) return;
   DIR* dir = ::opendir(dirPath.c_str());
-  if (!dir) return names;
+  if (!dir) return;
   int dfd = ::dirfd(dir);
   while (struct dirent* de = ::readdir(dir)) {
     if (std::strcmp(de->d_name, ".") == 0 || std::strcmp(de->d_name, "..") == 0) continue;
@@ -358,9 +357,14 @@ std::vector<std::string> ListFileNames(const std::string& folder) {
       // A dangling link or a file that vanished: what the folder says.
       if (::fstatat(dfd, de->d_name, &st, 0) == 0) isFolder = S_ISDIR(st.st_mode);
     }
-    if (!isFolder) names.emplace_back(de->d_name);
+    if (!isFolder) take(de->d_name);
   }
   ::closedir(dir);
+}
+
+std::vector<std::string> ListFileNames(const std::string& folder) {
+  std::vector<std::string> names;
+  ForEachFileName(folder, [&](std::string_view name) { names.emplace_back(name); });
   return names;
 }
 

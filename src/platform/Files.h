@@ -11,6 +11,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace files {
@@ -106,6 +107,9 @@ std::vector<DirEntry> ListDirectory(const std::string& folder);
 // decide, and an entry is examined only where the file system gives no type
 // or the entry is a link (a link to a folder counts as a folder).
 std::vector<std::string> ListFileNames(const std::string& folder);
+// The same names handed over one by one, for a caller that keeps them in
+// its own storage.
+void ForEachFileName(const std::string& folder, const std::function<void(std::string_view)>& take);
 
 // Reads a whole file; throws FileError when it cannot be read.
 std::string ReadWholeFile(const std::string& path);

@@ -3,10 +3,17 @@
 // without regard to letter case. The game was made for a file system that
 // ignores case, so its index files, logs and settings name files in any
 // case; on disk each has one spelling of its own.
+//
+// The names are kept end to end in one text and found through a flat table
+// hashed without case, so a folder of many thousand files costs a few
+// allocations to list, to search and to free.
+#include <cstdint>
 #include <optional>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
+
+#include "platform/NoCaseIndex.h"
 
 namespace files {
 
@@ -22,12 +29,28 @@ class FolderFiles {
   std::optional<std::string> Find(const std::string& fileName) const;
   // The paths of every file whose name equals the name, ASCII case ignored.
   std::vector<std::string> FindAll(const std::string& fileName) const;
+  // Whether a file has this name, ASCII case ignored.
+  bool Has(std::string_view fileName) const { return Lookup(fileName) != nullptr; }
   // Whether a file has this name, given in ASCII lower case.
-  bool HasLowerCaseName(const std::string& lowerCaseName) const { return byLowerName_.count(lowerCaseName) > 0; }
+  bool HasLowerCaseName(const std::string& lowerCaseName) const { return Has(lowerCaseName); }
 
  private:
+  static constexpr uint32_t kNone = nocase::Index::kNone;
+  struct Name {
+    uint32_t offset, length;
+    uint32_t nextSame = kNone;  // the next name that differs only in case
+  };
+  std::string_view NameAt(uint32_t i) const {
+    return std::string_view(text_).substr(names_[i].offset, names_[i].length);
+  }
+  const nocase::Index::Slot* Lookup(std::string_view fileName) const {
+    return index_.Find(fileName, nocase::Hash(fileName), [this](uint32_t i) { return NameAt(i); });
+  }
+
   std::string folder_;
-  std::unordered_multimap<std::string, std::string> byLowerName_;  // lower-case name -> name on disk
+  std::string text_;  // the names as on disk, end to end
+  std::vector<Name> names_;
+  nocase::Index index_;
 };
 
 }  // namespace files

@@ -36,7 +36,8 @@ void AppendLogTree(std::string_view record, std::vector<TreeNode>& nodes, std::s
 size_t TreeTextRoom(size_t logBytes, size_t logLines) { return logBytes + logBytes / 2 + logLines + 1; }
 
 void LogViewThread::Execute() {
-  std::string failure;
+  std::string failure, writeFailure;
+  bool handedOver = false;
   try {
     if (!LogLines.empty() && LogLines.front().empty()) LogLines.erase(LogLines.begin());
     // One allocation that never moves, or the nodes' names would point
@@ -59,8 +60,8 @@ void LogViewThread::Execute() {
       AppendLogTree(LogLines[i], Nodes, *TreeText);
       if (Nodes.size() > before) NodeTotal += 1 + Nodes.back().Children.size();
       ++pending;
-      const bool due = pending >= batch && std::chrono::steady_clock::now() - lastHandOff >= handOffEvery;
-      if (due || i + 1 == total) {
+      // The last lines' steps go with the tree (below).
+      if (i + 1 < total && pending >= batch && std::chrono::steady_clock::now() - lastHandOff >= handOffEvery) {
         lastHandOff = std::chrono::steady_clock::now();
         const size_t steps = pending;
         Step([&] {
@@ -75,8 +76,30 @@ void LogViewThread::Execute() {
     std::vector<std::string_view>().swap(LogLines);
     std::string().swap(LogText);
     if (TreeText->data() != textStart) throw std::logic_error("Generating the log tree failed.");
-    Step([&] { Form1.Form11->Finish(); });
-    if (!TreeText->empty()) Step([&] { FillTree(); });
+    // The last steps, the end of the progress window, the tree and the end
+    // of the build in one hand-off: each hand-off waits for the main thread
+    // and redraws the window, a fixed cost that a small log would otherwise
+    // pay several times.
+    const std::shared_ptr<const std::string> treeText = TreeText;
+    Step([&] {
+      for (size_t k = 0; k < pending; ++k) Form1.Form11->ProgressStep();
+      Form1.Form11->Finish();
+      if (!treeText->empty()) FillTree();
+      Form1.LogViewState = 0;
+      handedOver = true;
+    });
+    SetProgress(static_cast<int>(total), static_cast<int>(total));
+    // The file keeps the tree text for whoever wants to read the last
+    // tree. It is written here, while the window already shows the tree
+    // and takes the next command (the next build first waits for this
+    // thread); the nodes only read the text, which this copy keeps alive.
+    if (!treeText->empty()) {
+      try {
+        files::WriteRebuiltFile(Form1.ProgramFolder + "LogTreeView.log", *treeText);
+      } catch (const std::exception& e) {
+        writeFailure = e.what();
+      }
+    }
   } catch (const std::exception& e) {
     failure = e.what();
   } catch (...) {
@@ -84,26 +107,29 @@ void LogViewThread::Execute() {
   }
   std::vector<TreeNode>().swap(Nodes);
   TreeText.reset();
+  // Off the window's path too: the tree this build replaced.
+  std::vector<TreeNode>().swap(OldNodes);
+  OldNames.reset();
+  if (handedOver) {
+    if (!writeFailure.empty()) Step([&] { Form1.ReportError(std::runtime_error(writeFailure)); });
+    return;
+  }
   // Whatever happened, the progress window goes away and the flag returns
   // to 0, or the tab could never be built again.
   Step([&] {
-    if (!failure.empty()) {
-      Form1.Form11->Finish();
-      Form1.ReportError(std::runtime_error(failure));
-    }
+    Form1.Form11->Finish();
+    if (!failure.empty()) Form1.ReportError(std::runtime_error(failure));
     Form1.LogViewState = 0;
   });
 }
 
+void LogViewThread::TakeOldTree(std::vector<TreeNode> nodes, std::shared_ptr<const std::string> names) {
+  OldNodes = std::move(nodes);
+  OldNames = std::move(names);
+}
+
 void LogViewThread::FillTree() {
-  // The tree is handed over as built from the same lines as the text; the
-  // file keeps that text for whoever wants to read the last tree.
-  std::string writeFailure;
-  try {
-    files::WriteRebuiltFile(Form1.ProgramFolder + "LogTreeView.log", *TreeText);
-  } catch (const std::exception& e) {
-    writeFailure = e.what();
-  }
+  // The tree is handed over as built from the same lines as the text.
   TreeView& tree = Form1.TreeView1;
   tree.Items = std::move(Nodes);
   tree.Names = std::move(TreeText);
@@ -116,5 +142,4 @@ void LogViewThread::FillTree() {
   ++tree.Revision;
   Form1.StatusBar1.Panels[1] = std::to_string(count) + " Log Entries.";
   Form1.Repaint();
-  if (!writeFailure.empty()) Form1.ReportError(std::runtime_error(writeFailure));
 }

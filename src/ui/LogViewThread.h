@@ -1,9 +1,12 @@
 #pragma once
 // The worker that turns the install log into the tree of the Install Log
 // tab. It owns the log's text, sees its lines in place, and builds the
-// tree itself, the nodes and the tree text side by side; advancing the
-// progress window (a step per batch of lines), handing the tree over and
-// writing LogTreeView.log run on the main thread.
+// tree itself, the nodes and the tree text side by side, and writes the
+// tree text to LogTreeView.log once the tree is handed over; advancing the
+// progress window (a step per batch of lines) and handing the tree over run
+// on the main thread. The build has ended for the window (LogViewState 0)
+// when the tree is handed over; the thread still writes the file, and the
+// next build waits for it.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,6 +27,11 @@ class LogViewThread final : public Worker {
   // The log's lines, views into the text the build owns.
   std::vector<std::string_view> LogLines;
 
+  // The tree this build replaces, freed once this build has handed its own
+  // over: freeing tens of thousands of nodes is no work for the main thread
+  // while the window waits.
+  void TakeOldTree(std::vector<TreeNode> nodes, std::shared_ptr<const std::string> names);
+
  protected:
   void Execute() override;
 
@@ -38,6 +46,8 @@ class LogViewThread final : public Worker {
   std::shared_ptr<std::string> TreeText;
   std::vector<TreeNode> Nodes;
   size_t NodeTotal = 0;  // counted while building: a count after would walk every node
+  std::vector<TreeNode> OldNodes;
+  std::shared_ptr<const std::string> OldNames;
 };
 
 // Appends one log line to a tree under construction: its lines of tree

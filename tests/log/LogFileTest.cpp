@@ -108,6 +108,37 @@ TEST_F(LogFileTest, SameRecordLooksAtTheLinesOfTheSameFirstFile) {
   EXPECT_TRUE(file.HasSameRecord(kC));
 }
 
+// The index of first fields grows as lines are added, and is made anew by a
+// whole write; the lines handed out as strings follow every change.
+TEST_F(LogFileTest, EveryLineStaysFoundAsTheLogGrowsAndIsRewritten) {
+  auto record = [](int n, int date) {
+    return "DM-Map" + std::to_string(n % 25) + ".ut2\t01/02/2003 10:20:" + std::to_string(10 + date) + "\tmap" +
+           std::to_string(n) + ".zip\t\t";
+  };
+  installlog::SaveInstallLog(path, {record(0, 0), record(1, 0)});
+  LogFile file(path);
+  file.Load();
+  EXPECT_EQ(file.Lines().size(), 2u);  // made before the appends
+  std::vector<std::string> all = {record(0, 0), record(1, 0)};
+  for (int n = 2; n < 60; ++n) {  // past several sizes of the index; names repeat with other dates
+    file.Append(record(n, n / 25));
+    all.push_back(record(n, n / 25));
+  }
+  EXPECT_EQ(file.Lines(), all);
+  EXPECT_EQ(file.Lines(), textlines::SplitLines(ReadFile(path)));
+  for (int n = 0; n < 60; ++n) EXPECT_TRUE(file.HasSameRecord(record(n, n / 25))) << n;
+  EXPECT_FALSE(file.HasSameRecord(record(7, 5)));
+  EXPECT_FALSE(file.HasSameRecord("DM-Map99.ut2\t01/02/2003 10:20:10\t"));
+
+  file.Save({record(3, 0), record(40, 1)});
+  EXPECT_EQ(file.Lines(), (std::vector<std::string>{record(3, 0), record(40, 1)}));
+  EXPECT_TRUE(file.HasSameRecord(record(40, 1)));
+  EXPECT_FALSE(file.HasSameRecord(record(4, 0)));
+  file.Append(record(4, 0));
+  EXPECT_TRUE(file.HasSameRecord(record(4, 0)));
+  EXPECT_EQ(ReadFile(path), record(3, 0) + "\r\n" + record(40, 1) + "\r\n" + record(4, 0) + "\r\n");
+}
+
 TEST_F(LogFileTest, RemoveAndSaveWriteTheFileWhole) {
   WriteFile(path, kA + "\n" + kB + "\n" + kC);
   LogFile file(path);
