@@ -4,6 +4,8 @@
 //     under Qt's offscreen platform (the event loop runs the build's steps
 //     inside the real modal progress window), against a plain C program
 //     that reads the same log and writes the same tree text to /dev/null;
+//     beside it, the time until LogTreeView.log is written too (the build
+//     writes it after the tree is shown);
 //   - with 20,000 records, the program started in a child process on the
 //     Install Log tab: from its start (before exec) to the shown window
 //     with the filled tree, and its peak memory (ru_maxrss from wait4),
@@ -32,6 +34,7 @@
 #include "settings/ShippedSettings.h"
 #include "settings/WindowLayout.h"
 #include "support/TestEnv.h"
+#include "ui/LogViewThread.h"
 #include "ui/TForm1.h"
 #include "ui/qt/MainWindow.h"
 #include "ui/qt/QtDialogs.h"
@@ -134,7 +137,7 @@ void CompareWithC(int records, int rounds) {
   Program program(h.home.Path(), reg, kTabAll);
   program.RunUntil([] { return true; });
   TForm1& form = program.form;
-  std::vector<double> tab, c;
+  std::vector<double> tab, written, c;
   for (int round = 0; round < rounds; ++round) {
     c.push_back(std::atof(Run({Baseline(), h.Log(), "/dev/null"}).out.c_str()));
 
@@ -146,13 +149,16 @@ void CompareWithC(int records, int rounds) {
     program.window->Act(&TForm1::PageControl1Change);
     RunUntilTreeShown(program);
     tab.push_back(Seconds(start));
+    // The build's thread writes LogTreeView.log after handing the tree over.
+    program.form.LogViewRun->Join();
+    written.push_back(Seconds(start));
     CheckTree(program, records * 11);
   }
-  const double a = Median(tab), b = Median(c);
+  const double a = Median(tab), b = Median(c), w = Median(written);
   std::printf(
       "Install Log tab, %d records x 10 files: refresh to filled tree %.4f s, plain C program %.4f s "
-      "(medians of %d), ratio %.2f (goal <= 2)\n",
-      records, a, b, rounds, a / b);
+      "(medians of %d), ratio %.2f (goal <= 2); to LogTreeView.log written as well %.4f s, ratio %.2f\n",
+      records, a, b, rounds, a / b, w, w / b);
 }
 
 // In the child: the program started on the Install Log tab; prints the

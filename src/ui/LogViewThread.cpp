@@ -37,6 +37,7 @@ size_t TreeTextRoom(size_t logBytes, size_t logLines) { return logBytes + logByt
 
 void LogViewThread::Execute() {
   std::string failure, writeFailure;
+  bool handedOver = false;
   try {
     if (!LogLines.empty() && LogLines.front().empty()) LogLines.erase(LogLines.begin());
     // One allocation that never moves, or the nodes' names would point
@@ -75,20 +76,23 @@ void LogViewThread::Execute() {
     std::vector<std::string_view>().swap(LogLines);
     std::string().swap(LogText);
     if (TreeText->data() != textStart) throw std::logic_error("Generating the log tree failed.");
-    // The last steps, the end of the progress window and the tree in one
-    // hand-off: each hand-off waits for the main thread and redraws the
-    // window, a fixed cost that a small log would otherwise pay several
-    // times.
+    // The last steps, the end of the progress window, the tree and the end
+    // of the build in one hand-off: each hand-off waits for the main thread
+    // and redraws the window, a fixed cost that a small log would otherwise
+    // pay several times.
     const std::shared_ptr<const std::string> treeText = TreeText;
     Step([&] {
       for (size_t k = 0; k < pending; ++k) Form1.Form11->ProgressStep();
       Form1.Form11->Finish();
       if (!treeText->empty()) FillTree();
+      Form1.LogViewState = 0;
+      handedOver = true;
     });
     SetProgress(static_cast<int>(total), static_cast<int>(total));
     // The file keeps the tree text for whoever wants to read the last
-    // tree. It is written here, while the main thread already shows the
-    // tree; the nodes only read the text, which this copy keeps alive.
+    // tree. It is written here, while the window already shows the tree
+    // and takes the next command (the next build first waits for this
+    // thread); the nodes only read the text, which this copy keeps alive.
     if (!treeText->empty()) {
       try {
         files::WriteRebuiltFile(Form1.ProgramFolder + "LogTreeView.log", *treeText);
@@ -103,16 +107,25 @@ void LogViewThread::Execute() {
   }
   std::vector<TreeNode>().swap(Nodes);
   TreeText.reset();
+  // Off the window's path too: the tree this build replaced.
+  std::vector<TreeNode>().swap(OldNodes);
+  OldNames.reset();
+  if (handedOver) {
+    if (!writeFailure.empty()) Step([&] { Form1.ReportError(std::runtime_error(writeFailure)); });
+    return;
+  }
   // Whatever happened, the progress window goes away and the flag returns
   // to 0, or the tab could never be built again.
   Step([&] {
-    if (!writeFailure.empty()) Form1.ReportError(std::runtime_error(writeFailure));
-    if (!failure.empty()) {
-      Form1.Form11->Finish();
-      Form1.ReportError(std::runtime_error(failure));
-    }
+    Form1.Form11->Finish();
+    if (!failure.empty()) Form1.ReportError(std::runtime_error(failure));
     Form1.LogViewState = 0;
   });
+}
+
+void LogViewThread::TakeOldTree(std::vector<TreeNode> nodes, std::shared_ptr<const std::string> names) {
+  OldNodes = std::move(nodes);
+  OldNames = std::move(names);
 }
 
 void LogViewThread::FillTree() {

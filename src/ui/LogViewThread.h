@@ -4,7 +4,9 @@
 // tree itself, the nodes and the tree text side by side, and writes the
 // tree text to LogTreeView.log once the tree is handed over; advancing the
 // progress window (a step per batch of lines) and handing the tree over run
-// on the main thread.
+// on the main thread. The build has ended for the window (LogViewState 0)
+// when the tree is handed over; the thread still writes the file, and the
+// next build waits for it.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,6 +27,11 @@ class LogViewThread final : public Worker {
   // The log's lines, views into the text the build owns.
   std::vector<std::string_view> LogLines;
 
+  // The tree this build replaces, freed once this build has handed its own
+  // over: freeing tens of thousands of nodes is no work for the main thread
+  // while the window waits.
+  void TakeOldTree(std::vector<TreeNode> nodes, std::shared_ptr<const std::string> names);
+
  protected:
   void Execute() override;
 
@@ -39,6 +46,8 @@ class LogViewThread final : public Worker {
   std::shared_ptr<std::string> TreeText;
   std::vector<TreeNode> Nodes;
   size_t NodeTotal = 0;  // counted while building: a count after would walk every node
+  std::vector<TreeNode> OldNodes;
+  std::shared_ptr<const std::string> OldNames;
 };
 
 // Appends one log line to a tree under construction: its lines of tree

@@ -14,6 +14,8 @@
 #include "ui/TForm11.h"
 
 void TForm1::BuildLogView() {
+  std::vector<TreeNode> oldNodes = std::move(TreeView1.Items);
+  std::shared_ptr<const std::string> oldNames = std::move(TreeView1.Names);
   TreeView1.Clear();
   Panel1Visible = true;
   // The window lets go of the old nodes before the progress window's loop
@@ -33,6 +35,7 @@ void TForm1::BuildLogView() {
       // has to leave its thread.
       LogViewRun.reset();
       LogViewRun = std::move(build);
+      LogViewRun->TakeOldTree(std::move(oldNodes), std::move(oldNames));
       LogViewRun->Start();
       Dlg.ShowModal(*Form11);  // the build closes it
     }
