@@ -36,12 +36,12 @@ std::optional<std::string> CacheIndex::RealName(const std::string& key) const {
 
 std::vector<CacheIndex::Entry> CacheIndex::Entries() const {
   std::vector<Entry> entries;
-  std::vector<ini::IniFile::KeyValue> keys = ini_.ReadSectionValues(kSectionName);
+  std::vector<ini::IniFile::KeyValueView> keys = ini_.ReadSectionViews(kSectionName);
   entries.reserve(keys.size());
-  for (auto& kv : keys) {
-    Entry entry{std::move(kv.name), std::move(kv.value)};
+  for (const auto& kv : keys) {
+    Entry entry{kv.name, kv.value};
     if (entry.realName && entry.realName->empty()) entry.realName.reset();
-    entries.push_back(std::move(entry));
+    entries.push_back(entry);
   }
   return entries;
 }
@@ -65,13 +65,15 @@ std::optional<std::string> CacheFolderFiles::ListedCacheFileOf(const std::string
   return Find(cacheName + "-1.uxx");
 }
 
-bool CacheFolderFiles::HasCacheFile(const std::string& cacheName) const {
+bool CacheFolderFiles::HasCacheFile(std::string_view cacheName) const {
   // Only whether one exists: no path is made, and a usual name is put
   // together on the stack.
   static const std::string_view kPlain = ".uxx", kNumbered = "-1.uxx";
   char buffer[256];
-  if (cacheName.size() + kNumbered.size() > sizeof buffer)
-    return Has(cacheName + std::string(kPlain)) || Has(cacheName + std::string(kNumbered));
+  if (cacheName.size() + kNumbered.size() > sizeof buffer) {
+    const std::string name(cacheName);
+    return Has(name + std::string(kPlain)) || Has(name + std::string(kNumbered));
+  }
   cacheName.copy(buffer, cacheName.size());
   auto with = [&](std::string_view suffix) {
     suffix.copy(buffer + cacheName.size(), suffix.size());
@@ -86,9 +88,12 @@ std::string CacheFileOf(const std::string& cacheFolder, const std::string& cache
 
 const std::string& DesignatedFolders::Of(const std::string& fileName) {
   std::string extension = text::ExtractFileExt(fileName);
+  if (lastFolder_ && extension == lastExtension_) return *lastFolder_;
   std::string key = text::AsciiLower(extension);
   auto it = byExtension_.find(key);
   if (it == byExtension_.end()) it = byExtension_.emplace(key, DesignatedFolder(settingsPath_, extension)).first;
+  lastExtension_ = std::move(extension);
+  lastFolder_ = &it->second;  // nodes of the map stay where they are
   return it->second;
 }
 

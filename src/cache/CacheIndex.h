@@ -7,6 +7,7 @@
 // without regard to case.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -43,14 +44,15 @@ class CacheIndex {
   // The real file name of a key; nullopt when the index yields no name for
   // it: the key is missing, its line holds no "=" or its value is empty.
   std::optional<std::string> RealName(const std::string& key) const;
-  // Every key in file order with its RealName, in one pass over the index.
+  // Every key in file order with its RealName, in one pass over the index,
+  // as views into the index: valid through removals, spoilt by a write.
   struct Entry {
-    std::string key;
-    std::optional<std::string> realName;
+    std::string_view key;
+    std::optional<std::string_view> realName;
   };
   std::vector<Entry> Entries() const;
 
-  void RemoveKey(const std::string& key) { ini_.DeleteKey(kSectionName, key); }
+  void RemoveKey(std::string_view key) { ini_.DeleteKey(kSectionName, key); }
   void WriteKey(const std::string& key, const std::string& realName) { ini_.WriteString(kSectionName, key, realName); }
 
   // Writes the changes; throws files::FileError when the file cannot be
@@ -78,7 +80,7 @@ class CacheFolderFiles : public files::FolderFiles {
   // The cache file of a cache name: <name>.uxx when it exists, otherwise
   // <name>-1.uxx (the path it would have when neither exists).
   std::string CacheFileOf(const std::string& cacheName) const;
-  bool HasCacheFile(const std::string& cacheName) const;
+  bool HasCacheFile(std::string_view cacheName) const;
   // The path CacheFileOf gives when that file is in the listing; nullopt
   // when neither file is listed.
   std::optional<std::string> ListedCacheFileOf(const std::string& cacheName) const;
@@ -97,6 +99,10 @@ class DesignatedFolders {
  private:
   std::string settingsPath_;
   std::unordered_map<std::string, std::string> byExtension_;
+  // The last extension asked for, as given, and its folder: most files of
+  // a folder share one.
+  std::string lastExtension_;
+  const std::string* lastFolder_ = nullptr;
 };
 
 }  // namespace cache

@@ -26,17 +26,17 @@ CacheViewContents ReadCacheView(const std::string& cacheFolder, const std::strin
   DesignatedFolders designated(settingsPath);
   view.rows.reserve(entries.size());
   for (size_t i = 0; i < entries.size(); ++i) {
-    CacheIndex::Entry& entry = entries[i];
+    const CacheIndex::Entry& entry = entries[i];
     if (!folder.HasCacheFile(entry.key)) {
-      index.RemoveKey(entry.key);
+      index.RemoveKey(entry.key);  // the views stay valid through removals
       continue;
     }
     CacheViewRow row;
     // A repeated key shows the value of its first line each time, as a
     // look-up by key gives it. The line number counts the section header
     // as line 1.
-    row.realName = entry.realName ? std::move(*entry.realName) : "Error Reading File Line " + std::to_string(i + 2);
-    row.cacheName = std::move(entry.key);
+    row.realName = entry.realName ? std::string(*entry.realName) : "Error Reading File Line " + std::to_string(i + 2);
+    row.cacheName = std::string(entry.key);
     row.folder = designated.Of(row.realName);
     view.rows.push_back(std::move(row));
   }

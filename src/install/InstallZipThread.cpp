@@ -176,6 +176,7 @@ bool InstallZipThread::InstallArchive() {
       ReportFailure(e.what());
     }
   }
+  if (staging) InflateNextArchiveAhead();
   ZipComponent.Extract(wanted);
 
   int installable = 0;
@@ -213,6 +214,24 @@ bool InstallZipThread::InstallArchive() {
   if (!failure.empty()) ReportFailure(failure);
   PrimaryPlaced = false;
   return logged;
+}
+
+// While this archive is written, placed and recorded, the second thread
+// may already inflate the next archive's entries that a plan made now would
+// extract. It is only a guess: the next archive is planned again at its
+// turn, after this one's files are placed, and takes only what still fits.
+void InstallZipThread::InflateNextArchiveAhead() {
+  const size_t next = static_cast<size_t>(CurrentIndex) + 1;
+  if (next >= ArchiveList.size()) return;
+  try {
+    zip::ZipBuilder listing;  // quiet: the next archive speaks at its turn
+    if (listing.IsZipSFX(ArchiveList[next]) != 1) return;
+    listing.SetZipFileName(ArchiveList[next]);
+    if (!listing.Listed() || !listing.OverlappingEntries().empty()) return;
+    ZipComponent.InflateNextAhead(listing, installer::PlanInstall(listing, setup_).Wanted());
+  } catch (const std::exception&) {
+    // A guess that cannot be made costs only the time it would have saved.
+  }
 }
 
 bool InstallZipThread::PassesBombChecks() {

@@ -44,6 +44,8 @@ class InstallZipThread final : public Worker {
   // Whether the archive may be extracted: no entry's data overlaps
   // another's and the files fit on the disks they go to.
   bool PassesBombChecks();
+  // Lets the extraction inflate the next archive's entries ahead.
+  void InflateNextArchiveAhead();
   // Whether the entry's file is in the game afterwards, placed by this run
   // or found there and kept: only such a file joins the record.
   bool HandleEntry(int index);

@@ -46,9 +46,8 @@ std::string_view Unquote(std::string_view v) {
 
 // What ReadString gives for a value: cut at a NUL byte, as a C string is,
 // and at the profile readers' length.
-std::string ReadableValue(std::string_view value) {
-  const std::string_view v = value.substr(0, std::min(value.find('\0'), value.size()));
-  return std::string(v.substr(0, kMaxValueLength));
+std::string_view ReadableValue(std::string_view value) {
+  return value.substr(0, std::min({value.find('\0'), value.size(), kMaxValueLength}));
 }
 
 }  // namespace
@@ -118,7 +117,7 @@ void IniFile::Parse(std::string content) {
   text_ = std::move(content);
   owned_.clear();
   sections_.clear();
-  sectionIndex_.clear();
+  sectionIndex_ = nocase::Index{};
   sections_.push_back(Section{});  // lines before the first section
   const std::string_view text(text_);
   auto offset = [&](std::string_view part) {
@@ -148,7 +147,7 @@ void IniFile::Parse(std::string content) {
       s.entries.reserve(sectionLines[sections_.size()]);
       s.index.Reserve(sectionLines[sections_.size()]);
       sections_.push_back(std::move(s));
-      sectionIndex_.emplace(text::AsciiLower(sections_.back().name), sections_.size() - 1);
+      AddSectionName();
       continue;
     }
     Entry e;
@@ -186,16 +185,26 @@ void IniFile::Parse(std::string content) {
   }
 }
 
+void IniFile::AddSectionName() {
+  const uint32_t at = static_cast<uint32_t>(sections_.size() - 1);
+  const std::string_view name = sections_[at].name;
+  nocase::Index::Slot& same =
+      sectionIndex_.FindOrAdd(name, nocase::Hash(name), [this](uint32_t i) { return SectionName(i); });
+  if (same.first == kNone) same.first = same.last = at;  // a later section of the same name is not read
+}
+
 IniFile::Section* IniFile::FindSection(const std::string& name) {
   return const_cast<Section*>(static_cast<const IniFile*>(this)->FindSection(name));
 }
 
 const IniFile::Section* IniFile::FindSection(const std::string& name) const {
-  auto it = sectionIndex_.find(text::AsciiLower(std::string(TrimView(name))));
-  return it == sectionIndex_.end() ? nullptr : &sections_[it->second];
+  const std::string_view n = TrimView(name);
+  const nocase::Index::Slot* same =
+      sectionIndex_.Find(n, nocase::Hash(n), [this](uint32_t i) { return SectionName(i); });
+  return same ? &sections_[same->first] : nullptr;
 }
 
-const IniFile::Entry* IniFile::FindKey(const std::string& section, const std::string& key) const {
+const IniFile::Entry* IniFile::FindKey(const std::string& section, std::string_view key) const {
   const Section* sec = FindSection(section);
   if (!sec) return nullptr;
   const std::string_view k = TrimView(key);
@@ -204,36 +213,46 @@ const IniFile::Entry* IniFile::FindKey(const std::string& section, const std::st
   return lines ? &sec->entries[lines->first] : nullptr;
 }
 
-IniFile::Entry* IniFile::FindKey(const std::string& section, const std::string& key) {
+IniFile::Entry* IniFile::FindKey(const std::string& section, std::string_view key) {
   return const_cast<Entry*>(static_cast<const IniFile*>(this)->FindKey(section, key));
 }
 
 std::string IniFile::ReadString(const std::string& section, const std::string& key, const std::string& def) const {
   const Entry* e = FindKey(section, key);
   if (!e || !e->hasValue) return def;
-  return ReadableValue(Value(*e));
+  return std::string(ReadableValue(Value(*e)));
 }
 
-std::vector<IniFile::KeyValue> IniFile::ReadSectionValues(const std::string& section) const {
-  std::vector<KeyValue> keys;
+std::vector<IniFile::KeyValueView> IniFile::ReadSectionViews(const std::string& section) const {
+  std::vector<KeyValueView> keys;
   const Section* sec = FindSection(section);
   if (!sec) return keys;
   keys.reserve(sec->liveKeys);
   for (const auto& e : sec->entries) {
     if (!e.isKey || e.deleted) continue;
-    KeyValue kv;
-    const std::string_view name = Name(e);
-    kv.name = std::string(name);
+    KeyValueView kv;
+    kv.name = Name(e);
     // A repeated key reads as its first line still there, as ReadString
     // gives it; any other line is its key's first.
     const Entry* first = &e;
     if (e.repeated) {
       const nocase::Index::Slot* lines =
-          sec->index.Find(name, nocase::Hash(name), [&](uint32_t i) { return Name(sec->entries[i]); });
+          sec->index.Find(kv.name, nocase::Hash(kv.name), [&](uint32_t i) { return Name(sec->entries[i]); });
       if (lines) first = &sec->entries[lines->first];
     }
     if (first->hasValue) kv.value = ReadableValue(Value(*first));
-    keys.push_back(std::move(kv));
+    keys.push_back(kv);
+  }
+  return keys;
+}
+
+std::vector<IniFile::KeyValue> IniFile::ReadSectionValues(const std::string& section) const {
+  const std::vector<KeyValueView> views = ReadSectionViews(section);
+  std::vector<KeyValue> keys;
+  keys.reserve(views.size());
+  for (const KeyValueView& kv : views) {
+    keys.push_back(KeyValue{std::string(kv.name), std::nullopt});
+    if (kv.value) keys.back().value = std::string(*kv.value);
   }
   return keys;
 }
@@ -287,7 +306,7 @@ void IniFile::WriteString(const std::string& section, const std::string& key, co
     s.name = Trim(section);
     s.header = "[" + s.name + "]";
     sections_.push_back(std::move(s));
-    sectionIndex_.emplace(text::AsciiLower(sections_.back().name), sections_.size() - 1);
+    AddSectionName();
     sec = &sections_.back();
   }
   // After the section's last key, before any blank or comment lines that end it.
@@ -325,7 +344,7 @@ void IniFile::WriteBool(const std::string& section, const std::string& key, bool
   WriteString(section, key, value ? "1" : "0");
 }
 
-bool IniFile::DeleteKey(const std::string& section, const std::string& key) {
+bool IniFile::DeleteKey(const std::string& section, std::string_view key) {
   Section* sec = FindSection(section);
   if (!sec) return false;
   const std::string_view k = TrimView(key);

@@ -13,7 +13,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/NoCaseIndex.h"
@@ -45,12 +44,20 @@ class IniFile {
     std::optional<std::string> value;
   };
   std::vector<KeyValue> ReadSectionValues(const std::string& section) const;
+  // The same as views into this object's own storage, for a pass over a
+  // large section without a copy of each key. They stay valid through
+  // removals and are spoilt by the next write.
+  struct KeyValueView {
+    std::string_view name;
+    std::optional<std::string_view> value;
+  };
+  std::vector<KeyValueView> ReadSectionViews(const std::string& section) const;
 
   void WriteString(const std::string& section, const std::string& key, const std::string& value);
   void WriteInteger(const std::string& section, const std::string& key, int32_t value);
   void WriteBool(const std::string& section, const std::string& key, bool value);
   // Removes the key's line; false when there was no such key.
-  bool DeleteKey(const std::string& section, const std::string& key);
+  bool DeleteKey(const std::string& section, std::string_view key);
 
   // Writes the file when something changed. Throws files::FileError with
   // "Unable to write to <path>" when it cannot be written.
@@ -94,10 +101,12 @@ class IniFile {
     return e.owned != kNone ? std::string_view(owned_[e.owned].value)
                             : std::string_view(text_).substr(e.valueOffset, e.valueLength);
   }
+  std::string_view SectionName(uint32_t i) const { return sections_[i].name; }
+  void AddSectionName();  // of the section just added
   Section* FindSection(const std::string& name);
   const Section* FindSection(const std::string& name) const;
-  const Entry* FindKey(const std::string& section, const std::string& key) const;
-  Entry* FindKey(const std::string& section, const std::string& key);
+  const Entry* FindKey(const std::string& section, std::string_view key) const;
+  Entry* FindKey(const std::string& section, std::string_view key);
   void Parse(std::string content);
 
   std::string path_;
@@ -108,7 +117,7 @@ class IniFile {
   std::string text_;  // the file as read, without its byte-order marks
   std::vector<OwnedLine> owned_;
   std::vector<Section> sections_;
-  std::unordered_map<std::string, size_t> sectionIndex_;  // lower-case name -> first section
+  nocase::Index sectionIndex_;  // name -> the first section of that name
 };
 
 // Parses an integer as the profile readers do: optional sign, decimal

@@ -154,3 +154,31 @@ TEST(IniFile, SectionValuesMatchTheLookUpOfEachKey) {
   check("written and removed");
   EXPECT_TRUE(f.ReadSectionValues("Missing").empty());
 }
+
+// The Cache view walks the views of a section while it removes keys: they
+// must agree with the copies and keep reading the same through removals,
+// whether a line was read from the file or written since.
+TEST(IniFile, SectionViewsStayValidThroughRemovals) {
+  TempDir dir;
+  std::string content = "[Cache]\r\n";
+  for (int i = 0; i < 500; ++i) content += "Key" + std::to_string(i) + "=Value" + std::to_string(i) + "\r\n";
+  content += "NoValue\r\nkey7=repeated\r\n";
+  WriteFile(dir / "c.ini", content);
+  IniFile f(dir / "c.ini");
+  f.WriteString("Cache", "Key3", "a value written long enough to live outside the string itself");
+  f.WriteString("Cache", "Written", "w");
+  const std::vector<IniFile::KeyValue> copies = f.ReadSectionValues("Cache");
+  const std::vector<IniFile::KeyValueView> views = f.ReadSectionViews("cache");
+  ASSERT_EQ(views.size(), copies.size());
+  for (const auto& kv : views) f.DeleteKey("Cache", kv.name);
+  EXPECT_TRUE(f.ReadSection("Cache").empty());
+  for (size_t i = 0; i < views.size(); ++i) {
+    EXPECT_EQ(views[i].name, copies[i].name);
+    EXPECT_EQ(views[i].value.has_value(), copies[i].value.has_value()) << copies[i].name;
+    if (views[i].value && copies[i].value) {
+      EXPECT_EQ(*views[i].value, *copies[i].value) << copies[i].name;
+    }
+  }
+  EXPECT_EQ(copies[3].value, "a value written long enough to live outside the string itself");
+  EXPECT_EQ(copies[501].value, "Value7");  // the repeated key reads as its first line
+}

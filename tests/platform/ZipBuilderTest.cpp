@@ -435,3 +435,53 @@ TEST(ZipExtract, OnlyWantedEntriesAreInflated) {
   EXPECT_TRUE(FolderNames(none.Path()).empty());
   EXPECT_EQ(idle.Codes(), (std::vector<int>{zip::kMsgUnattendedWarning, zip::kMsgEntryEncrypted}));
 }
+
+// The next archive inflated while the one before is extracted: what is
+// written is what its own extraction gives, whether the guess of what it
+// wants holds, falls short, or the archive changed meanwhile.
+TEST(ZipExtract, TheNextArchiveInflatedAheadGivesTheSameFiles) {
+  TempDir dir;
+  const int64_t when = dates::ToUnixTime(dates::FromParts(2002, 12, 31, 23, 59, 50));
+  WriteFile(dir / "first.zip", MakeZip({{"one.utx", std::string(300000, 'o'), when}}));
+  auto second = [&](const std::string& fill) {
+    WriteFile(dir / "second.zip", MakeZip({{"a.utx", std::string(200000, fill[0]), when + 2},
+                                           {"b.utx", std::string(100000, fill[1]), when + 4},
+                                           {"c.utx", fill, when + 6}}));
+  };
+  struct Case {
+    const char* what;
+    std::vector<bool> guessed, wanted;
+    bool changed;
+  };
+  const Case cases[] = {
+      {"the guess holds", {true, true, true}, {true, true, true}, false},
+      {"the guess wanted less and more", {true, false, true}, {false, true, true}, false},
+      {"the archive changed after the guess", {true, true, true}, {true, true, true}, true},
+  };
+  for (const Case& c : cases) {
+    second("ab");
+    TempDir out;
+    Component component;
+    component.zip.ExtrBaseDir = out.Path();
+    Component listing;
+    listing.zip.SetZipFileName(dir / "second.zip");
+    component.zip.SetZipFileName(dir / "first.zip");
+    component.zip.InflateNextAhead(listing.zip, c.guessed);
+    EXPECT_EQ(component.zip.Extract(), 1) << c.what;
+    if (c.changed) second("xy");
+
+    component.zip.SetZipFileName(dir / "second.zip");
+    const int expected = static_cast<int>(std::count(c.wanted.begin(), c.wanted.end(), true));
+    EXPECT_EQ(component.zip.Extract(c.wanted), expected) << c.what;
+    const std::string fill = c.changed ? "xy" : "ab";
+    EXPECT_EQ(Exists(out / "a.utx"), c.wanted[0]) << c.what;
+    if (c.wanted[0]) {
+      EXPECT_EQ(ReadFile(out / "a.utx"), std::string(200000, fill[0])) << c.what;
+    }
+    EXPECT_EQ(ReadFile(out / "b.utx"), std::string(100000, fill[1])) << c.what;
+    EXPECT_EQ(ReadFile(out / "c.utx"), fill) << c.what;
+    EXPECT_EQ(files::StatFile(out / "c.utx")->mtimeSec, when + 6) << c.what;
+    EXPECT_EQ(component.Codes(), (std::vector<int>{zip::kMsgUnattendedWarning, zip::kMsgUnattendedWarning})) << c.what;
+    EXPECT_TRUE(listing.messages.empty()) << c.what;
+  }
+}

@@ -65,10 +65,23 @@ bool EntryInflater::Inflate(const CentralEntry& entry, std::string& out) {
   return true;
 }
 
-InflateAhead::InflateAhead(const std::string& archivePath, const std::vector<CentralEntry>& entries,
-                           std::vector<bool> chosen)
-    : entries_(entries), chosen_(std::move(chosen)), slots_(entries.size()) {
-  thread_ = std::thread([this, archivePath] { Run(archivePath); });
+void StartGate::Open() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    open_ = true;
+  }
+  changed_.notify_all();
+}
+
+InflateAhead::InflateAhead(const std::string& archivePath, std::vector<CentralEntry> entries, std::vector<bool> chosen,
+                           uint64_t budget, std::shared_ptr<StartGate> startAfter)
+    : archivePath_(archivePath),
+      entries_(std::move(entries)),
+      chosen_(std::move(chosen)),
+      budget_(budget),
+      startAfter_(std::move(startAfter)),
+      slots_(entries_.size()) {
+  thread_ = std::thread([this] { Run(); });
 }
 
 InflateAhead::~InflateAhead() {
@@ -77,6 +90,7 @@ InflateAhead::~InflateAhead() {
     stop_ = true;
   }
   changed_.notify_all();
+  if (startAfter_) startAfter_->Poke();
   thread_.join();
 }
 
@@ -91,13 +105,33 @@ bool InflateAhead::Take(size_t k, std::string& data) {
   return slots_[k].ok;
 }
 
-void InflateAhead::Run(const std::string& archivePath) {
-  EntryInflater inflater(archivePath);
+bool InflateAhead::Reads(const std::string& archivePath, const std::vector<CentralEntry>& entries) const {
+  if (archivePath != archivePath_ || entries.size() != entries_.size()) return false;
+  for (size_t k = 0; k < entries.size(); ++k) {
+    const CentralEntry &a = entries[k], &b = entries_[k];
+    if (a.localOffset != b.localOffset || a.compressedSize != b.compressedSize || a.size != b.size ||
+        a.crc32 != b.crc32 || a.method != b.method || a.flags != b.flags)
+      return false;
+  }
+  return true;
+}
+
+void InflateAhead::Run() {
+  struct OpenWhenDone {
+    StartGate& gate;
+    ~OpenWhenDone() { gate.Open(); }
+  } openWhenDone{*finished_};
+  auto stopping = [this] {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return stop_;
+  };
+  if (startAfter_) startAfter_->Wait(stopping);
+  EntryInflater inflater(archivePath_);
   for (size_t k = 0; k < entries_.size(); ++k) {
     if (!Chosen(k)) continue;
     {
       std::unique_lock<std::mutex> lock(mutex_);
-      changed_.wait(lock, [&] { return stop_ || held_ == 0 || held_ + entries_[k].size <= kAheadBytes; });
+      changed_.wait(lock, [&] { return stop_ || held_ == 0 || held_ + entries_[k].size <= budget_; });
       if (stop_) return;
     }
     std::string data;

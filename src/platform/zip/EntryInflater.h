@@ -6,6 +6,7 @@
 // which also words the messages about damage.
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -43,14 +44,40 @@ class EntryInflater {
   std::string raw_;
 };
 
+// Opens once: a thread that waits on it goes on when it is opened.
+class StartGate {
+ public:
+  void Open();
+  // Waits until the gate is open or `give_up` says so; `give_up` is looked
+  // at again whenever Poke() is called.
+  template <class GiveUp>
+  void Wait(GiveUp give_up) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [&] { return open_ || give_up(); });
+  }
+  void Poke() {
+    // Taken so that a waiter between its look and its wait is not missed.
+    { std::lock_guard<std::mutex> lock(mutex_); }
+    changed_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool open_ = false;
+};
+
 // Inflates the chosen entries on a thread of its own, in entry order, while
-// the caller writes the ones before; holds at most about kAheadBytes that
-// the caller has not taken yet (always at least one entry).
+// the caller writes the ones before; holds at most about `budget` bytes
+// that the caller has not taken yet (always at least one entry). Given a
+// gate, it starts only once the gate opens: the next archive of an install
+// run waits for the current one's entries to be inflated.
 class InflateAhead {
  public:
   static constexpr uint64_t kAheadBytes = uint64_t{128} << 20;
 
-  InflateAhead(const std::string& archivePath, const std::vector<CentralEntry>& entries, std::vector<bool> chosen);
+  InflateAhead(const std::string& archivePath, std::vector<CentralEntry> entries, std::vector<bool> chosen,
+               uint64_t budget = kAheadBytes, std::shared_ptr<StartGate> startAfter = nullptr);
   ~InflateAhead();
   InflateAhead(const InflateAhead&) = delete;
   InflateAhead& operator=(const InflateAhead&) = delete;
@@ -59,16 +86,25 @@ class InflateAhead {
   // Waits for a chosen entry; false when it could not be read whole (the
   // streaming reader then reads it and says what is wrong).
   bool Take(size_t k, std::string& data);
+  // Opened when the thread has nothing more to do.
+  std::shared_ptr<StartGate> Finished() const { return finished_; }
+  // Whether it inflates that archive as listed now: same file, same entries
+  // at the same places with the same sizes and checksums.
+  bool Reads(const std::string& archivePath, const std::vector<CentralEntry>& entries) const;
 
  private:
   struct Slot {
     bool ready = false, ok = false;
     std::string data;
   };
-  void Run(const std::string& archivePath);
+  void Run();
 
-  const std::vector<CentralEntry>& entries_;
+  const std::string archivePath_;
+  const std::vector<CentralEntry> entries_;
   const std::vector<bool> chosen_;
+  const uint64_t budget_;
+  const std::shared_ptr<StartGate> startAfter_;
+  const std::shared_ptr<StartGate> finished_ = std::make_shared<StartGate>();
   std::vector<Slot> slots_;
   std::mutex mutex_;
   std::condition_variable changed_;

@@ -145,6 +145,31 @@ std::vector<int> ZipBuilder::OverlappingEntries() const { return overlapping_; }
 
 int ZipBuilder::Extract() { return Extract({}); }
 
+std::vector<bool> ZipBuilder::InMemoryEntries(const std::vector<bool>& wanted) const {
+  if (central_.size() != entries_.size()) return {};
+  std::vector<bool> chosen(entries_.size());
+  bool anyChosen = false;
+  for (size_t k = 0; k < entries_.size(); ++k) {
+    const ZipDirEntry& e = entries_[k];
+    const std::string bare = e.BareFileName();
+    const bool isWanted = wanted.empty() || (k < wanted.size() && wanted[k]);
+    chosen[k] = isWanted && !e.SymbolicLink && !e.Encrypted && e.MethodSupported && !bare.empty() && bare != "." &&
+                bare != ".." && bare.find('\0') == std::string::npos && FitsInMemory(central_[k]);
+    anyChosen = anyChosen || chosen[k];
+  }
+  if (!anyChosen) chosen.clear();
+  return chosen;
+}
+
+void ZipBuilder::InflateNextAhead(const ZipBuilder& next, const std::vector<bool>& wanted) {
+  next_.reset();
+  if (next.format_ != ArchiveFormat::Zip && next.format_ != ArchiveFormat::None) return;
+  if (!next.listed_ || wanted.empty()) return;
+  std::vector<bool> chosen = next.InMemoryEntries(wanted);
+  if (chosen.empty()) return;
+  next_ = std::make_shared<NextArchive>(NextArchive{next.zipFileName_, next.central_, std::move(chosen)});
+}
+
 int ZipBuilder::Extract(const std::vector<bool>& wanted) {
   if (format_ != ArchiveFormat::Zip && format_ != ArchiveFormat::None) return ExtractWithBackend(wanted);
   results_.assign(entries_.size(), EntryResult{false, "The archive cannot be read", 0});
@@ -163,20 +188,22 @@ int ZipBuilder::Extract(const std::vector<bool>& wanted) {
 
   // The wanted entries that can be read whole are inflated on a second
   // thread while the ones before are written; the rest (and any it cannot
-  // vouch for) stream through libzip below.
-  std::unique_ptr<InflateAhead> ahead;
-  if (any && central_.size() == entries_.size()) {
-    std::vector<bool> chosen(entries_.size());
-    bool anyChosen = false;
-    for (size_t k = 0; k < entries_.size(); ++k) {
-      const ZipDirEntry& e = entries_[k];
-      const std::string bare = e.BareFileName();
-      chosen[k] = isWanted(k) && !e.SymbolicLink && !e.Encrypted && e.MethodSupported && !bare.empty() && bare != "." &&
-                  bare != ".." && bare.find('\0') == std::string::npos && FitsInMemory(central_[k]);
-      anyChosen = anyChosen || chosen[k];
-    }
-    if (anyChosen) ahead = std::make_unique<InflateAhead>(zipFileName_, central_, std::move(chosen));
+  // vouch for) stream through libzip below. Some may have been inflated
+  // already, while the archive before was written.
+  std::shared_ptr<InflateAhead> ahead;
+  if (inflatingNext_ && any && inflatingNext_->Reads(zipFileName_, central_)) ahead = inflatingNext_;
+  inflatingNext_.reset();
+  if (!ahead && any) {
+    std::vector<bool> chosen = InMemoryEntries(wanted);
+    if (!chosen.empty()) ahead = std::make_shared<InflateAhead>(zipFileName_, central_, std::move(chosen));
   }
+  // The archive after this one starts once this one's entries are all
+  // inflated, with a smaller share of memory, as this one is still held.
+  if (next_ && next_->path != zipFileName_) {
+    inflatingNext_ = std::make_shared<InflateAhead>(next_->path, next_->central, next_->chosen,
+                                                    InflateAhead::kAheadBytes / 2, ahead ? ahead->Finished() : nullptr);
+  }
+  next_.reset();
 
   std::unique_ptr<char[]> buffer(new char[kExtractBufferSize]);
   const EntryFailure writeFailure{kMsgEntryWriteFailed, "Unable to write the file"};

@@ -7,6 +7,7 @@
 // each by its signature, so that every caller treats them as ZIP archives.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@
 #include "platform/zip/CentralDirectory.h"
 
 namespace zip {
+
+class InflateAhead;
 
 // Message codes. 0 and 10502 are informational; every other code is a real
 // error that callers show to the user.
@@ -100,6 +103,14 @@ class ZipBuilder {
   // name, a link, encrypted, an unsupported method) are still reported.
   int Extract(const std::vector<bool>& wanted);
 
+  // Lets the next Extract go on, once this archive's entries are inflated,
+  // to inflating the entries of `next` (an archive listed ahead) that
+  // `wanted` names, while this one is written and the caller places and
+  // records its files. An Extract of that archive takes what is ready if
+  // the archive is still listed the same; what it no longer wants is
+  // dropped, what was not inflated ahead is read as usual.
+  void InflateNextAhead(const ZipBuilder& next, const std::vector<bool>& wanted);
+
   // What the last Extract did with each listed entry.
   struct EntryResult {
     bool written = false;
@@ -113,6 +124,9 @@ class ZipBuilder {
 
  private:
   void Message(int code, const std::string& text) const;
+  // The wanted entries that can be inflated whole in memory (the others
+  // stream); empty when there are none.
+  std::vector<bool> InMemoryEntries(const std::vector<bool>& wanted) const;
   // The same for the formats that a backend reads.
   void ListWithBackend();
   int ExtractWithBackend(const std::vector<bool>& wanted);
@@ -129,6 +143,14 @@ class ZipBuilder {
   uint64_t shift_ = 0;  // the program stub that the archive's offsets leave out
   bool listed_ = false;
   ArchiveFormat format_ = ArchiveFormat::None;
+  // The archive to inflate after this one, and its inflating once begun.
+  struct NextArchive {
+    std::string path;
+    std::vector<CentralEntry> central;
+    std::vector<bool> chosen;
+  };
+  std::shared_ptr<NextArchive> next_;
+  std::shared_ptr<InflateAhead> inflatingNext_;
 };
 
 }  // namespace zip
