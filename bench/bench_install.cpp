@@ -202,10 +202,14 @@ void BenchLogSize(const std::string& data, int rounds) {
       full.push_back(TimeInstallOverLog(archives, records));
     }
     const double a = Median(full), b = Median(empty);
+    // The run is mostly synced writes: on a shared disk single rounds swing
+    // widely, and the best round of each shows the code's own difference.
+    const double bestFull = *std::min_element(full.begin(), full.end());
+    const double bestEmpty = *std::min_element(empty.begin(), empty.end());
     std::printf(
         "Installing %d small archives into a log of %d records: %.3f s, into an empty log %.3f s (medians of "
-        "%d), ratio %.2f (goal <= 1.05)\n",
-        kArchives, records, a, b, rounds, a / b);
+        "%d), ratio %.2f (goal <= 1.05); best rounds %.3f s and %.3f s, ratio %.2f\n",
+        kArchives, records, a, b, rounds, a / b, bestFull, bestEmpty, bestFull / bestEmpty);
   }
 }
 

@@ -1,9 +1,13 @@
 #include "ui/Controls.h"
 
 namespace {
+// The status bar counts the install log tree after every build: a level is
+// counted by its size, and only nodes with children are descended into, so
+// hundreds of thousands of leaves cost a look each, not a call each.
 int CountNodes(const std::vector<TreeNode>& nodes) {
-  int n = 0;
-  for (const auto& node : nodes) n += 1 + CountNodes(node.Children);
+  int n = static_cast<int>(nodes.size());
+  for (const auto& node : nodes)
+    if (!node.Children.empty()) n += CountNodes(node.Children);
   return n;
 }
 }  // namespace

@@ -198,6 +198,23 @@ TEST_F(LogViewTest, AFailingTreeFileIsReportedAndTheBuildStillEnds) {
   EXPECT_EQ(form.LogViewState, 0);
 }
 
+// The build writes LogTreeView.log after the window has the tree and takes
+// commands again: a refresh right after must not let the earlier build's
+// write land over its own, nor free what the window shows.
+TEST_F(LogViewTest, ARefreshRightAfterABuildEndsWithItsOwnTreeAndFile) {
+  installlog::SaveInstallLog(LogPath(), {kRecord1, kRecord2});
+  TForm1& form = app.Start();
+  form.SelectTab(kTabInstallLog);  // returns once the window has the tree
+  ASSERT_EQ(form.LogViewState, 0);
+  installlog::SaveInstallLog(LogPath(), {kRecord2});
+  form.PageControl1Change();
+  app.WaitForWorkers();
+  EXPECT_EQ(Texts(form.TreeView1.Items), std::vector<std::string>{"beta.zip"});
+  EXPECT_EQ(form.StatusBar1.Panels[1], "2 Log Entries.");
+  EXPECT_EQ(ReadFile(app.Home / "LogTreeView.log"), "beta.zip\r\n\tCTF-Beta.ut2\r\n");
+  EXPECT_TRUE(app.Dialogs.Errors.empty());
+}
+
 TEST_F(LogViewTest, SortOrdersEveryLevelAndARefreshRestoresLogOrder) {
   installlog::SaveInstallLog(LogPath(), {kRecord2, kRecord1});
   TForm1& form = StartOnLogTab();
