@@ -65,21 +65,61 @@ std::optional<std::string> CacheFolderFiles::ListedCacheFileOf(const std::string
   return Find(cacheName + "-1.uxx");
 }
 
-bool CacheFolderFiles::HasCacheFile(std::string_view cacheName) const {
-  // Only whether one exists: no path is made, and a usual name is put
-  // together on the stack.
-  static const std::string_view kPlain = ".uxx", kNumbered = "-1.uxx";
-  char buffer[256];
-  if (cacheName.size() + kNumbered.size() > sizeof buffer) {
-    const std::string name(cacheName);
-    return Has(name + std::string(kPlain)) || Has(name + std::string(kNumbered));
+namespace {
+
+const std::string_view kCacheFileEndings[] = {".uxx", "-1.uxx"};
+
+// <name><ending>, put together on the stack when it fits (it always does
+// for the game's own names).
+class CacheFileName {
+ public:
+  std::string_view Of(std::string_view name, std::string_view ending) {
+    if (name.size() + ending.size() > sizeof buffer_) return spill_.assign(name).append(ending);
+    name.copy(buffer_, name.size());
+    ending.copy(buffer_ + name.size(), ending.size());
+    return std::string_view(buffer_, name.size() + ending.size());
   }
-  cacheName.copy(buffer, cacheName.size());
-  auto with = [&](std::string_view suffix) {
-    suffix.copy(buffer + cacheName.size(), suffix.size());
-    return std::string_view(buffer, cacheName.size() + suffix.size());
-  };
-  return Has(with(kPlain)) || Has(with(kNumbered));
+
+ private:
+  char buffer_[256];
+  std::string spill_;
+};
+
+}  // namespace
+
+bool CacheFolderFiles::HasCacheFile(std::string_view cacheName) const {
+  // Only whether one exists: no path is made.
+  CacheFileName name;
+  for (std::string_view ending : kCacheFileEndings)
+    if (Has(name.Of(cacheName, ending))) return true;
+  return false;
+}
+
+std::vector<bool> CacheFolderFiles::HasCacheFiles(const std::vector<std::string_view>& cacheNames) const {
+  // A listing of thousands of files does not fit the processor's caches, so
+  // each look-up would wait for memory in turn: the hashes are taken first,
+  // and while one name is looked up, the slot of a name further ahead and
+  // the listed name of one nearer are loaded.
+  constexpr size_t kAhead = 16;
+  std::vector<bool> found(cacheNames.size(), false);
+  std::vector<uint32_t> pending(cacheNames.size()), missing, hashes;
+  for (size_t i = 0; i < pending.size(); ++i) pending[i] = static_cast<uint32_t>(i);
+  CacheFileName name;
+  for (std::string_view ending : kCacheFileEndings) {
+    hashes.resize(pending.size());
+    for (size_t k = 0; k < pending.size(); ++k) hashes[k] = nocase::Hash(name.Of(cacheNames[pending[k]], ending));
+    missing.clear();
+    for (size_t k = 0; k < pending.size(); ++k) {
+      if (k + kAhead < pending.size()) Prefetch(hashes[k + kAhead]);
+      if (k + kAhead / 2 < pending.size()) PrefetchName(hashes[k + kAhead / 2]);
+      if (Has(name.Of(cacheNames[pending[k]], ending), hashes[k]))
+        found[pending[k]] = true;
+      else
+        missing.push_back(pending[k]);
+    }
+    pending.swap(missing);
+  }
+  return found;
 }
 
 std::string CacheFileOf(const std::string& cacheFolder, const std::string& cacheName) {

@@ -81,6 +81,8 @@ class CacheFolderFiles : public files::FolderFiles {
   // <name>-1.uxx (the path it would have when neither exists).
   std::string CacheFileOf(const std::string& cacheName) const;
   bool HasCacheFile(std::string_view cacheName) const;
+  // HasCacheFile of each name, the look-ups overlapped.
+  std::vector<bool> HasCacheFiles(const std::vector<std::string_view>& cacheNames) const;
   // The path CacheFileOf gives when that file is in the listing; nullopt
   // when neither file is listed.
   std::optional<std::string> ListedCacheFileOf(const std::string& cacheName) const;

@@ -24,10 +24,13 @@ CacheViewContents ReadCacheView(const std::string& cacheFolder, const std::strin
 
   CacheFolderFiles folder(cacheFolder);
   DesignatedFolders designated(settingsPath);
+  std::vector<std::string_view> keys(entries.size());
+  for (size_t i = 0; i < entries.size(); ++i) keys[i] = entries[i].key;
+  const std::vector<bool> hasFile = folder.HasCacheFiles(keys);
   view.rows.reserve(entries.size());
   for (size_t i = 0; i < entries.size(); ++i) {
     const CacheIndex::Entry& entry = entries[i];
-    if (!folder.HasCacheFile(entry.key)) {
+    if (!hasFile[i]) {
       index.RemoveKey(entry.key);  // the views stay valid through removals
       continue;
     }

@@ -8,6 +8,7 @@
 // hashed without case, so a folder of many thousand files costs a few
 // allocations to list, to search and to free.
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,25 +32,41 @@ class FolderFiles {
   std::vector<std::string> FindAll(const std::string& fileName) const;
   // Whether a file has this name, ASCII case ignored.
   bool Has(std::string_view fileName) const { return Lookup(fileName) != nullptr; }
+  // The same with the name's hash (nocase::Hash) taken beforehand. For
+  // many names in a row, a look-up's table slot can be loaded ahead of it
+  // (Prefetch), and once that is there, the name it points at (PrefetchName).
+  bool Has(std::string_view fileName, uint32_t hash) const { return Lookup(fileName, hash) != nullptr; }
+  void Prefetch(uint32_t hash) const;
+  void PrefetchName(uint32_t hash) const;
   // Whether a file has this name, given in ASCII lower case.
   bool HasLowerCaseName(const std::string& lowerCaseName) const { return Has(lowerCaseName); }
 
  private:
   static constexpr uint32_t kNone = nocase::Index::kNone;
-  struct Name {
-    uint32_t offset, length;
-    uint32_t nextSame = kNone;  // the next name that differs only in case
-  };
-  std::string_view NameAt(uint32_t i) const {
-    return std::string_view(text_).substr(names_[i].offset, names_[i].length);
+  // Each name is a record in text_: the offset of the next name that
+  // differs only in case (4 bytes), the name's length (2 bytes), the name.
+  // The table points at records, so a look-up reads the slot and then one
+  // place in the text.
+  static constexpr size_t kHead = 6;
+  uint32_t NextSame(uint32_t record) const {
+    uint32_t next;
+    std::memcpy(&next, text_.data() + record, 4);
+    return next;
+  }
+  std::string_view NameAt(uint32_t record) const {
+    uint16_t length;
+    std::memcpy(&length, text_.data() + record + 4, 2);
+    return std::string_view(text_.data() + record + kHead, length);
   }
   const nocase::Index::Slot* Lookup(std::string_view fileName) const {
-    return index_.Find(fileName, nocase::Hash(fileName), [this](uint32_t i) { return NameAt(i); });
+    return Lookup(fileName, nocase::Hash(fileName));
+  }
+  const nocase::Index::Slot* Lookup(std::string_view fileName, uint32_t hash) const {
+    return index_.Find(fileName, hash, [this](uint32_t record) { return NameAt(record); });
   }
 
   std::string folder_;
-  std::string text_;  // the names as on disk, end to end
-  std::vector<Name> names_;
+  std::string text_;  // the names as on disk, as records
   nocase::Index index_;
 };
 

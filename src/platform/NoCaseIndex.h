@@ -113,6 +113,14 @@ class Index {
     --used_;
   }
 
+  // Starts loading the slot a look-up of this hash begins at, so that a run
+  // of look-ups need not wait for each in turn.
+  void Prefetch(uint32_t hash) const {
+    if (!slots_.empty()) __builtin_prefetch(&slots_[hash & mask_]);
+  }
+  // The slot a look-up of this hash begins at (nullptr while empty).
+  const Slot* Home(uint32_t hash) const { return slots_.empty() ? nullptr : &slots_[hash & mask_]; }
+
   template <class Change>
   void ForEach(Change change) {
     for (Slot& s : slots_)

@@ -4,6 +4,7 @@
 #include "cache/CacheIndex.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
+#include "platform/Text.h"
 
 namespace {
 
@@ -175,6 +176,45 @@ TEST(CacheView, AnUnreadableIndexIsReportedWithTheSystemsReason) {
   files::SetFaultHook(nullptr);
   EXPECT_TRUE(Exists(app.CacheDir() + "A.uxx"));
   EXPECT_EQ(IndexKeys(index), (Names{"A"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The overlapped look-ups of the view must answer exactly as one look-up
+// at a time, over enough names that the look-ahead runs past both ends and
+// for names too long to be put together on the stack.
+TEST(CacheFolderFiles, CheckingManyNamesAnswersAsCheckingEachName) {
+  CacheApp app;
+  std::vector<std::string> names;
+  for (int i = 0; i < 300; ++i) {
+    std::string name = "Key" + std::to_string(i);
+    names.push_back(name);
+    if (i % 50 == 7) {  // longer than any file name may be: never a file
+      names.back() += std::string(300, 'x');
+      continue;
+    }
+    switch (i % 5) {
+      case 0: app.WriteCacheFile(name + ".uxx"); break;
+      case 1: app.WriteCacheFile(name + "-1.uxx"); break;
+      case 2: app.WriteCacheFile(text::AsciiUpper(name) + ".UXX"); break;
+      case 3: app.WriteCacheFile(name + "-2.uxx"); break;  // not a cache file of the name
+      default: break;
+    }
+  }
+  names.push_back("../Maps/Evil");
+  WriteFile(app.Game / "Maps/Evil.uxx", "x");
+  const cache::CacheFolderFiles folder(app.CacheDir());
+  const std::vector<bool> many = folder.HasCacheFiles(std::vector<std::string_view>(names.begin(), names.end()));
+  ASSERT_EQ(many.size(), names.size());
+  int found = 0;
+  for (size_t i = 0; i < names.size(); ++i) {
+    EXPECT_EQ(many[i], folder.HasCacheFile(names[i])) << names[i];
+    found += many[i];
+  }
+  EXPECT_GT(found, 150);
+  EXPECT_TRUE(folder.HasCacheFiles({}).empty());
 }
 
 }  // namespace
