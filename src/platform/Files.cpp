@@ -430,6 +430,19 @@ std::string WritableTarget(const std::string& path, struct stat& old, bool& exis
   return target;
 }
 
+// Whether the file opens for reading and gives its first byte (or its end).
+bool Readable(const std::string& path) {
+  if (Faulted(FileOp::Read, path)) return false;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char first;
+  ssize_t n;
+  do n = ::read(fd, &first, 1);
+  while (n < 0 && errno == EINTR);
+  ::close(fd);
+  return n >= 0;
+}
+
 // Writes `data` to a new file beside `target` and renames it over the
 // target, so that the target is never seen half written. `old` is the
 // target's stat when it existed: its mode is kept, and its owner where we
@@ -483,6 +496,14 @@ void WriteFileAtomic(const std::string& path, const std::string& dataIn, const s
   struct stat old {};
   bool existed = false;
   const std::string target = WritableTarget(path, old, existed, fail);
+  if (existed && !keepTextAfterNul) {
+    // Nothing of the old text is kept, so it need not be read whole: that
+    // it can be read at all is enough (a large index is not read again
+    // just to be replaced).
+    if (!Readable(target)) fail(EACCES);
+    ReplaceThroughTemp(target, dataIn, &old, true, fail);
+    return;
+  }
   std::string data = dataIn;
   if (existed) {
     std::string before;

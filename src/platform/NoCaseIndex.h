@@ -50,7 +50,8 @@ inline bool Equal(std::string_view a, std::string_view b) {
 }
 
 // Name -> the first and last of the lines that hold it (the lines between
-// are chained by the caller). Linear probing at most half full; removal
+// are chained by the caller). Linear probing at most three quarters full
+// (a slot is small, so a probe mostly stays in one cache line); removal
 // shifts the following run back, so no slot is ever a tombstone.
 class Index {
  public:
@@ -63,7 +64,7 @@ class Index {
 
   void Reserve(size_t names) {
     size_t want = 16;
-    while (want < names * 2) want *= 2;
+    while (want * 3 < names * 4) want *= 2;
     if (want > slots_.size()) Rehash(want);
   }
 
@@ -86,7 +87,7 @@ class Index {
   // the caller sets first and last before any other call.
   template <class NameOf>
   Slot& FindOrAdd(std::string_view name, uint32_t hash, NameOf nameOf) {
-    if ((used_ + 1) * 2 > slots_.size()) Rehash(slots_.empty() ? 16 : slots_.size() * 2);
+    if ((used_ + 1) * 4 > slots_.size() * 3) Rehash(slots_.empty() ? 16 : slots_.size() * 2);
     size_t i = hash & mask_;
     for (;; i = (i + 1) & mask_) {
       Slot& s = slots_[i];
