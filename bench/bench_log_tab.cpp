@@ -13,6 +13,7 @@
 //
 //   scripts/bench.sh log_tab [ROUNDS]
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -91,23 +92,35 @@ struct ChildRun {
 };
 
 // Runs a program with its output in a file; its peak memory comes from
-// wait4. A plain fork (not vfork, which posix_spawn uses) gives the child
-// only this process's anonymous pages to count before its exec.
-ChildRun Run(const std::vector<std::string>& args) {
+// wait4. For the peak a plain fork (not vfork, which posix_spawn uses)
+// gives the child only this process's anonymous pages to count before its
+// exec. Where only the time counts, posix_spawn: a fork would leave every
+// page of this process copy-on-write, and the window's next refresh, timed
+// right after, would pay a page fault for each page it writes.
+ChildRun Run(const std::vector<std::string>& args, bool forPeak = true) {
   TempDir dir;
   const std::string outPath = dir / "out";
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   std::fflush(stdout);
-  const pid_t pid = fork();
-  if (pid < 0) Fail("cannot start " + args[0]);
-  if (pid == 0) {
-    const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (out < 0 || ::dup2(out, 1) < 0) ::_exit(127);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
+  pid_t pid = -1;
+  if (forPeak) {
+    pid = fork();
+    if (pid == 0) {
+      const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (out < 0 || ::dup2(out, 1) < 0) ::_exit(127);
+      ::execv(argv[0], argv.data());
+      ::_exit(127);
+    }
+  } else {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
   }
+  if (pid < 0) Fail("cannot start " + args[0]);
   int status = 0;
   struct rusage usage {};
   if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
@@ -139,7 +152,7 @@ void CompareWithC(int records, int rounds) {
   TForm1& form = program.form;
   std::vector<double> tab, written, c;
   for (int round = 0; round < rounds; ++round) {
-    c.push_back(std::atof(Run({Baseline(), h.Log(), "/dev/null"}).out.c_str()));
+    c.push_back(std::atof(Run({Baseline(), h.Log(), "/dev/null"}, false).out.c_str()));
 
     form.PageControl1.ActiveIndex = kTabAll;
     program.window->Act(&TForm1::PageControl1Change);
