@@ -9,6 +9,7 @@
 //
 // The archives are made once in DATA_FOLDER (default: a folder beside the
 // executable) and reused by later runs.
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -161,7 +162,19 @@ std::vector<std::string> OldRecords(int count) {
   return log;
 }
 
-double TimeInstallOverLog(const std::string& archives, int oldRecords) {
+// The processor time of this process (all its threads), in seconds.
+double CpuSeconds() {
+  struct rusage usage {};
+  getrusage(RUSAGE_SELF, &usage);
+  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+struct RunTimes {
+  double wall = 0, cpu = 0;
+};
+
+RunTimes TimeInstallOverLog(const std::string& archives, int oldRecords) {
   AppFixture app;
   app.WriteShippedSettings();
   app.MakeGameFolders();
@@ -174,16 +187,17 @@ double TimeInstallOverLog(const std::string& archives, int oldRecords) {
   // page cache for the run's first synced append to flush it.
   RunShell("sync");
   auto start = Clock::now();
+  const double cpuStart = CpuSeconds();
   form.StartInstallRun(paths);
   app.WaitForWorkers();
-  const double seconds = Seconds(start);
+  const RunTimes times{Seconds(start), CpuSeconds() - cpuStart};
   std::vector<std::string> log;
   installlog::LoadInstallLog(form.InstallLogPath(), log);
   if (log.size() != static_cast<size_t>(kArchives + oldRecords)) {
     std::fprintf(stderr, "the install over a log of %d records did not log every archive\n", oldRecords);
     std::exit(1);
   }
-  return seconds;
+  return times;
 }
 
 double Median(std::vector<double> v) {
@@ -196,20 +210,28 @@ void BenchLogSize(const std::string& data, int rounds) {
   MakeSmallArchives(archives);
   TimeInstallOverLog(archives, 0);  // warm the page cache
   for (int records : {5000, 20000}) {
-    std::vector<double> empty, full;
+    std::vector<double> empty, full, emptyCpu, fullCpu;
     for (int round = 0; round < rounds; ++round) {
-      empty.push_back(TimeInstallOverLog(archives, 0));
-      full.push_back(TimeInstallOverLog(archives, records));
+      const RunTimes e = TimeInstallOverLog(archives, 0), f = TimeInstallOverLog(archives, records);
+      empty.push_back(e.wall);
+      emptyCpu.push_back(e.cpu);
+      full.push_back(f.wall);
+      fullCpu.push_back(f.cpu);
     }
     const double a = Median(full), b = Median(empty);
     // The run is mostly synced writes: on a shared disk single rounds swing
     // widely, and the best round of each shows the code's own difference.
+    // The processor time, which waits for the disk do not count in, shows
+    // the work that grows with the log.
     const double bestFull = *std::min_element(full.begin(), full.end());
     const double bestEmpty = *std::min_element(empty.begin(), empty.end());
+    const double cpuFull = Median(fullCpu), cpuEmpty = Median(emptyCpu);
     std::printf(
         "Installing %d small archives into a log of %d records: %.3f s, into an empty log %.3f s (medians of "
-        "%d), ratio %.2f (goal <= 1.05); best rounds %.3f s and %.3f s, ratio %.2f\n",
-        kArchives, records, a, b, rounds, a / b, bestFull, bestEmpty, bestFull / bestEmpty);
+        "%d), ratio %.2f (goal <= 1.05); best rounds %.3f s and %.3f s, ratio %.2f; processor time %.3f s and "
+        "%.3f s, ratio %.2f\n",
+        kArchives, records, a, b, rounds, a / b, bestFull, bestEmpty, bestFull / bestEmpty, cpuFull, cpuEmpty,
+        cpuFull / cpuEmpty);
   }
 }
 
