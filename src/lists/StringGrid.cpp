@@ -7,20 +7,29 @@ const std::string kEmpty;
 }
 
 StringGrid::StringGrid(int colCount, int rowCount) {
-  colWidths_.assign(static_cast<size_t>(colCount), 64);
-  rows_.assign(static_cast<size_t>(rowCount), std::vector<std::string>(static_cast<size_t>(colCount)));
+  colWidths_.assign(static_cast<size_t>(std::max(colCount, 0)), 64);
+  rowCount_ = std::max(rowCount, 0);
+  cells_.resize(static_cast<size_t>(rowCount_) * colWidths_.size());
 }
 
 void StringGrid::SetColCount(int n) {
   if (n < 1) n = 1;
-  colWidths_.resize(static_cast<size_t>(n), 64);
-  for (auto& r : rows_) r.resize(static_cast<size_t>(n));
+  const size_t oldCols = colWidths_.size(), newCols = static_cast<size_t>(n);
+  if (newCols != oldCols) {
+    std::vector<std::string> cells(static_cast<size_t>(rowCount_) * newCols);
+    for (size_t r = 0; r < static_cast<size_t>(rowCount_); ++r)
+      for (size_t c = 0; c < std::min(oldCols, newCols); ++c)
+        cells[r * newCols + c] = std::move(cells_[r * oldCols + c]);
+    cells_.swap(cells);
+  }
+  colWidths_.resize(newCols, 64);
   ++revision_;
 }
 
 void StringGrid::SetRowCount(int n) {
   if (n < 1) n = 1;
-  rows_.resize(static_cast<size_t>(n), std::vector<std::string>(colWidths_.size()));
+  cells_.resize(static_cast<size_t>(n) * colWidths_.size());
+  rowCount_ = n;
   if (Row >= n) Row = n - 1;
   selection_.erase(std::lower_bound(selection_.begin(), selection_.end(), n), selection_.end());
   ++revision_;
@@ -28,27 +37,30 @@ void StringGrid::SetRowCount(int n) {
 
 const std::string& StringGrid::Cell(int col, int row) const {
   if (row < 0 || row >= RowCount() || col < 0 || col >= ColCount()) return kEmpty;
-  return rows_[static_cast<size_t>(row)][static_cast<size_t>(col)];
+  return cells_[static_cast<size_t>(row) * colWidths_.size() + static_cast<size_t>(col)];
 }
 
 void StringGrid::SetCell(int col, int row, std::string value) {
   if (row < 0 || row >= RowCount() || col < 0 || col >= ColCount()) return;
-  rows_[static_cast<size_t>(row)][static_cast<size_t>(col)] = std::move(value);
+  At(col, row) = std::move(value);
   ++revision_;
 }
 
 void StringGrid::ClearDataCells() {
-  for (size_t r = 1; r < rows_.size(); ++r)
-    for (std::string& cell : rows_[r]) cell.clear();
+  for (size_t i = colWidths_.size(); i < cells_.size(); ++i) cells_[i].clear();
   ++revision_;
 }
 
 void StringGrid::ReorderRows(int first, const std::vector<int>& order) {
   if (first < 0 || first + static_cast<int>(order.size()) > RowCount()) return;
-  std::vector<std::vector<std::string>> moved;
-  moved.reserve(order.size());
-  for (int from : order) moved.push_back(std::move(rows_[static_cast<size_t>(first + from)]));
-  for (size_t i = 0; i < moved.size(); ++i) rows_[static_cast<size_t>(first) + i] = std::move(moved[i]);
+  const int cols = ColCount();
+  std::vector<std::string> moved;
+  moved.reserve(order.size() * static_cast<size_t>(cols));
+  for (int from : order)
+    for (int c = 0; c < cols; ++c) moved.push_back(std::move(At(c, first + from)));
+  for (size_t i = 0; i < order.size(); ++i)
+    for (int c = 0; c < cols; ++c)
+      At(c, first + static_cast<int>(i)) = std::move(moved[i * static_cast<size_t>(cols) + static_cast<size_t>(c)]);
   if (!selection_.empty()) {
     std::vector<int> newRow(order.size());
     for (size_t i = 0; i < order.size(); ++i) newRow[static_cast<size_t>(order[i])] = first + static_cast<int>(i);

@@ -11,7 +11,7 @@ class StringGrid {
   StringGrid(int colCount = 5, int rowCount = 5);
 
   int ColCount() const { return static_cast<int>(colWidths_.size()); }
-  int RowCount() const { return static_cast<int>(rows_.size()); }
+  int RowCount() const { return rowCount_; }
   void SetColCount(int n);
   void SetRowCount(int n);
 
@@ -49,7 +49,14 @@ class StringGrid {
   void Touch() { ++revision_; }
 
  private:
-  std::vector<std::vector<std::string>> rows_;
+  std::string& At(int col, int row) {
+    return cells_[static_cast<size_t>(row) * colWidths_.size() + static_cast<size_t>(col)];
+  }
+
+  // The cells row after row in one block: a view of many thousand rows
+  // costs one allocation to size and one to free, not one per row.
+  std::vector<std::string> cells_;
+  int rowCount_ = 0;
   std::vector<int> colWidths_;
   std::vector<int> selection_;
   uint64_t revision_ = 0;
