@@ -218,3 +218,26 @@ TEST(CacheFolderFiles, CheckingManyNamesAnswersAsCheckingEachName) {
 }
 
 }  // namespace
+
+namespace {
+
+// The refresh rewrites the index: only the lines of keys without a file
+// go, every other line comes back byte for byte (comments, spacing, quotes,
+// a later section of the same name), with CR LF line ends and the mark.
+TEST(CacheView, RefreshRemovesOnlyTheLinesOfKeysWithoutAFile) {
+  CacheApp app;
+  app.WriteIndex(
+      "\xEF\xBB\xBF; note\r\n[Cache]\rKeep=A.utx\rgone=B.utx\nGONE=C.utx\n  Keep2 = \"D.utx\"  \nnovalue\n\n"
+      "[Other]\r\nX=1\r\n[cache]\r\nLater=E.utx\r\n");
+  app.WriteCacheFile("Keep.uxx");
+  app.WriteCacheFile("keep2-1.UXX");
+  app.WriteCacheFile("Later.uxx");
+  app.OpenCacheTab();
+  EXPECT_EQ(app.ListedNames(), (Names{"Keep", "Keep2"}));
+  EXPECT_EQ(app.Form().StringGrid1.Cell(2, 2), "D.utx");
+  EXPECT_EQ(ReadFile(app.IndexPath()),
+            "\xEF\xBB\xBF; note\r\n[Cache]\r\nKeep=A.utx\r\n  Keep2 = \"D.utx\"  \r\n\r\n"
+            "[Other]\r\nX=1\r\n[cache]\r\nLater=E.utx\r\n");
+}
+
+}  // namespace
