@@ -29,12 +29,15 @@ std::string Trim(const std::string& s) {
 }
 
 // The same on a view, for the reading of a whole file without a copy of
-// each part of each line.
+// each part of each line (tested byte by byte: it runs four times a line).
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\0'; }
+
 std::string_view TrimView(std::string_view s) {
-  size_t b = s.find_first_not_of(std::string_view(kBlanks, sizeof kBlanks));
-  if (b == std::string_view::npos) return {};
-  size_t e = s.find_last_not_of(std::string_view(kBlanks, sizeof kBlanks));
-  return s.substr(b, e - b + 1);
+  size_t b = 0, e = s.size();
+  while (b < e && IsBlank(s[b])) ++b;
+  if (b == e) return {};
+  while (IsBlank(s[e - 1])) --e;
+  return s.substr(b, e - b);
 }
 
 // The profile readers drop one pair of matching quotes around a value.
