@@ -14,15 +14,21 @@ std::string FindIndexFile(const std::string& cacheFolder) {
   if (cacheFolder.empty()) return {};
   std::string exact = cacheFolder + kIndexName;
   if (files::FileExists(exact)) return exact;
-  if (auto found = CacheFolderFiles(cacheFolder).Find(kIndexName)) return *found;
+  return FindIndexFile(cacheFolder, CacheFolderFiles(cacheFolder));
+}
+
+std::string FindIndexFile(const std::string& cacheFolder, const files::FolderFiles& listing) {
+  if (cacheFolder.empty()) return {};
+  std::string exact = cacheFolder + kIndexName;
+  if (files::FileExists(exact)) return exact;
+  if (auto found = listing.Find(kIndexName)) return *found;
   return {};
 }
 
-CacheIndex::CacheIndex(const std::string& cacheFolder)
-    : ini_([&] {
-        std::string path = FindIndexFile(cacheFolder);
-        return path.empty() ? cacheFolder + kIndexName : path;
-      }()) {
+CacheIndex::CacheIndex(const std::string& cacheFolder) : CacheIndex(cacheFolder, FindIndexFile(cacheFolder)) {}
+
+CacheIndex::CacheIndex(const std::string& cacheFolder, const std::string& indexPath)
+    : ini_(indexPath.empty() ? cacheFolder + kIndexName : indexPath) {
   found_ = !cacheFolder.empty() && ini_.FileExisted();
 }
 

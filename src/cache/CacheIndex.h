@@ -22,6 +22,8 @@ extern const char* const kSectionName;  // "Cache"
 // The path of the index in the Cache folder, whatever its letter case on
 // disk ("Cache.ini" preferred); empty when there is none.
 std::string FindIndexFile(const std::string& cacheFolder);
+// The same with a listing of the folder taken already.
+std::string FindIndexFile(const std::string& cacheFolder, const files::FolderFiles& listing);
 
 // The index, opened once for one operation. Changes stay in memory and
 // reach the disk once, at Close() (or when the object goes away), so that
@@ -29,6 +31,9 @@ std::string FindIndexFile(const std::string& cacheFolder);
 class CacheIndex {
  public:
   explicit CacheIndex(const std::string& cacheFolder);
+  // The index at the path FindIndexFile gave (when it gave none, where a
+  // new one would go).
+  CacheIndex(const std::string& cacheFolder, const std::string& indexPath);
   ~CacheIndex();
   CacheIndex(const CacheIndex&) = delete;
   CacheIndex& operator=(const CacheIndex&) = delete;

@@ -6,9 +6,14 @@ namespace cache {
 
 CacheViewContents ReadCacheView(const std::string& cacheFolder, const std::string& settingsPath) {
   CacheViewContents view;
-  if (FindIndexFile(cacheFolder).empty()) return view;
+  if (cacheFolder.empty()) return view;
+  // One listing serves both the index's name (it may be in any case) and
+  // the cache files.
+  CacheFolderFiles folder(cacheFolder);
+  const std::string indexPath = FindIndexFile(cacheFolder, folder);
+  if (indexPath.empty()) return view;
 
-  CacheIndex index(cacheFolder);
+  CacheIndex index(cacheFolder, indexPath);
   if (!index.ReadError().empty()) {
     view.state = CacheViewContents::State::Unreadable;
     view.readError = index.ReadError();
@@ -22,7 +27,6 @@ CacheViewContents ReadCacheView(const std::string& cacheFolder, const std::strin
   }
   view.state = CacheViewContents::State::Listed;
 
-  CacheFolderFiles folder(cacheFolder);
   DesignatedFolders designated(settingsPath);
   std::vector<std::string_view> keys(entries.size());
   for (size_t i = 0; i < entries.size(); ++i) keys[i] = entries[i].key;

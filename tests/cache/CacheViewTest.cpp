@@ -241,3 +241,28 @@ TEST(CacheView, RefreshRemovesOnlyTheLinesOfKeysWithoutAFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// The index under another spelling is found in the same listing that the
+// cache files are checked in: a refresh lists the Cache folder once.
+TEST(CacheView, ARefreshListsTheCacheFolderOnce) {
+  for (const char* indexName : {"Cache.ini", "cache.ini", "CACHE.INI"}) {
+    CacheApp app;
+    WriteFile(app.CacheDir() + indexName, "[Cache]\r\nA=a.utx\r\nB=b.utx\r\n");
+    app.WriteCacheFile("a.uxx");
+    TForm1& form = app.Start();
+    int listings = 0;
+    files::SetFaultHook([&](files::FileOp op, const std::string& path) {
+      if (op == files::FileOp::List && path == app.CacheDir()) ++listings;
+      return false;
+    });
+    form.SelectTab(kTabCache);
+    files::SetFaultHook(nullptr);
+    EXPECT_EQ(app.ListedNames(), (Names{"A"})) << indexName;
+    EXPECT_EQ(IndexKeys(app.CacheDir() + indexName), (Names{"A"})) << indexName;
+    EXPECT_EQ(listings, 1) << indexName;
+  }
+}
+
+}  // namespace
