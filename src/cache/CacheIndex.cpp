@@ -27,6 +27,9 @@ std::string FindIndexFile(const std::string& cacheFolder, const files::FolderFil
 
 CacheIndex::CacheIndex(const std::string& cacheFolder) : CacheIndex(cacheFolder, FindIndexFile(cacheFolder)) {}
 
+CacheIndex::CacheIndex(const files::FolderFiles& cacheFolderListing)
+    : CacheIndex(cacheFolderListing.Folder(), FindIndexFile(cacheFolderListing.Folder(), cacheFolderListing)) {}
+
 CacheIndex::CacheIndex(const std::string& cacheFolder, const std::string& indexPath)
     : ini_(indexPath.empty() ? cacheFolder + kIndexName : indexPath) {
   found_ = !cacheFolder.empty() && ini_.FileExisted();

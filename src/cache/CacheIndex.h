@@ -34,6 +34,8 @@ class CacheIndex {
   // The index at the path FindIndexFile gave (when it gave none, where a
   // new one would go).
   CacheIndex(const std::string& cacheFolder, const std::string& indexPath);
+  // The index found in a listing of the Cache folder taken already.
+  explicit CacheIndex(const files::FolderFiles& cacheFolderListing);
   ~CacheIndex();
   CacheIndex(const CacheIndex&) = delete;
   CacheIndex& operator=(const CacheIndex&) = delete;

@@ -38,8 +38,8 @@ bool Transfer(const std::string& source, const std::string& destination, bool mo
 
 int ConvertCacheFiles(const std::vector<std::string>& workList, const CachePlaces& places, bool cacheRemove,
                       bool cacheOverwrite, std::vector<std::string>* refusals) {
-  CacheIndex index(places.cacheFolder);
   CacheFolderFiles folder(places.cacheFolder);
+  CacheIndex index(folder);  // found in the same listing
   DesignatedFolders designated(places.settingsPath);
   int converted = 0;
   for (const auto& item : workList) {
@@ -58,8 +58,8 @@ int ConvertCacheFiles(const std::vector<std::string>& workList, const CachePlace
 }
 
 int DeleteCacheFiles(const std::vector<std::string>& workList, const std::string& cacheFolder) {
-  CacheIndex index(cacheFolder);
   CacheFolderFiles folder(cacheFolder);
+  CacheIndex index(folder);  // found in the same listing
   int deleted = 0;
   for (const auto& item : workList) {
     std::string cacheName = text::ExtractFileName(item);
@@ -73,8 +73,8 @@ int DeleteCacheFiles(const std::vector<std::string>& workList, const std::string
 
 int RemoveConvertedCacheFiles(const std::vector<std::string>& workList, const CachePlaces& places,
                               std::vector<std::string>* refusals) {
-  CacheIndex index(places.cacheFolder);
   CacheFolderFiles folder(places.cacheFolder);
+  CacheIndex index(folder);  // found in the same listing
   DesignatedFolders designated(places.settingsPath);
   int removed = 0;
   for (const auto& item : workList) {

@@ -245,7 +245,9 @@ TEST(CacheView, RefreshRemovesOnlyTheLinesOfKeysWithoutAFile) {
 namespace {
 
 // The index under another spelling is found in the same listing that the
-// cache files are checked in: a refresh lists the Cache folder once.
+// cache files are checked in: a refresh lists the Cache folder once, and
+// Convert all Files once more for its own work before the refresh that
+// ends it.
 TEST(CacheView, ARefreshListsTheCacheFolderOnce) {
   for (const char* indexName : {"Cache.ini", "cache.ini", "CACHE.INI"}) {
     CacheApp app;
@@ -262,6 +264,16 @@ TEST(CacheView, ARefreshListsTheCacheFolderOnce) {
     EXPECT_EQ(app.ListedNames(), (Names{"A"})) << indexName;
     EXPECT_EQ(IndexKeys(app.CacheDir() + indexName), (Names{"A"})) << indexName;
     EXPECT_EQ(listings, 1) << indexName;
+
+    listings = 0;
+    files::SetFaultHook([&](files::FileOp op, const std::string& path) {
+      if (op == files::FileOp::List && path == app.CacheDir()) ++listings;
+      return false;
+    });
+    form.ConvertallFiles1Click();
+    files::SetFaultHook(nullptr);
+    EXPECT_EQ(form.StatusBar1.Panels[0], "1 out of 1 Converted.") << indexName;
+    EXPECT_EQ(listings, 2) << indexName;
   }
 }
 
