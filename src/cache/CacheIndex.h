@@ -60,6 +60,7 @@ class CacheIndex {
   std::vector<Entry> Entries() const;
 
   void RemoveKey(std::string_view key) { ini_.DeleteKey(kSectionName, key); }
+  void RemoveKeys(const std::vector<std::string_view>& keys) { ini_.DeleteKeys(kSectionName, keys); }
   void WriteKey(const std::string& key, const std::string& realName) { ini_.WriteString(kSectionName, key, realName); }
 
   // Writes the changes; throws files::FileError when the file cannot be

@@ -32,10 +32,11 @@ CacheViewContents ReadCacheView(const std::string& cacheFolder, const std::strin
   for (size_t i = 0; i < entries.size(); ++i) keys[i] = entries[i].key;
   const std::vector<bool> hasFile = folder.HasCacheFiles(keys);
   view.rows.reserve(entries.size());
+  std::vector<std::string_view> gone;
   for (size_t i = 0; i < entries.size(); ++i) {
     const CacheIndex::Entry& entry = entries[i];
     if (!hasFile[i]) {
-      index.RemoveKey(entry.key);  // the views stay valid through removals
+      gone.push_back(entry.key);
       continue;
     }
     CacheViewRow row;
@@ -47,6 +48,9 @@ CacheViewContents ReadCacheView(const std::string& cacheFolder, const std::strin
     row.folder = designated.Of(row.realName);
     view.rows.push_back(std::move(row));
   }
+  // In file order, as one removal at a time would take them; the views
+  // stay valid through removals.
+  index.RemoveKeys(gone);
   index.Close();
   return view;
 }

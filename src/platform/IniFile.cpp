@@ -351,15 +351,44 @@ bool IniFile::DeleteKey(const std::string& section, std::string_view key) {
   Section* sec = FindSection(section);
   if (!sec) return false;
   const std::string_view k = TrimView(key);
-  nocase::Index::Slot* lines = sec->index.Find(k, nocase::Hash(k), [&](uint32_t i) { return Name(sec->entries[i]); });
+  return DeleteLine(*sec, k, nocase::Hash(k));
+}
+
+size_t IniFile::DeleteKeys(const std::string& section, const std::vector<std::string_view>& keys) {
+  Section* sec = FindSection(section);
+  if (!sec) return 0;
+  // Thousands of keys do not fit the processor's caches: with the hashes
+  // taken first, the table slot of a key further ahead and the line its
+  // slot points at for a nearer one are loaded while a key is removed.
+  constexpr size_t kAhead = 16;
+  std::vector<std::string_view> trimmed(keys.size());
+  std::vector<uint32_t> hashes(keys.size());
+  for (size_t i = 0; i < keys.size(); ++i) {
+    trimmed[i] = TrimView(keys[i]);
+    hashes[i] = nocase::Hash(trimmed[i]);
+  }
+  size_t removed = 0;
+  for (size_t i = 0; i < keys.size(); ++i) {
+    if (i + kAhead < keys.size()) sec->index.Prefetch(hashes[i + kAhead]);
+    if (i + kAhead / 2 < keys.size()) {
+      const nocase::Index::Slot* home = sec->index.Home(hashes[i + kAhead / 2]);
+      if (home && home->first != kNone) __builtin_prefetch(&sec->entries[home->first]);
+    }
+    if (DeleteLine(*sec, trimmed[i], hashes[i])) ++removed;
+  }
+  return removed;
+}
+
+bool IniFile::DeleteLine(Section& sec, std::string_view key, uint32_t hash) {
+  nocase::Index::Slot* lines = sec.index.Find(key, hash, [&](uint32_t i) { return Name(sec.entries[i]); });
   if (!lines) return false;
-  Entry& e = sec->entries[lines->first];
+  Entry& e = sec.entries[lines->first];
   e.deleted = true;
   if (e.nextSame == kNone)
-    sec->index.Erase(lines);
+    sec.index.Erase(lines);
   else
     lines->first = e.nextSame;
-  --sec->liveKeys;
+  --sec.liveKeys;
   modified_ = true;
   return true;
 }

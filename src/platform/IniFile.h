@@ -58,6 +58,9 @@ class IniFile {
   void WriteBool(const std::string& section, const std::string& key, bool value);
   // Removes the key's line; false when there was no such key.
   bool DeleteKey(const std::string& section, std::string_view key);
+  // DeleteKey of each key in turn, the look-ups overlapped; the number of
+  // lines removed.
+  size_t DeleteKeys(const std::string& section, const std::vector<std::string_view>& keys);
 
   // Writes the file when something changed. Throws files::FileError with
   // "Unable to write to <path>" when it cannot be written.
@@ -108,6 +111,8 @@ class IniFile {
   const Entry* FindKey(const std::string& section, std::string_view key) const;
   Entry* FindKey(const std::string& section, std::string_view key);
   void Parse(std::string content);
+  // Removes the first live line of the key (trimmed, with its hash).
+  bool DeleteLine(Section& sec, std::string_view key, uint32_t hash);
 
   std::string path_;
   bool existed_ = false;

@@ -182,3 +182,25 @@ TEST(IniFile, SectionViewsStayValidThroughRemovals) {
   EXPECT_EQ(copies[3].value, "a value written long enough to live outside the string itself");
   EXPECT_EQ(copies[501].value, "Value7");  // the repeated key reads as its first line
 }
+
+// Removing many keys at once must do exactly what removing them one by one
+// does: the first live line each time, a repeated key once per mention,
+// blanks around a key ignored, a missing key or section removing nothing.
+TEST(IniFile, RemovingManyKeysAtOnceEqualsRemovingThemInTurn) {
+  TempDir dir;
+  std::string content = "[Cache]\r\nDup=1\r\n";
+  for (int i = 0; i < 200; ++i) content += "K" + std::to_string(i) + "=v" + std::to_string(i) + "\r\n";
+  content += "dup=2\r\nDUP=3\r\nnovalue\r\n; K5=comment\r\n[Other]\r\nK1=elsewhere\r\n";
+  WriteFile(dir / "c.ini", content);
+  std::vector<std::string> keys = {"dup", " k3 ", "Missing", "NOVALUE", "Dup", "k3"};
+  for (int i = 0; i < 200; i += 3) keys.push_back("k" + std::to_string(i));
+  const std::vector<std::string_view> views(keys.begin(), keys.end());
+  for (const char* section : {"cache", "Missing"}) {
+    IniFile inTurn(dir / "c.ini"), atOnce(dir / "c.ini");
+    size_t removed = 0;
+    for (const auto& key : keys) removed += inTurn.DeleteKey(section, key);
+    EXPECT_EQ(atOnce.DeleteKeys(section, views), removed) << section;
+    EXPECT_EQ(atOnce.Serialize(), inTurn.Serialize()) << section;
+    EXPECT_EQ(atOnce.ReadString("Cache", "Dup", "?"), inTurn.ReadString("Cache", "Dup", "?")) << section;
+  }
+}
