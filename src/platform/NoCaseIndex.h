@@ -34,7 +34,11 @@ inline uint32_t Hash(std::string_view s) {
     h ^= h >> 31;
   }
   if (i < s.size()) {
-    h = (h ^ LowerEight(Load(s.data() + i, s.size() - i))) * 0x94D049BB133111EBULL;
+    // The last bytes: from one eight-byte read ending at the end when the
+    // name is that long (a short copy would stall the read that follows).
+    const size_t rest = s.size() - i;
+    const uint64_t tail = s.size() >= 8 ? Load(s.data() + s.size() - 8, 8) >> (8 * (8 - rest)) : Load(s.data(), rest);
+    h = (h ^ LowerEight(tail)) * 0x94D049BB133111EBULL;
     h ^= h >> 29;
   }
   h *= 0xBF58476D1CE4E5B9ULL;
@@ -46,7 +50,10 @@ inline bool Equal(std::string_view a, std::string_view b) {
   size_t i = 0;
   for (; i + 8 <= a.size(); i += 8)
     if (LowerEight(Load(a.data() + i, 8)) != LowerEight(Load(b.data() + i, 8))) return false;
-  return i == a.size() || LowerEight(Load(a.data() + i, a.size() - i)) == LowerEight(Load(b.data() + i, b.size() - i));
+  if (i == a.size()) return true;
+  if (a.size() >= 8)  // the last eight bytes, some of them compared already
+    return LowerEight(Load(a.data() + a.size() - 8, 8)) == LowerEight(Load(b.data() + b.size() - 8, 8));
+  return LowerEight(Load(a.data(), a.size())) == LowerEight(Load(b.data(), b.size()));
 }
 
 // Name -> the first and last of the lines that hold it (the lines between
