@@ -32,7 +32,11 @@ void PumpSteps(std::chrono::milliseconds wait) {
     std::this_thread::sleep_for(wait);
 }
 
-void CountWorker(int delta) { g_workers += delta; }
+void CountWorker(int delta) {
+  g_workers += delta;
+  if (delta >= 0) return;
+  if (Dispatcher* d = g_dispatcher) d->Wake();
+}
 
 int ActiveWorkers() { return g_workers; }
 
@@ -47,7 +51,9 @@ void TaskQueue::RunAndWait(const std::function<void()>& step) {
 
 bool TaskQueue::Pump(std::chrono::milliseconds wait) {
   std::unique_lock<std::mutex> lock(mutex_);
-  if (tasks_.empty() && wait.count() > 0) queued_.wait_for(lock, wait, [&] { return !tasks_.empty(); });
+  if (tasks_.empty() && wait.count() > 0 && !woken_)
+    queued_.wait_for(lock, wait, [&] { return !tasks_.empty() || woken_; });
+  woken_ = false;
   bool ran = false;
   while (!tasks_.empty()) {
     Task* task = tasks_.front();
@@ -64,6 +70,14 @@ bool TaskQueue::Pump(std::chrono::milliseconds wait) {
     ran = true;
   }
   return ran;
+}
+
+void TaskQueue::Wake() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    woken_ = true;
+  }
+  queued_.notify_all();
 }
 
 bool TaskQueue::PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {

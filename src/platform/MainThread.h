@@ -21,6 +21,9 @@ class Dispatcher {
   // Runs the steps waiting now, waiting up to `wait` for one when none is.
   // Returns true when at least one step ran.
   virtual bool Pump(std::chrono::milliseconds wait) = 0;
+  // Ends a Pump's wait early: a worker has ended, and whoever pumps until
+  // the workers are done need not wait for the next step or the timeout.
+  virtual void Wake() {}
 };
 
 // The main thread is the thread that calls this (at start-up).
@@ -35,7 +38,8 @@ void Synchronize(const std::function<void()>& step);
 // `wait` for one (without a dispatcher it only waits).
 void PumpSteps(std::chrono::milliseconds wait);
 
-// The workers whose run has not ended (the Worker base counts them).
+// The workers whose run has not ended (the Worker base counts them). A
+// worker that ends wakes the main thread's pump.
 void CountWorker(int delta);
 int ActiveWorkers();
 
@@ -44,6 +48,7 @@ class TaskQueue : public Dispatcher {
  public:
   void RunAndWait(const std::function<void()>& step) override;
   bool Pump(std::chrono::milliseconds wait = std::chrono::milliseconds(0)) override;
+  void Wake() override;
   // Pumps until the predicate holds or the timeout passes; returns the
   // predicate's last value.
   bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(30));
@@ -60,6 +65,7 @@ class TaskQueue : public Dispatcher {
   std::condition_variable queued_;
   std::condition_variable finished_;
   std::deque<Task*> tasks_;
+  bool woken_ = false;
 };
 
 }  // namespace mainthread
