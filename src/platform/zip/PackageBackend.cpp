@@ -1,13 +1,16 @@
 // The games' installer packages behind the ZIP component. A package stores
 // no dates: every member is dated by the package file's own last-write
-// time. Members are stored as they are, so they are copied inside the
-// kernel (copy_file_range) without passing through the process; meanwhile a
-// second thread computes the whole package's checksum, a piece at a time
-// right behind the copy, so that it reads the bytes from the processor's
-// cache rather than from memory a second time. Installing then costs
+// time. Members are stored as they are, so each is written straight from a
+// mapping of the package, one copy by the kernel as `cp` makes it (a copy
+// between files would cost a fifth more here: members start at any byte, so
+// each page would be put together from two); meanwhile a second thread
+// computes the whole package's checksum, a piece at a time right behind the
+// copy, so that it reads the bytes from the processor's cache rather than
+// from memory a second time. Installing then costs
 // little more than copying the package. A checksum that fails undoes the
 // extraction.
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,6 +23,7 @@
 #include "platform/Files.h"
 #include "platform/ReadOnlyFile.h"
 #include "platform/zip/ArchiveBackend.h"
+#include "platform/zip/StagedFile.h"
 #include "umod/UmodPackage.h"
 
 namespace zip {
@@ -103,22 +107,30 @@ class PackageData final : public MemberData {
   int64_t CopyTo(int fd, ReadFailure& failure) override {
     if (fd_ < 0 || done_ != 0) return kCannotCopy;
     while (done_ < entry_.size) {
-      loff_t from = static_cast<loff_t>(entry_.offset + done_);
+      // A window of the package mapped from the page boundary before the
+      // piece, and written from there.
+      const uint64_t at = entry_.offset + done_;
+      static const uint64_t pageSize = static_cast<uint64_t>(::sysconf(_SC_PAGESIZE));
+      const uint64_t mapAt = at - at % pageSize;
       const size_t want = static_cast<size_t>(std::min<uint64_t>(kCopyPiece, entry_.size - done_));
-      const ssize_t n = ::copy_file_range(fd_, &from, fd, nullptr, want, 0);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0 && done_ == 0 &&
-          (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP || errno == EPERM))
-        return kCannotCopy;
-      if (n < 0) {
-        failure = {kMsgEntryWriteFailed, "Unable to write the file"};
+      const size_t mapLength = static_cast<size_t>(at - mapAt) + want;
+      void* window = ::mmap(nullptr, mapLength, PROT_READ, MAP_SHARED | MAP_POPULATE, fd_, static_cast<off_t>(mapAt));
+      if (window == MAP_FAILED) {
+        if (done_ == 0) return kCannotCopy;
+        failure = kUnreadable;
         return -1;
       }
-      if (n == 0) {
-        failure = kUnreadable;  // the package got shorter
+      const bool wrote = WriteAll(fd, static_cast<const char*>(window) + (at - mapAt), want);
+      const int writeError = errno;
+      ::munmap(window, mapLength);
+      if (!wrote) {
+        // The kernel reads the window for the write: pages that a shorter
+        // package no longer has fail the write rather than the process.
+        errno = writeError;
+        failure = writeError == EFAULT ? kUnreadable : ReadFailure{kMsgEntryWriteFailed, "Unable to write the file"};
         return -1;
       }
-      done_ += static_cast<uint64_t>(n);
+      done_ += want;
       frontier_.Advance(entry_.offset + done_);
       // A kill here leaves a partial file in the staging folder.
       files::StoppingPoint();
