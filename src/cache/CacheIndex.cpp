@@ -19,10 +19,8 @@ std::string FindIndexFile(const std::string& cacheFolder) {
 
 std::string FindIndexFile(const std::string& cacheFolder, const files::FolderFiles& listing) {
   if (cacheFolder.empty()) return {};
-  std::string exact = cacheFolder + kIndexName;
-  if (files::FileExists(exact)) return exact;
-  if (auto found = listing.Find(kIndexName)) return *found;
-  return {};
+  // The listing prefers the exact spelling where both are there.
+  return listing.Find(kIndexName).value_or(std::string());
 }
 
 CacheIndex::CacheIndex(const std::string& cacheFolder) : CacheIndex(cacheFolder, FindIndexFile(cacheFolder)) {}

@@ -38,8 +38,6 @@ class FolderFiles {
   bool Has(std::string_view fileName, uint32_t hash) const { return Lookup(fileName, hash) != nullptr; }
   void Prefetch(uint32_t hash) const;
   void PrefetchName(uint32_t hash) const;
-  // Whether a file has this name, given in ASCII lower case.
-  bool HasLowerCaseName(const std::string& lowerCaseName) const { return Has(lowerCaseName); }
 
  private:
   static constexpr uint32_t kNone = nocase::Index::kNone;

@@ -15,21 +15,12 @@ namespace {
 
 constexpr size_t kMaxValueLength = 2047;
 
-const char kBlanks[] = {' ', '\t', '\0'};
-const std::string kBlankSet(kBlanks, sizeof kBlanks);
 const std::string kBom = "\xEF\xBB\xBF";
 
 // NUL bytes count as blanks: a file padded with them (a write cut short)
-// still shows its sections and keys.
-std::string Trim(const std::string& s) {
-  size_t b = s.find_first_not_of(kBlankSet);
-  if (b == std::string::npos) return {};
-  size_t e = s.find_last_not_of(kBlankSet);
-  return s.substr(b, e - b + 1);
-}
-
-// The same on a view, for the reading of a whole file without a copy of
-// each part of each line (tested byte by byte: it runs four times a line).
+// still shows its sections and keys. Runs on views, so that reading a whole
+// file makes no copy of each part of each line (tested byte by byte: it
+// runs four times a line).
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\0'; }
 
 std::string_view TrimView(std::string_view s) {
@@ -39,6 +30,8 @@ std::string_view TrimView(std::string_view s) {
   while (IsBlank(s[e - 1])) --e;
   return s.substr(b, e - b);
 }
+
+std::string Trim(std::string_view s) { return std::string(TrimView(s)); }
 
 // The profile readers drop one pair of matching quotes around a value.
 std::string_view Unquote(std::string_view v) {

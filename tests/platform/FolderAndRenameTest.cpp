@@ -66,11 +66,11 @@ TEST(FolderFiles, FindsEverySpellingAndPrefersTheExactOne) {
   EXPECT_EQ(all, (std::vector<std::string>{dir / "MAP.ut2", dir / "Map.ut2", dir / "map.UT2"}));
   for (int i = 0; i < 3000; i += 7) {
     const std::string name = "file" + std::to_string(i) + ".uxx";
-    EXPECT_TRUE(folder.HasLowerCaseName(name)) << name;
+    EXPECT_TRUE(folder.Has(name)) << name;
     EXPECT_EQ(folder.Find("FILE" + std::to_string(i) + ".UXX"), dir / ("File" + std::to_string(i) + ".uxx"));
   }
-  EXPECT_FALSE(folder.HasLowerCaseName("file3000.uxx"));
-  EXPECT_FALSE(folder.HasLowerCaseName("folder.uxx"));
+  EXPECT_FALSE(folder.Has("file3000.uxx"));
+  EXPECT_FALSE(folder.Has("folder.uxx"));
   EXPECT_FALSE(folder.Find("File1.uxx.bak").has_value());
   EXPECT_TRUE(folder.FindAll("nothing").empty());
   EXPECT_FALSE(files::FolderFiles("").Find("Map.ut2").has_value());

@@ -167,7 +167,7 @@ void ZipBuilder::InflateNextAhead(const ZipBuilder& next, const std::vector<bool
   if (!next.listed_ || wanted.empty()) return;
   std::vector<bool> chosen = next.InMemoryEntries(wanted);
   if (chosen.empty()) return;
-  next_ = std::make_shared<NextArchive>(NextArchive{next.zipFileName_, next.central_, std::move(chosen)});
+  next_ = NextArchive{next.zipFileName_, next.central_, std::move(chosen)};
 }
 
 int ZipBuilder::Extract(const std::vector<bool>& wanted) {
@@ -200,7 +200,7 @@ int ZipBuilder::Extract(const std::vector<bool>& wanted) {
   // The archive after this one starts once this one's entries are all
   // inflated, with a smaller share of memory, as this one is still held.
   if (next_ && next_->path != zipFileName_) {
-    inflatingNext_ = std::make_shared<InflateAhead>(next_->path, next_->central, next_->chosen,
+    inflatingNext_ = std::make_shared<InflateAhead>(next_->path, std::move(next_->central), std::move(next_->chosen),
                                                     InflateAhead::kAheadBytes / 2, ahead ? ahead->Finished() : nullptr);
   }
   next_.reset();

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -149,7 +150,7 @@ class ZipBuilder {
     std::vector<CentralEntry> central;
     std::vector<bool> chosen;
   };
-  std::shared_ptr<NextArchive> next_;
+  std::optional<NextArchive> next_;
   std::shared_ptr<InflateAhead> inflatingNext_;
 };
 
