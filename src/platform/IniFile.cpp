@@ -101,6 +101,12 @@ IniFile::IniFile(std::string path) : path_(std::move(path)) {
   if (sections_.empty()) sections_.push_back(Section{});
 }
 
+void IniFile::StartFrom(std::string text) {
+  if (existed_ || !readError_.empty()) return;
+  Parse(std::move(text));
+  modified_ = true;
+}
+
 void IniFile::Parse(std::string content) {
   // An editor that added a byte-order mark to a file that had one already
   // leaves several; all of them go, or the first section would not be seen.

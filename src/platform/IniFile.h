@@ -29,6 +29,10 @@ class IniFile {
   // The system's reason when the file exists but could not be read; empty
   // otherwise. Such a file reads as empty and is never written over.
   const std::string& ReadError() const { return readError_; }
+  // For a file that does not exist yet: its content becomes this text
+  // instead of nothing, and reaches the disk with the first UpdateFile().
+  // An existing or unreadable file is left as it is.
+  void StartFrom(std::string text);
 
   std::string ReadString(const std::string& section, const std::string& key, const std::string& def) const;
   int32_t ReadInteger(const std::string& section, const std::string& key, int32_t def) const;

@@ -2,6 +2,7 @@
 
 #include "platform/Files.h"
 #include "platform/IniFile.h"
+#include "settings/SettingsFile.h"
 
 namespace {
 const char* const kSection = "FileTypes";
@@ -16,7 +17,7 @@ std::vector<std::pair<std::string, std::string>> ReadFileTypeDescriptions(const 
 }
 
 void WriteFileType(const std::string& settingsPath, const std::string& type, const std::string& description) {
-  ini::IniFile f(settingsPath);
+  ini::IniFile f = OpenSettingsForChange(settingsPath);
   f.WriteString(kSection, type, description);
   f.UpdateFile();
 }

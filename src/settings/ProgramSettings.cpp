@@ -2,6 +2,7 @@
 
 #include "platform/Files.h"
 #include "platform/IniFile.h"
+#include "settings/SettingsFile.h"
 
 namespace {
 const char* const kSection = "Program";
@@ -27,7 +28,7 @@ void LoadProgramSettings(ProgramSettings& s, const std::string& settingsPath) {
 }
 
 void SaveProgramSettings(const ProgramSettings& s, const std::string& settingsPath) {
-  ini::IniFile f(settingsPath);
+  ini::IniFile f = OpenSettingsForChange(settingsPath);
   f.WriteBool(kSection, "CacheRemove", s.CacheRemove);
   f.WriteBool(kSection, "ListViewStartupLoad", s.ListViewStartupLoad);
   f.WriteBool(kSection, "SmartInstall", s.SmartInstall);
@@ -39,13 +40,13 @@ void SaveProgramSettings(const ProgramSettings& s, const std::string& settingsPa
 }
 
 void SaveMoveToTrash(bool on, const std::string& settingsPath) {
-  ini::IniFile f(settingsPath);
+  ini::IniFile f = OpenSettingsForChange(settingsPath);
   f.WriteBool(kSection, "MoveToTrash", on);
   f.UpdateFile();
 }
 
 void WriteProgramKey(const std::string& settingsPath, const std::string& key, const std::string& value) {
-  ini::IniFile f(settingsPath);
+  ini::IniFile f = OpenSettingsForChange(settingsPath);
   f.WriteString(kSection, key, value);
   f.UpdateFile();
 }

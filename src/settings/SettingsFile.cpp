@@ -2,9 +2,16 @@
 
 #include "platform/IniFile.h"
 #include "platform/Text.h"
+#include "settings/ShippedSettings.h"
 
 std::string SettingsPathIn(const std::string& programFolder) {
   return text::IncludeTrailingDelimiter(programFolder) + "Settings.ini";
+}
+
+ini::IniFile OpenSettingsForChange(const std::string& settingsPath) {
+  ini::IniFile file(settingsPath);
+  file.StartFrom(ShippedSettingsIni());
+  return file;
 }
 
 void ReadFileTypes(const std::string& settingsPath, std::vector<std::string>& types) {

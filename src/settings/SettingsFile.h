@@ -5,8 +5,17 @@
 #include <utility>
 #include <vector>
 
+#include "platform/IniFile.h"
+
 // Settings.ini in the program folder (which ends with a delimiter).
 std::string SettingsPathIn(const std::string& programFolder);
+
+// Settings.ini opened to change keys; every write of a setting goes
+// through here. A file that does not exist yet starts as the shipped one
+// (the defaults of a missing file written out, the game types and the
+// folders), so that the first key written does not switch every other
+// setting to its value for a file without that key.
+ini::IniFile OpenSettingsForChange(const std::string& settingsPath);
 
 // The game-type prefixes, the keys of [FileTypes] in file order. Clears the
 // list first; a missing file or section leaves it empty.

@@ -1,6 +1,7 @@
 #include "settings/ViewSettings.h"
 
 #include "platform/IniFile.h"
+#include "settings/SettingsFile.h"
 
 namespace {
 const char* const kSection = "View";
@@ -12,7 +13,7 @@ bool ReadMapDetailsVisible(const std::string& settingsPath) {
 }
 
 void WriteMapDetailsVisible(const std::string& settingsPath, bool visible) {
-  ini::IniFile file(settingsPath);
+  ini::IniFile file = OpenSettingsForChange(settingsPath);
   file.WriteBool(kSection, kMapDetails, visible);
   file.UpdateFile();
 }

@@ -80,3 +80,27 @@ TEST(CliGameFolder, LocateListsTheCandidatesAndGameFolderStoresOne) {
   EXPECT_EQ(cleared.out, "GameRoot\t" + lutris + "\n");
   EXPECT_EQ(run({"game-folder"}).out, "");
 }
+
+// The first thing a new user stores makes Settings.ini: the maps of the
+// folder are still listed by the shipped game types, and the game stays.
+TEST(CliGameFolder, StoringAFolderWithoutSettingsKeepsTheGameAndItsTypes) {
+  TempDir home, roots, program, prefix, game;
+  SearchEnvironment env(home.Path(), roots.Path());
+  MakeGameFolder(game.Path());
+  WriteFile(game / "Maps/CTF-Test.ut2", "map");
+  const std::vector<std::string> base = {"--home", program.Path(), "--wine-prefix", prefix.Path()};
+  auto run = [&](std::vector<std::string> args) {
+    args.insert(args.begin(), base.begin(), base.end());
+    return RunCli(args);
+  };
+
+  CliResult stored = run({"game-folder", game.Path()});
+  ASSERT_EQ(stored.status, 0) << stored.err;
+  CliResult maps = run({"maps"});
+  EXPECT_EQ(maps.status, 0) << maps.err;
+  EXPECT_EQ(maps.out.substr(0, maps.out.find('\t')), "CTF-Test.ut2");
+  EXPECT_NE(maps.err.find("1 Maps Found."), std::string::npos) << maps.err;
+  CliResult settings = run({"settings"});
+  EXPECT_NE(settings.out.find("InstallOlder=0\n"), std::string::npos) << settings.out;
+  EXPECT_NE(settings.out.find("Game=1\n"), std::string::npos) << settings.out;
+}

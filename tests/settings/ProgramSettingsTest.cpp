@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "settings/FileTypeKeys.h"
+#include "settings/GameLookup.h"
 #include "settings/ProgramSettings.h"
 #include "settings/SettingsFile.h"
+#include "settings/ViewSettings.h"
 #include "support/TestEnv.h"
 
 TEST(ProgramSettings, NoFileGivesTheNoFileDefaults) {
@@ -57,6 +62,7 @@ TEST(ProgramSettings, SaveWritesTheSevenKeysInOrder) {
   ProgramSettings s;
   s.Game = -1;
   s.ZipFolder = "/never/written/";
+  WriteFile(dir / "Settings.ini", "");
   SaveProgramSettings(s, dir / "Settings.ini");
   EXPECT_EQ(ReadFile(dir / "Settings.ini"),
             "[Program]\r\nCacheRemove=1\r\nListViewStartupLoad=0\r\nSmartInstall=1\r\nInstallOlder=0\r\n"
@@ -82,4 +88,63 @@ TEST(ReadFileTypes, KeysInFileOrder) {
   EXPECT_TRUE(ReadFileTypes(path).empty());
   WriteFile(path, "[FileTypes]\r\nDM=DeathMatch\r\nctf=Capture\r\nBR=\r\nDM=again\r\n");
   EXPECT_EQ(ReadFileTypes(path), (std::vector<std::string>{"DM", "ctf", "BR", "DM"}));
+}
+
+// A file made by the first write would otherwise hold that key alone, and
+// every other key would take its value for a file without it at the next
+// start: the other game, older files installed over newer ones, no game
+// types and no folders.
+TEST(ProgramSettings, AWriteThatMakesTheFileStartsFromTheShippedOne) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> write;
+    const char* written;  // a line the file holds afterwards
+  };
+  const Case cases[] = {
+      {"ZipFolder", [](const std::string& p) { WriteProgramKey(p, "ZipFolder", "/a/"); }, "ZipFolder=/a/"},
+      {"ListViewFile", [](const std::string& p) { WriteProgramKey(p, "ListViewFile", "/l.mps"); },
+       "ListViewFile=/l.mps"},
+      {"MoveToTrash", [](const std::string& p) { SaveMoveToTrash(false, p); }, "MoveToTrash=0"},
+      {"file type", [](const std::string& p) { WriteFileType(p, "ONS", "Onslaught"); }, "ONS=Onslaught"},
+      {"map details", [](const std::string& p) { WriteMapDetailsVisible(p, false); }, "MapDetails=0"},
+      {"game folder", [](const std::string& p) { StoreGameFolder(p, 1, "/games/ut2003"); },
+       "UT2003GameFolder=/games/ut2003/"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string path = dir / "Settings.ini";
+    c.write(path);
+    EXPECT_NE(ReadFile(path).find(c.written), std::string::npos) << ReadFile(path);
+    ProgramSettings s;
+    LoadProgramSettings(s, path);
+    EXPECT_EQ(s.Game, 1);
+    EXPECT_FALSE(s.InstallOlder);
+    EXPECT_FALSE(s.ListViewStartupLoad);
+    EXPECT_EQ(ReadFileTypes(path).front(), "DM");
+    EXPECT_EQ(DesignatedFolder(path, ".ut2"), "Maps");
+    EXPECT_EQ(DesignatedFolder(path, ".utx"), "Textures");
+  }
+
+  // The dialog's write keeps its own values over the shipped ones; a game
+  // folder stored for the other game keeps that game.
+  TempDir dir;
+  ProgramSettings changed;
+  changed.InstallOlder = true;
+  changed.Game = 0;
+  SaveProgramSettings(changed, dir / "Settings.ini");
+  ProgramSettings read;
+  LoadProgramSettings(read, dir / "Settings.ini");
+  EXPECT_TRUE(read.InstallOlder);
+  EXPECT_EQ(read.Game, 0);
+  TempDir other;
+  StoreGameFolder(other / "Settings.ini", 0, "/games/ut");
+  LoadProgramSettings(read, other / "Settings.ini");
+  EXPECT_EQ(read.Game, 0);
+
+  // A file that exists is changed, never filled up.
+  TempDir existing;
+  WriteFile(existing / "Settings.ini", "[Program]\r\nGame=1\r\n");
+  WriteProgramKey(existing / "Settings.ini", "ZipFolder", "/a/");
+  EXPECT_EQ(ReadFile(existing / "Settings.ini"), "[Program]\r\nGame=1\r\nZipFolder=/a/\r\n");
 }
