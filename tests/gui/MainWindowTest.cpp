@@ -364,6 +364,7 @@ TEST(MainWindow, SizePlaceTabAndDraggedWidthsComeBackAtTheNextStart) {
   app.Registry.InstallUT2003(app.Game.Path());
   app.MakeGameFolders();
   TForm1& form = app.Start(false);
+  const std::string settings = ReadFile(form.SettingsPath());
   {
     MainWindow window(form);
     form.OnRepaint = [&window] { window.Render(); };
@@ -379,8 +380,9 @@ TEST(MainWindow, SizePlaceTabAndDraggedWidthsComeBackAtTheNextStart) {
     window.close();
     form.OnRepaint = nullptr;
   }
-  const std::string ini = ReadFile(form.SettingsPath());
-  EXPECT_NE(ini.find("[Window]"), std::string::npos);
+  // Settings change when the user changes them, never at the end of a run.
+  EXPECT_EQ(ReadFile(form.SettingsPath()), settings);
+  EXPECT_NE(ReadFile(app.Home / "Window.ini").find("Top=40\r\n"), std::string::npos);
 
   form.PageControl1.ActiveIndex = kTabAll;
   MainWindow again(form);
@@ -388,12 +390,35 @@ TEST(MainWindow, SizePlaceTabAndDraggedWidthsComeBackAtTheNextStart) {
   again.show();
   again.Act(&TForm1::FormShow);
   EXPECT_EQ(again.size(), QSize(900, 600));
-  EXPECT_EQ(again.pos(), QPoint(30, 40));
+  EXPECT_EQ(again.frameGeometry().topLeft(), QPoint(30, 40));
   EXPECT_EQ(form.PageControl1.ActiveIndex, kTabListView);
   auto* grid = again.findChild<QTableView*>("StringGrid1");
   EXPECT_EQ(grid->columnWidth(2), 150);
   again.resize(950, 600);  // a resize gives the columns back to the window
   EXPECT_EQ(grid->columnWidth(2), form.StringGrid1.ColWidth(2));
+  again.close();
+  form.OnRepaint = nullptr;
+  EXPECT_NE(ReadFile(app.Home / "Window.ini").find("Top=40\r\n"), std::string::npos);  // stays where it was put
+}
+
+// A layout remembered on a larger screen, or on one that is gone, comes
+// back on the screen there is.
+TEST(MainWindow, ALayoutFromAScreenThatIsNotThereComesBackOnThisOne) {
+  AppFixture app;
+  app.WriteShippedSettings();
+  app.Registry.InstallUT2003(app.Game.Path());
+  app.MakeGameFolders();
+  WriteFile(app.Home / "Window.ini", "[Window]\r\nLeft=3000\r\nTop=2000\r\nWidth=1000\r\nHeight=550\r\n");
+  TForm1& form = app.Start(false);
+  MainWindow window(form);
+  form.OnRepaint = [&window] { window.Render(); };
+  window.show();
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_TRUE(screen.contains(window.frameGeometry().topLeft()))
+      << window.frameGeometry().x() << "," << window.frameGeometry().y();
+  EXPECT_GE(window.frameGeometry().right(), screen.left() + 100);
+  EXPECT_EQ(window.height(), 550);
+  window.close();
   form.OnRepaint = nullptr;
 }
 

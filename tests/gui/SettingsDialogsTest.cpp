@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTableView>
@@ -76,7 +79,9 @@ TEST(ProgramSettingsView, RendersTheTabsAndSavesEachClick) {
   std::unique_ptr<QDialog> view = CreateFormView(*f.Form6, nullptr);
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->windowTitle(), "Program Settings");
-  EXPECT_EQ(view->maximumSize(), QSize(313, 172));
+  EXPECT_EQ(view->minimumSize(), view->maximumSize());  // fixed, and at least as drawn
+  EXPECT_GE(view->width(), 313);
+  EXPECT_GE(view->height(), 172);
 
   auto* tabs = view->findChild<QTabWidget*>();
   ASSERT_NE(tabs, nullptr);
@@ -107,4 +112,40 @@ TEST(ProgramSettingsView, RendersTheTabsAndSavesEachClick) {
   EXPECT_EQ(f.Settings.Game, 0);
   EXPECT_EQ(f.Caption, "Corvane v1.4.1 - UnrealTournament");
   EXPECT_EQ(app.Dialogs.Messages.back(), "Can't find Unreal Tournament installed on your system.");
+}
+
+// Every control of every tab lies inside its parent and inside the dialog,
+// whatever font the desktop gives it.
+TEST(ProgramSettingsView, EveryControlFitsInsideTheDialog) {
+  AppFixture app;
+  PrepareApp(app);
+  const QFont desktop = QApplication::font();
+  for (int pixels : {9, 12, 16, 22}) {
+    SCOPED_TRACE(pixels);
+    QFont font = desktop;
+    font.setPixelSize(pixels);
+    QApplication::setFont(font);
+    std::unique_ptr<QDialog> view = CreateFormView(*app.Form().Form6, nullptr);
+    view->show();
+    auto* tabs = view->findChild<QTabWidget*>();
+    ASSERT_NE(tabs, nullptr);
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+      tabs->setCurrentIndex(tab);
+      QApplication::processEvents();
+      int controls = 0;
+      for (QWidget* w : view->findChildren<QWidget*>()) {
+        if (!w->isVisible() || !(qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) ||
+                                 qobject_cast<QLabel*>(w) || qobject_cast<QGroupBox*>(w)))
+          continue;
+        ++controls;
+        const QRect inDialog(w->mapTo(view.get(), QPoint(0, 0)), w->size());
+        EXPECT_TRUE(view->rect().contains(inDialog))
+            << tabs->tabText(tab).toStdString() << " " << w->metaObject()->className();
+        EXPECT_TRUE(w->parentWidget()->rect().contains(w->geometry()))
+            << tabs->tabText(tab).toStdString() << " " << w->metaObject()->className();
+      }
+      EXPECT_GE(controls, 2);
+    }
+  }
+  QApplication::setFont(desktop);
 }

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QTabWidget>
+#include <algorithm>
 #include <exception>
 #include <utility>
 #include <vector>
@@ -16,31 +17,25 @@
 
 namespace {
 
+const int kBoxWidth = 253;  // a check box's row inside its group
+
 class Form6View : public QDialog {
  public:
   Form6View(TForm6& form, QWidget* parent) : QDialog(parent), form_(form) {
     setWindowTitle(QString::fromStdString(form.Caption));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(form.Width, form.Height);
 
-    auto* tabs = new QTabWidget(this);
-    tabs->setGeometry(8, 8, 289, 121);
-    tabs->setUsesScrollButtons(false);
-    tabs->setElideMode(Qt::ElideNone);
-    std::vector<QGroupBox*> groups;
-    std::vector<int> used;
+    tabs_ = new QTabWidget(this);
+    tabs_->setUsesScrollButtons(false);
+    tabs_->setElideMode(Qt::ElideNone);
     for (const char* caption : Form6Tabs()) {
       auto* page = new QWidget;
-      auto* group = new QGroupBox(TForm6::GroupCaption, page);
-      group->setGeometry(8, 8, 265, 81);
-      tabs->addTab(page, caption);
-      groups.push_back(group);
-      used.push_back(0);
+      groups_.push_back(new QGroupBox(TForm6::GroupCaption, page));
+      tabs_->addTab(page, caption);
     }
 
     for (const auto& info : Form6CheckBoxes()) {
-      auto* box = new QCheckBox(info.caption, groups[static_cast<size_t>(info.tab)]);
-      box->setGeometry(8, 20 + 24 * used[static_cast<size_t>(info.tab)]++, 253, 17);
+      auto* box = new QCheckBox(info.caption, groups_[static_cast<size_t>(info.tab)]);
       box->setToolTip(info.hint);
       auto field = info.box;
       auto click = info.click;
@@ -50,25 +45,23 @@ class Form6View : public QDialog {
         Act(click);
       });
       boxes_.emplace_back(box, field);
+      tabOf_.push_back(info.tab);
     }
 
-    QGroupBox* corvane = groups[0];
-    const int row = 20 + 24 * used[0];
-    auto* label = new QLabel(TForm6::GameLabel, corvane);
-    label->setGeometry(8, row + 3, 44, 17);
-    label->setToolTip(TForm6::GameHint);
-    combo_ = new QComboBox(corvane);
-    combo_->setGeometry(56, row, 169, 21);
+    label_ = new QLabel(TForm6::GameLabel, groups_[0]);
+    label_->setToolTip(TForm6::GameHint);
+    combo_ = new QComboBox(groups_[0]);
     combo_->setEditable(false);
     combo_->setToolTip(TForm6::GameHint);
     for (const char* entry : kGameEntries) combo_->addItem(entry);
-    label->setBuddy(combo_);
+    label_->setBuddy(combo_);
     connect(combo_, &QComboBox::currentIndexChanged, this, [this](int index) {
       form_.ComboBox1 = index;
       Act(&TForm6::ComboBox1Change);
     });
 
     FitFont();
+    Place();
     form_.FormShow();
     Render();
   }
@@ -82,9 +75,46 @@ class Form6View : public QDialog {
       small.setPixelSize(pixels);
       setFont(small);
       bool fits = true;
-      for (auto& entry : boxes_) fits = fits && entry.first->sizeHint().width() <= entry.first->width();
+      for (auto& entry : boxes_) fits = fits && entry.first->sizeHint().width() <= kBoxWidth;
       if (fits) break;
     }
+  }
+
+  // The drawn layout, grown where what the tabs hold needs more room: each
+  // check box a row, the game box a row under the Corvane tab's boxes, and
+  // every group, tab and the dialog as tall as their contents.
+  void Place() {
+    const int boxHeight = std::max(17, boxes_.front().first->sizeHint().height());
+    const int pitch = std::max(24, boxHeight + 7);
+    const int comboHeight = std::max(21, combo_->sizeHint().height());
+    const int top = std::max(20, groups_.front()->fontMetrics().height() + 6);
+    std::vector<int> used(groups_.size(), 0);
+    for (size_t i = 0; i < boxes_.size(); ++i) {
+      const size_t tab = static_cast<size_t>(tabOf_[i]);
+      boxes_[i].first->setGeometry(8, top + pitch * used[tab]++, kBoxWidth, boxHeight);
+    }
+    const int gameRow = top + pitch * used[0];
+    const int labelWidth = std::max(44, label_->sizeHint().width());
+    label_->setGeometry(8, gameRow + (comboHeight - boxHeight) / 2, labelWidth, boxHeight);
+    combo_->setGeometry(12 + labelWidth, gameRow, std::min(169, 265 - 8 - (12 + labelWidth)), comboHeight);
+    used[0] = -1;  // the game row ends the Corvane tab
+
+    int groupHeight = 81;
+    for (size_t tab = 0; tab < groups_.size(); ++tab) {
+      const int bottom = used[tab] < 0 ? gameRow + comboHeight : top + pitch * used[tab] - (pitch - boxHeight);
+      groupHeight = std::max(groupHeight, bottom + 8);
+    }
+    for (QGroupBox* group : groups_) {
+      group->setGeometry(8, 8, 265, groupHeight);
+      group->parentWidget()->setMinimumSize(8 + 265 + 8, 8 + groupHeight + 8);
+    }
+    // The tab control's own measure of a page of that size, its tab row
+    // and frame included.
+    const QSize needed = tabs_->minimumSizeHint();
+    const int tabsWidth = std::max(289, needed.width());
+    const int tabsHeight = std::max(121, needed.height());
+    tabs_->setGeometry(8, 8, tabsWidth, tabsHeight);
+    setFixedSize(std::max(form_.Width, 8 + tabsWidth + 16), std::max(form_.Height, 8 + tabsHeight + 43));
   }
 
   // Runs a handler; an error that escapes it (the settings file cannot be
@@ -109,7 +139,11 @@ class Form6View : public QDialog {
   }
 
   TForm6& form_;
+  QTabWidget* tabs_ = nullptr;
+  std::vector<QGroupBox*> groups_;  // one a tab
   std::vector<std::pair<QCheckBox*, bool TForm6::*>> boxes_;
+  std::vector<int> tabOf_;  // the tab of each check box
+  QLabel* label_ = nullptr;
   QComboBox* combo_ = nullptr;
 };
 

@@ -23,6 +23,8 @@
 #include <QTreeView>
 #include <QUrl>
 #include <algorithm>
+#include <exception>
+#include <iostream>
 
 #include "archives/ArchiveExtensions.h"
 #include "lists/GridFilter.h"
@@ -73,6 +75,21 @@ void AddItems(QMenu* menu, const std::vector<MenuItem>& items, MainWindow* windo
 
 }  // namespace
 
+std::vector<ScreenRect> ScreensNow() {
+  std::vector<ScreenRect> screens;
+  QList<QScreen*> all = QGuiApplication::screens();
+  QScreen* primary = QGuiApplication::primaryScreen();
+  if (primary) {
+    all.removeAll(primary);
+    all.prepend(primary);
+  }
+  for (QScreen* screen : all) {
+    const QRect r = screen->availableGeometry();
+    screens.push_back({r.x(), r.y(), r.width(), r.height()});
+  }
+  return screens;
+}
+
 QIcon ProgramIcon() {
   QIcon icon;
   for (int size : {48, 128, 256}) icon.addFile(QString(":/corvane/icons/corvane-%1.png").arg(size), QSize(size, size));
@@ -85,11 +102,15 @@ MainWindow::MainWindow(TForm1& form) : form_(form) {
   detailsShown_ = form_.MapDetailsVisible;
   setMinimumSize(kDesignWidth + DetailsWidth(), kDesignHeight);
   resize(form_.Width + DetailsWidth(), form_.Height);
-  const WindowLayout layout = ReadWindowLayout(form_.SettingsPath(), kDesignWidth + DetailsWidth(), kDesignHeight);
+  const WindowLayout layout = ReadWindowLayout(form_.ProgramFolder, kDesignWidth + DetailsWidth(), kDesignHeight);
   if (layout.stored) {
-    resize(layout.width, layout.height);
+    const ScreenRect place = PlaceOnScreens({layout.left, layout.top, layout.width, layout.height}, ScreensNow());
+    resize(place.width, place.height);
+    // Placed before the window exists, so the point is taken as the corner
+    // of its frame; moved once shown, it would place the inside there and
+    // the window would climb by its title bar at every start.
+    move(place.left, place.top);
     placed_ = true;
-    storedPlace_ = QPoint(layout.left, layout.top);
     if (layout.tab < form_.PageControl1.TabCount()) form_.PageControl1.ActiveIndex = layout.tab;
     dragged_ = layout.columnWidths;
   }
@@ -404,7 +425,7 @@ void MainWindow::showEvent(QShowEvent* event) {
   if (shown_) return;
   shown_ = true;
   if (placed_) {
-    move(storedPlace_);
+    // Placed before it was shown.
   } else if (QScreen* s = screen()) {  // centred on the desktop, frame included
     QRect frame = frameGeometry();
     frame.moveCenter(s->availableGeometry().center());
@@ -418,14 +439,22 @@ void MainWindow::showEvent(QShowEvent* event) {
 void MainWindow::SaveLayout() {
   WindowLayout layout;
   layout.stored = true;
-  layout.left = x();
-  layout.top = y();
-  layout.width = width();
-  layout.height = height();
+  const QRect frame = frameGeometry();
+  const QRect inside = isMaximized() || isFullScreen() ? normalGeometry() : geometry();
+  layout.left = frame.x();
+  layout.top = frame.y();
+  layout.width = inside.width();
+  layout.height = inside.height();
   layout.tab = form_.PageControl1.ActiveIndex;
   for (size_t c = 0; c < dragged_.size(); ++c) layout.columnWidths.push_back(dragged_[c] > 0 ? dragged_[c] : 0);
   while (!layout.columnWidths.empty() && layout.columnWidths.back() == 0) layout.columnWidths.pop_back();
-  form_.Guard([&] { WriteWindowLayout(form_.SettingsPath(), layout); });
+  // The layout is a convenience: a folder that cannot be written does not
+  // hold up the end of the run with a message box.
+  try {
+    WriteWindowLayout(form_.ProgramFolder, layout);
+  } catch (const std::exception& e) {
+    std::cerr << "corvane: " << e.what() << "\n";
+  }
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -21,6 +21,10 @@ class GridModel;
 class LogTreeModel;
 class MapDetailsView;
 class TForm1;
+struct ScreenRect;
+
+// The usable area of each screen there is, the primary one first.
+std::vector<ScreenRect> ScreensNow();
 
 // The program's icon at the sizes it ships in (the desktop entry shows the same).
 QIcon ProgramIcon();
@@ -87,7 +91,6 @@ class MainWindow : public QMainWindow {
   bool selectionStale_ = true;
   // The layout read at the start: placed there instead of centred.
   bool placed_ = false;
-  QPoint storedPlace_;
   // Column widths the user dragged (0: as the view sizes it); they hold
   // through refreshes until the window is resized.
   std::vector<int> dragged_;
