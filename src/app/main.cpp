@@ -13,12 +13,14 @@
 
 #include "BuildInfo.h"
 #include "demo/DemoGame.h"
+#include "platform/Files.h"
 #include "platform/LocalDates.h"
 #include "platform/MainThread.h"
 #include "platform/Registry.h"
 #include "settings/GameEnvironment.h"
 #include "settings/ProgramFolder.h"
 #include "settings/ShippedSettings.h"
+#include "settings/WindowLayout.h"
 #include "ui/TForm1.h"
 #include "ui/qt/MainWindow.h"
 #include "ui/qt/QtDialogs.h"
@@ -109,18 +111,32 @@ int ParseOptions(int argc, char** argv, StartOptions& options) {
   return -1;
 }
 
+// --demo: the demo game is made, or reused, and the run starts on its own
+// program folder and Wine prefix.
+void UseDemoGame(StartOptions& options) {
+  if (!demo::IsDemoGame(options.demoFolder)) demo::MakeDemoGame(options.demoFolder, ShippedSettingsIni());
+  demo::DemoLayout layout = demo::DemoLayoutIn(options.demoFolder);
+  options.home = layout.home;
+  options.prefix = layout.winePrefix;
+}
+
+std::unique_ptr<registry::WineRegistry> RegistryOf(const StartOptions& options) {
+  return options.registryFile.empty() ? std::make_unique<registry::WineRegistry>(options.prefix)
+                                      : std::make_unique<registry::WineRegistry>(options.prefix, options.registryFile);
+}
+
+// Until the window has closed once, no layout is remembered.
+bool FirstStart(const std::string& home) {
+  return !files::FileExists(WindowLayoutPathIn(home)) && !ReadWindowLayout(home, 0, 0).stored;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
   StartOptions options;
   if (int rc = ParseOptions(argc, argv, options); rc >= 0) return rc;
-  if (options.demo) {
-    if (!demo::IsDemoGame(options.demoFolder)) demo::MakeDemoGame(options.demoFolder, ShippedSettingsIni());
-    demo::DemoLayout layout = demo::DemoLayoutIn(options.demoFolder);
-    options.home = layout.home;
-    options.prefix = layout.winePrefix;
-  }
+  if (options.demo) UseDemoGame(options);
 
   dates::PinTimeZone();
   QApplication app(argc, argv);
@@ -132,14 +148,11 @@ int main(int argc, char** argv) {
   dates::SetUserFormats(dates::FormatsFromLocale());
   mainthread::MarkMainThread();
 
-  const std::string home = programfolder::Resolve(options.home);
-  const std::string& prefix = options.prefix;
-  const std::string& registryFile = options.registryFile;
+  std::string home = programfolder::Resolve(options.home);
   const std::string& screenshot = options.screenshot;
   const int startTab = options.startTab;
 
-  auto reg = registryFile.empty() ? std::make_unique<registry::WineRegistry>(prefix)
-                                  : std::make_unique<registry::WineRegistry>(prefix, registryFile);
+  std::unique_ptr<registry::WineRegistry> reg = RegistryOf(options);
   QtDialogs dialogs;
   // A screenshot is taken with nobody at the screen: a box that would wait
   // for an answer (the game not found, an error) is answered instead.
@@ -152,7 +165,19 @@ int main(int argc, char** argv) {
   search.oneRunFolder = options.gameFolder;
   // Nobody answers the offer when a screenshot is taken.
   search.offerFolderChoice = screenshot.empty();
-  TForm1 form1(home, *reg, dialogs, search);
+  search.offerDemoGame = screenshot.empty() && !options.demo && FirstStart(home);
+  auto form = std::make_unique<TForm1>(home, *reg, dialogs, search);
+  if (form->DemoGameWanted) {
+    // Started again on the demo game, as with --demo.
+    form.reset();
+    UseDemoGame(options);
+    options.registryFile.clear();
+    home = programfolder::Resolve(options.home);
+    reg = RegistryOf(options);
+    search.offerDemoGame = false;
+    form = std::make_unique<TForm1>(home, *reg, dialogs, search);
+  }
+  TForm1& form1 = *form;
   form1.ManualPage = programfolder::ManualPage(programfolder::ExecutableFolder());
   form1.CreateSecondaryForms();
   if (startTab > 0 && startTab < form1.PageControl1.TabCount()) form1.PageControl1.ActiveIndex = startTab;

@@ -73,6 +73,9 @@ void ConsoleDialogs::ShowError(const std::string& message) {
   std::cerr << "Error: " << message << "\n";
 }
 
-void ConsoleDialogs::OpenUrl(const std::string& url) { std::cerr << url << "\n"; }
+bool ConsoleDialogs::OpenUrl(const std::string& url) {
+  std::cerr << url << "\n";
+  return true;
+}
 
 void ConsoleDialogs::OpenFolder(const std::string& folder) { std::cerr << folder << "\n"; }

@@ -35,7 +35,7 @@ class ConsoleDialogs : public Dialogs {
   std::optional<std::string> BrowseFolder(const std::string& text, const std::string& initial) override;
   void ShowModal(FormBase& form) override;
   void ShowError(const std::string& message) override;
-  void OpenUrl(const std::string& url) override;
+  bool OpenUrl(const std::string& url) override;
   void OpenFolder(const std::string& folder) override;
 
  private:

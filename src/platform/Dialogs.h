@@ -38,8 +38,9 @@ class Dialogs {
   virtual void ShowModal(FormBase& form) = 0;
   // The application's error box, for errors that escape an action.
   virtual void ShowError(const std::string& message) = 0;
-  // Opens a web page in the user's browser.
-  virtual void OpenUrl(const std::string& url) = 0;
+  // Opens a web page in the user's browser; false when no program could be
+  // started to open it.
+  virtual bool OpenUrl(const std::string& url) = 0;
   // Shows a folder in the desktop's file manager.
   virtual void OpenFolder(const std::string& folder) = 0;
 };

@@ -213,9 +213,9 @@ std::string StoredGameFolder(const std::string& settingsPath, int32_t game) {
 }
 
 void StoreGameFolder(const std::string& settingsPath, int32_t game, const std::string& folder) {
-  ini::IniFile file(settingsPath);
-  // A settings file made by this write would otherwise switch the next run
-  // to the game of a file without the Game key (Unreal Tournament).
+  ini::IniFile file = OpenSettingsForChange(settingsPath);
+  // The shipped file serves Unreal Tournament 2003; a folder stored for the
+  // other game in a file made by this write keeps that game.
   if (!file.FileExisted()) file.WriteInteger(kProgramSection, "Game", game == 0 ? 0 : 1);
   file.WriteString(kProgramSection, GameFolderKey(game), text::IncludeTrailingDelimiter(folder));
   file.UpdateFile();
@@ -228,6 +228,11 @@ void ClearStoredGameFolder(const std::string& settingsPath, int32_t game) {
 
 const char* const kChooseGameFolderQuestion = "Do you want to choose the game folder now?";
 const char* const kGameFolderCaption = "Game Folder";
+const char* const kStartDemoGameQuestion =
+    "The game was not found.\n"
+    "Do you want to look around Corvane on a small made-up demo game instead?\n"
+    "(Options > Game Folder... chooses the real game later.)";
+const char* const kDemoGameCaption = "Demo Game";
 
 std::string RefusedGameFolderMessage(const std::string& folder) {
   return folder +

@@ -43,6 +43,9 @@ struct GameSearch {
   std::string registryPrefix;  // the Wine prefix the registry was read from, for listings
   // At start-up, when the game is not found, offer to choose its folder.
   bool offerFolderChoice = false;
+  // At the first start, when the game is still not found after that, offer
+  // to start on the demo game.
+  bool offerDemoGame = false;
 };
 
 struct GameLookup {
@@ -92,8 +95,8 @@ void MakePerUserFolders(const GameEnvironment& env, const std::string& settingsP
 // The key of section [Program] holding the chosen game folder of a game.
 std::string GameFolderKey(int32_t game);  // "UTGameFolder", "UT2003GameFolder"
 std::string StoredGameFolder(const std::string& settingsPath, int32_t game);
-// Writes the key; a settings file that did not exist gets the Game key
-// first, so that the next start serves the same game.
+// Writes the key; a settings file that did not exist starts as the shipped
+// one, with the Game key of this game, so that the next start serves it.
 void StoreGameFolder(const std::string& settingsPath, int32_t game, const std::string& folder);
 void ClearStoredGameFolder(const std::string& settingsPath, int32_t game);
 
@@ -103,3 +106,5 @@ std::string StoredFolderGoneMessage(const std::string& folder);
 std::string ForgetGameFolderQuestion(const std::string& folder);
 extern const char* const kChooseGameFolderQuestion;
 extern const char* const kGameFolderCaption;  // "Game Folder"
+extern const char* const kStartDemoGameQuestion;
+extern const char* const kDemoGameCaption;  // "Demo Game"

@@ -22,4 +22,9 @@ std::string HelpAddress(const std::string& manualPage) {
   return url;
 }
 
+std::string HelpNotOpenedText(const std::string& manualPage, const std::string& address) {
+  if (manualPage.empty()) return "No program to open web pages was found.\nThe help is on the web at:\n" + address;
+  return "No program to open the manual was found.\nThe manual is at:\n" + manualPage;
+}
+
 }  // namespace programinfo

@@ -11,4 +11,7 @@ inline constexpr const char* kContact = "bugs@corvane.org";
 // What Help opens: the local manual as a file address when there is one
 // (an installed copy needs no network for its help), else the site's page.
 std::string HelpAddress(const std::string& manualPage);
+// What Help says when no program could open its address (no browser, no
+// desktop opener): where the manual, or the site's page, is to be found.
+std::string HelpNotOpenedText(const std::string& manualPage, const std::string& address);
 }  // namespace programinfo

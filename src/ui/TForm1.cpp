@@ -38,7 +38,7 @@ TForm1::TForm1(std::string programFolder, const registry::Registry& registry, Di
   PageControl1.Tabs = {"All", "List View", "Cache", "Archives", "Install Log"};
   StringGrid1.Height = 369;
 
-  namedmutex::Create("Corvanev1_MutexName");
+  Mutex = std::make_unique<namedmutex::NamedMutex>("Corvanev1_MutexName");
   GameEnv = GameEnvironment{};
   InstallerState = RenamerState = LogViewState = 0;
   KeepInstalling = 0;
@@ -48,8 +48,11 @@ TForm1::TForm1(std::string programFolder, const registry::Registry& registry, Di
   trash::SetUseTrash(Settings.MoveToTrash);
   MapDetailsVisible = ReadMapDetailsVisible(SettingsPath());
   Caption = StartupCaption(Settings.Game);
-  if (!LocateGame(Lookup(), Dlg, Settings.Game, LocateMessage::Startup, GameEnv) && Search.offerFolderChoice)
-    OfferGameFolder();
+  if (!LocateGame(Lookup(), Dlg, Settings.Game, LocateMessage::Startup, GameEnv)) {
+    const bool found = Search.offerFolderChoice && OfferGameFolder();
+    if (!found && Search.offerDemoGame)
+      DemoGameWanted = Dlg.AskYesNo(kStartDemoGameQuestion, kDemoGameCaption, MessageIcon::None);
+  }
 
   StringGrid1.SetColCount(4);
   StringGrid1.HeaderRowHeight = 22;
@@ -193,7 +196,10 @@ void TForm1::Exit1Click() {
 
 void TForm1::About1Click() { Dlg.ShowModal(*Form3); }
 
-void TForm1::Help2Click() { Dlg.OpenUrl(programinfo::HelpAddress(ManualPage)); }
+void TForm1::Help2Click() {
+  const std::string address = programinfo::HelpAddress(ManualPage);
+  if (!Dlg.OpenUrl(address)) Dlg.ShowMessage(programinfo::HelpNotOpenedText(ManualPage, address));
+}
 
 void TForm1::FileTypes1Click() { Dlg.ShowModal(*Form2); }
 

@@ -41,6 +41,9 @@ class LogViewThread;
 namespace maintenance {
 class RenameFiles;
 }
+namespace namedmutex {
+class NamedMutex;
+}
 
 // Tab indexes of the fixed tabs.
 enum TabIndex { kTabAll = 0, kTabListView = 1, kTabCache = 2, kTabArchives = 3, kTabInstallLog = 4, kFirstTypeTab = 5 };
@@ -111,6 +114,9 @@ class TForm1 : public FormBase, public InstallHost, public maintenance::RenameHo
   void ReportError(const std::exception& e);
   Outcome LastOutcome;
 
+  // Corvanev1_MutexName, from construction until the window goes.
+  std::unique_ptr<namedmutex::NamedMutex> Mutex;
+
   // --- work started by the window, owned and joined by it
   std::unique_ptr<InstallZipThread> InstallRun;
   std::unique_ptr<maintenance::RenameFiles> RenameRun;
@@ -163,8 +169,13 @@ class TForm1 : public FormBase, public InstallHost, public maintenance::RenameHo
   // Forgets the stored folder and looks the game up again.
   void ClearGameFolder();
   // At start-up after the not-found message: asks whether to choose the
-  // game folder now, and asks again after a refused folder.
-  void OfferGameFolder();
+  // game folder now, and asks again after a refused folder. Returns whether
+  // the game was found in the folder chosen.
+  bool OfferGameFolder();
+  // Set at start-up when the game was not found and the user would rather
+  // start on the demo game (GameSearch::offerDemoGame); the program then
+  // starts again on it.
+  bool DemoGameWanted = false;
   void About1Click();
   void Help2Click();
   // Open Containing Folder, in every pop-up menu: the folder of what the

@@ -54,11 +54,11 @@ void TForm1::ClearGameFolder() {
   PageControl1Change();
 }
 
-void TForm1::OfferGameFolder() {
+bool TForm1::OfferGameFolder() {
   // The grid is not set up yet: the first refresh comes with FormShow.
   while (Dlg.AskYesNo(kChooseGameFolderQuestion, kGameFolderCaption, MessageIcon::None)) {
     std::optional<std::string> chosen = Dlg.BrowseFolder(kGameFolderCaption, "");
-    if (!chosen) return;
+    if (!chosen) return false;
     const std::string folder = text::IncludeTrailingDelimiter(*chosen);
     if (!HoldsGameFolders(folder)) {
       Dlg.ShowMessage(RefusedGameFolderMessage(folder));
@@ -68,9 +68,9 @@ void TForm1::OfferGameFolder() {
       StoreGameFolder(SettingsPath(), Settings.Game, folder);
     } catch (const std::exception& e) {
       ReportError(e);
-      return;
+      return false;
     }
-    LocateGame(Lookup(), Dlg, Settings.Game, LocateMessage::Startup, GameEnv);
-    return;
+    return LocateGame(Lookup(), Dlg, Settings.Game, LocateMessage::Startup, GameEnv);
   }
+  return false;
 }

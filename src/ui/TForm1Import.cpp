@@ -12,8 +12,10 @@ void TForm1::OpenArchives(const std::vector<std::string>& paths) {
     LastOutcome.Refuse("An install run is going.");
     return;
   }
+  // The archives are copied into the Archives folder: with none chosen yet,
+  // the user chooses it here, as through Options > Archives Folder.
+  if (Settings.ZipFolder.empty()) ZipedMapsFoder1Click();
   if (Settings.ZipFolder.empty()) {
-    Dlg.ShowMessage(archives::NoArchiveFolderText());
     LastOutcome.NothingToActOn(archives::NoArchiveFolderText());
     return;
   }

@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include "log/InstallLog.h"
+#include "platform/Files.h"
 #include "support/TestEnv.h"
 #include "support/ZipFixtures.h"
 #include "ui/TForm1.h"
@@ -104,4 +105,27 @@ TEST_F(DropArchives, ANonArchiveIsRefusedAloneAndNamedBesideArchives) {
             std::vector<std::string>{"These files are not archives and were left alone:\nnotes.txt"});
   EXPECT_FALSE(Exists(app.Home / "Archives/notes.txt"));
   EXPECT_TRUE(Exists(app.Game / "Maps/DM-A.ut2"));
+}
+
+// With no Archives folder chosen yet, the drop asks for one, as the
+// Archives Folder menu item does, and goes on into it.
+TEST_F(DropArchives, WithoutAnArchivesFolderTheDropAsksForOneAndGoesOn) {
+  form->Settings.ZipFolder.clear();
+  app.Dialogs.FolderChoices = {std::nullopt};  // cancelled: nothing is copied
+  ASSERT_TRUE(Drop({Zip(downloads / "a.zip", "DM-A.ut2")}));
+  EXPECT_EQ(app.Dialogs.FolderBrowsers.size(), 1u);
+  EXPECT_FALSE(Exists(app.Game / "Maps/DM-A.ut2"));
+  EXPECT_TRUE(app.Dialogs.Messages.empty());
+
+  files::ForceDirectories(app.Home / "Chosen/");
+  app.Dialogs.FolderChoices = {app.Home / "Chosen"};
+  ASSERT_TRUE(Drop({downloads / "a.zip"}));
+  ASSERT_EQ(app.Dialogs.FolderBrowsers.size(), 2u);
+  EXPECT_EQ(app.Dialogs.FolderBrowsers[1].first, "Archives Folder");
+  EXPECT_EQ(form->Settings.ZipFolder, app.Home / "Chosen/");
+  EXPECT_NE(ReadFile(app.Home / "Settings.ini").find("ZipFolder=" + app.Home / "Chosen/"), std::string::npos);
+  EXPECT_TRUE(Exists(app.Home / "Chosen/a.zip"));
+  EXPECT_TRUE(Exists(app.Game / "Maps/DM-A.ut2"));
+  EXPECT_EQ(Log().size(), 1u);
+  EXPECT_EQ(form->StatusBar1.Panels[0], "Installing Finnished.");
 }

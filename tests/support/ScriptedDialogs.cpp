@@ -64,6 +64,9 @@ void ScriptedDialogs::ShowModal(FormBase& form) {
 
 void ScriptedDialogs::ShowError(const std::string& message) { Errors.push_back(message); }
 
-void ScriptedDialogs::OpenUrl(const std::string& url) { Urls.push_back(url); }
+bool ScriptedDialogs::OpenUrl(const std::string& url) {
+  Urls.push_back(url);
+  return UrlsOpen;
+}
 
 void ScriptedDialogs::OpenFolder(const std::string& folder) { OpenedFolders.push_back(folder); }

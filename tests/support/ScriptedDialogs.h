@@ -33,6 +33,7 @@ class ScriptedDialogs : public Dialogs {
   std::vector<std::pair<std::string, std::string>> FolderBrowsers;  // text, initial
   std::vector<std::string> ShownForms;
   std::vector<std::string> Urls;
+  bool UrlsOpen = true;  // what OpenUrl answers: false, no program to open them
   std::vector<std::string> OpenedFolders;
 
   // Scripted; an empty queue answers No, cancels an input box (returning
@@ -56,7 +57,7 @@ class ScriptedDialogs : public Dialogs {
   std::optional<std::string> BrowseFolder(const std::string& text, const std::string& initial) override;
   void ShowModal(FormBase& form) override;
   void ShowError(const std::string& message) override;
-  void OpenUrl(const std::string& url) override;
+  bool OpenUrl(const std::string& url) override;
   void OpenFolder(const std::string& folder) override;
 
  private:

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <filesystem>
 
 #include "platform/Files.h"
@@ -130,6 +131,37 @@ TEST(GameFolder, StartUpOffersToChooseTheFolderAfterTheNotFoundMessage) {
   EXPECT_EQ(declined.Dialogs.Questions.size(), 1u);
   EXPECT_TRUE(declined.Dialogs.FolderBrowsers.empty());
   EXPECT_EQ(without.GameEnv.GameRoot, "");
+}
+
+// At a first start with the game nowhere, the demo game is offered after
+// the folder choice; the program starts again on it when taken.
+TEST(GameFolder, AFirstStartWithoutTheGameOffersTheDemoGame) {
+  struct Case {
+    const char* name;
+    bool gameInstalled, offerDemo;
+    std::deque<bool> answers;  // choose the folder?, then start the demo?
+    bool asked, wanted;
+  };
+  const Case cases[] = {
+      {"taken", false, true, {false, true}, true, true},
+      {"declined", false, true, {false, false}, true, false},
+      {"not a first start", false, false, {false}, false, false},
+      {"the game is there", true, true, {}, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AppFixture app;
+    app.MakeGameFolders();
+    if (c.gameInstalled) app.Registry.InstallUT2003(app.Game.Path());
+    app.Search.offerFolderChoice = true;
+    app.Search.offerDemoGame = c.offerDemo;
+    app.Dialogs.Answers = c.answers;
+    TForm1& form = app.Start();
+    const bool asked = !app.Dialogs.Questions.empty() && app.Dialogs.Questions.back().text == kStartDemoGameQuestion;
+    EXPECT_EQ(asked, c.asked);
+    EXPECT_EQ(form.DemoGameWanted, c.wanted);
+    EXPECT_FALSE(Exists(app.Home / "Settings.ini"));
+  }
 }
 
 TEST(GameFolder, ANativeInstallIsSeenAtTheFirstStart) {

@@ -104,6 +104,18 @@ TEST(MainMenu, AboutHelpAndExit) {
   form.ManualPage = "/usr/share/doc/corvane/manual/index.html";
   form.Run(&TForm1::Help2Click);
   EXPECT_EQ(app.Dialogs.Urls.back(), "file:///usr/share/doc/corvane/manual/index.html");
+  EXPECT_TRUE(app.Dialogs.Messages.empty());
+
+  // No program to open it: the user is told where the manual is.
+  app.Dialogs.UrlsOpen = false;
+  form.Run(&TForm1::Help2Click);
+  ASSERT_EQ(app.Dialogs.Messages.size(), 1u);
+  EXPECT_NE(app.Dialogs.Messages[0].find("\n/usr/share/doc/corvane/manual/index.html"), std::string::npos);
+  form.ManualPage.clear();
+  form.Run(&TForm1::Help2Click);
+  ASSERT_EQ(app.Dialogs.Messages.size(), 2u);
+  EXPECT_NE(app.Dialogs.Messages[1].find("index.php?page=60"), std::string::npos);
+
   form.Run(&TForm1::Exit1Click);
   EXPECT_TRUE(form.ExitRequested);
 }

@@ -113,7 +113,7 @@ void QtDialogs::ShowError(const std::string& message) {
   Exec(box);
 }
 
-void QtDialogs::OpenUrl(const std::string& url) { QDesktopServices::openUrl(QUrl(Q(url))); }
+bool QtDialogs::OpenUrl(const std::string& url) { return QDesktopServices::openUrl(QUrl(Q(url))); }
 
 // A file URL made from the path, so that no character of a folder name is
 // read as part of a web address.

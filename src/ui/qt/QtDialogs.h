@@ -26,7 +26,9 @@ class QtDialogs : public Dialogs {
   std::optional<std::string> BrowseFolder(const std::string& text, const std::string& initial) override;
   void ShowModal(FormBase& form) override;
   void ShowError(const std::string& message) override;
-  void OpenUrl(const std::string& url) override;
+  // False when the desktop has no program to open the address with (no
+  // xdg-open and no browser found), or that program could not be started.
+  bool OpenUrl(const std::string& url) override;
   void OpenFolder(const std::string& folder) override;
 
  private:
