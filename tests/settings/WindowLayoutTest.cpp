@@ -66,6 +66,7 @@ TEST(WindowLayout, AnOlderSettingsSectionIsTakenOnlyInFullAndOnlyWithoutItsOwnFi
     WriteFile(app.Home / "Settings.ini", std::string("[Program]\r\nGame=1\r\n[Window]\r\n") + c.section);
     EXPECT_EQ(ReadWindowLayout(folder, 627, 496).stored, c.stored);
   }
+  WriteFile(app.Home / "Settings.ini", std::string("[Program]\r\nGame=1\r\n[Window]\r\n") + cases[0].section);
   const WindowLayout old = ReadWindowLayout(folder, 627, 496);
   EXPECT_EQ(std::vector<int>({old.left, old.top, old.tab}), std::vector<int>({10, 20, 2}));
 

@@ -54,6 +54,7 @@ TEST_F(FileTypesDialog, ShowsTheTypesOfTheSettingsFile) {
 }
 
 TEST_F(FileTypesDialog, AddingTheFirstTypeMakesItsTabAndListsItsMaps) {
+  app.WriteSettings("[Program]\r\nGame=1\r\n");
   TForm1& f = app.Start();
   f.SelectTab(kTabListView);
   TForm2& d = *f.Form2;
@@ -68,8 +69,8 @@ TEST_F(FileTypesDialog, AddingTheFirstTypeMakesItsTabAndListsItsMaps) {
   EXPECT_EQ(GridRows(d), Lines{"1|CTF|Capture The Flag"});
   EXPECT_EQ(f.PageControl1.ActiveIndex, kTabListView);  // no tab destroyed: the active tab stays
   EXPECT_EQ(f.StatusBar1.Panels[0], "Maps Reloaded.");
-  // The settings file was created with the one key.
-  EXPECT_EQ(ReadFile(app.Home / "Settings.ini"), "[FileTypes]\r\nCTF=Capture The Flag\r\n");
+  // The section is made at the end of the file, with the one key.
+  EXPECT_EQ(ReadFile(app.Home / "Settings.ini"), "[Program]\r\nGame=1\r\n[FileTypes]\r\nCTF=Capture The Flag\r\n");
 
   f.SelectTab(kTabAll);
   ASSERT_EQ(f.StatusBar1.Panels[1], "1 Maps Found.");

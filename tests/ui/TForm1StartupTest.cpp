@@ -97,6 +97,7 @@ TEST(MainMenu, AboutHelpAndExit) {
   EXPECT_EQ(form.Form3->Caption, "About Corvane");
   EXPECT_EQ(form.Form3->Lines[8], "This is version 1.4.1");
   EXPECT_EQ(form.Form3->Lines[9], std::string(29, '-'));
+  const size_t before = app.Dialogs.Messages.size();  // the game not found at start
   form.Run(&TForm1::Help2Click);
   ASSERT_EQ(app.Dialogs.Urls.size(), 1u);
   EXPECT_NE(app.Dialogs.Urls[0].find("index.php?page=60"), std::string::npos);
@@ -104,17 +105,17 @@ TEST(MainMenu, AboutHelpAndExit) {
   form.ManualPage = "/usr/share/doc/corvane/manual/index.html";
   form.Run(&TForm1::Help2Click);
   EXPECT_EQ(app.Dialogs.Urls.back(), "file:///usr/share/doc/corvane/manual/index.html");
-  EXPECT_TRUE(app.Dialogs.Messages.empty());
+  EXPECT_EQ(app.Dialogs.Messages.size(), before);  // opened: nothing to say
 
   // No program to open it: the user is told where the manual is.
   app.Dialogs.UrlsOpen = false;
   form.Run(&TForm1::Help2Click);
-  ASSERT_EQ(app.Dialogs.Messages.size(), 1u);
-  EXPECT_NE(app.Dialogs.Messages[0].find("\n/usr/share/doc/corvane/manual/index.html"), std::string::npos);
+  ASSERT_EQ(app.Dialogs.Messages.size(), before + 1);
+  EXPECT_NE(app.Dialogs.Messages.back().find("\n/usr/share/doc/corvane/manual/index.html"), std::string::npos);
   form.ManualPage.clear();
   form.Run(&TForm1::Help2Click);
-  ASSERT_EQ(app.Dialogs.Messages.size(), 2u);
-  EXPECT_NE(app.Dialogs.Messages[1].find("index.php?page=60"), std::string::npos);
+  ASSERT_EQ(app.Dialogs.Messages.size(), before + 2);
+  EXPECT_NE(app.Dialogs.Messages.back().find("index.php?page=60"), std::string::npos);
 
   form.Run(&TForm1::Exit1Click);
   EXPECT_TRUE(form.ExitRequested);
