@@ -16,10 +16,10 @@
 
 #include "Baseline.h"
 #include "archives/ArchiveContents.h"
+#include "formats/ZipBuilder.h"
+#include "formats/zip/LibzipArchive.h"
 #include "lists/StringGrid.h"
 #include "platform/Files.h"
-#include "platform/zip/LibzipArchive.h"
-#include "platform/zip/ZipBuilder.h"
 #include "support/TestEnv.h"
 #include "support/ZipFixtures.h"
 #include "ui/TForm1.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "platform/zip/ZipBuilder.h"
+#include "formats/ZipBuilder.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzzsupport::SetUpProcess();

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "umod/UmodPackage.h"
+#include "formats/umod/UmodPackage.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzzsupport::SetUpProcess();

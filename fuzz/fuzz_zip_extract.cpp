@@ -5,8 +5,8 @@
 #include <string>
 
 #include "FuzzSupport.h"
+#include "formats/ZipBuilder.h"
 #include "platform/Files.h"
-#include "platform/zip/ZipBuilder.h"
 
 using fuzzsupport::Scratch;
 

@@ -1,7 +1,7 @@
 #include "archives/ArchiveContents.h"
 
+#include "formats/ZipBuilder.h"
 #include "lists/StringGrid.h"
-#include "platform/zip/ZipBuilder.h"
 
 namespace archives {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "archives/ArchiveExtensions.h"
+#include "formats/ZipBuilder.h"
 #include "lists/TabLines.h"
 #include "platform/Files.h"
 #include "platform/Trash.h"
-#include "platform/zip/ZipBuilder.h"
 
 namespace archives {
 

@@ -1,7 +1,7 @@
 #include "archives/ArchiveMapDetails.h"
 
+#include "formats/ZipBuilder.h"
 #include "mapinfo/ByteSource.h"
-#include "platform/zip/ZipBuilder.h"
 
 namespace archives {
 namespace {

@@ -4,8 +4,8 @@
 #include <iostream>
 
 #include "cli/Session.h"
+#include "formats/ZipBuilder.h"
 #include "lists/GridHelpers.h"
-#include "platform/zip/ZipBuilder.h"
 #include "ui/TForm1.h"
 #include "ui/TForm5.h"
 

@@ -1,6 +1,6 @@
 #include "demo/UmodWriter.h"
 
-#include "umod/UmodPackage.h"
+#include "formats/umod/UmodPackage.h"
 
 namespace demo {
 namespace {

@@ -3,11 +3,11 @@
 #include <exception>
 #include <map>
 
+#include "formats/ZipBuilder.h"
 #include "log/InstallLog.h"
 #include "platform/Files.h"
 #include "platform/LocalDates.h"
 #include "platform/Text.h"
-#include "platform/zip/ZipBuilder.h"
 
 namespace installer {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <exception>
 
+#include "formats/ZipBuilder.h"
 #include "install/InstallPlan.h"
 #include "platform/Text.h"
-#include "platform/zip/ZipBuilder.h"
 
 namespace installer {
 

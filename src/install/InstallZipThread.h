@@ -12,11 +12,11 @@
 #include <utility>
 #include <vector>
 
+#include "formats/ZipBuilder.h"
 #include "install/InstallHost.h"
 #include "install/InstallPlan.h"
 #include "log/LogFile.h"
 #include "platform/Worker.h"
-#include "platform/zip/ZipBuilder.h"
 
 class InstallZipThread final : public Worker {
  public:

@@ -2,10 +2,10 @@
 
 #include <stdexcept>
 
+#include "formats/ZipBuilder.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
 #include "platform/Trash.h"
-#include "platform/zip/ZipBuilder.h"
 
 namespace installer {
 

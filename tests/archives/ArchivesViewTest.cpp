@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "archives/ArchiveFolder.h"
+#include "formats/ZipBuilder.h"
 #include "lists/GridHelpers.h"
 #include "platform/Files.h"
-#include "platform/zip/ZipBuilder.h"
 #include "support/TestEnv.h"
 #include "support/UmodFixtures.h"
 #include "support/ZipFixtures.h"

@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "formats/ZipBuilder.h"
 #include "log/InstallLog.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
 #include "platform/LocalDates.h"
-#include "platform/zip/ZipBuilder.h"
 #include "support/TestEnv.h"
 #include "support/ZipFixtures.h"
 #include "ui/TForm1.h"

@@ -9,11 +9,11 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "formats/ZipBuilder.h"
 #include "install/InstallProgress.h"
 #include "log/InstallLog.h"
 #include "platform/Files.h"
 #include "platform/LocalDates.h"
-#include "platform/zip/ZipBuilder.h"
 #include "support/TestEnv.h"
 #include "support/ZipFixtures.h"
 #include "ui/TForm1.h"

@@ -1,7 +1,7 @@
 #include "support/UmodFixtures.h"
 
 #include "demo/UmodWriter.h"
-#include "umod/UmodPackage.h"
+#include "formats/umod/UmodPackage.h"
 
 namespace umodfixture {
 void PutLittleEndian32(std::string& bytes, size_t at, uint32_t value) {

@@ -1,4 +1,4 @@
-#include "platform/zip/CentralDirectory.h"
+#include "formats/zip/CentralDirectory.h"
 
 #include <zlib.h>
 

@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/zip/ArchiveBackend.h"
-#include "platform/zip/RarChecksums.h"
+#include "formats/ArchiveBackend.h"
+#include "formats/libarchive/RarChecksums.h"
 
 namespace zip {
 namespace {

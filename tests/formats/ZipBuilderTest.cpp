@@ -1,4 +1,4 @@
-#include "platform/zip/ZipBuilder.h"
+#include "formats/ZipBuilder.h"
 
 #include <gtest/gtest.h>
 

@@ -6,10 +6,10 @@
 #include <cstring>
 #include <memory>
 
+#include "formats/ArchiveBackend.h"
+#include "formats/StagedFile.h"
+#include "formats/ZipBuilder.h"
 #include "platform/Files.h"
-#include "platform/zip/ArchiveBackend.h"
-#include "platform/zip/StagedFile.h"
-#include "platform/zip/ZipBuilder.h"
 
 namespace zip {
 namespace {

@@ -20,11 +20,11 @@
 #include <mutex>
 #include <thread>
 
+#include "formats/ArchiveBackend.h"
+#include "formats/StagedFile.h"
+#include "formats/umod/UmodPackage.h"
 #include "platform/Files.h"
 #include "platform/ReadOnlyFile.h"
-#include "platform/zip/ArchiveBackend.h"
-#include "platform/zip/StagedFile.h"
-#include "umod/UmodPackage.h"
 
 namespace zip {
 namespace {

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "formats/zip/CentralDirectory.h"
 #include "platform/Files.h"
 #include "platform/LocalDates.h"
-#include "platform/zip/CentralDirectory.h"
 
 namespace zip {
 

@@ -1,4 +1,4 @@
-#include "umod/BitMirror.h"
+#include "formats/umod/BitMirror.h"
 
 #include <cstdint>
 #include <cstring>

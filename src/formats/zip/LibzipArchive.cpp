@@ -1,4 +1,4 @@
-#include "platform/zip/LibzipArchive.h"
+#include "formats/zip/LibzipArchive.h"
 
 #include <zip.h>
 

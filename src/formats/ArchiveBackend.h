@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/zip/ZipBuilder.h"
+#include "formats/ZipBuilder.h"
 
 namespace zip {
 

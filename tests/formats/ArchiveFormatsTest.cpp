@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "formats/ZipBuilder.h"
 #include "platform/Files.h"
-#include "platform/zip/ZipBuilder.h"
 #include "support/FormatFixtures.h"
 #include "support/TestEnv.h"
 

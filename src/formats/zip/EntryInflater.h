@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "formats/zip/CentralDirectory.h"
 #include "platform/ReadOnlyFile.h"
-#include "platform/zip/CentralDirectory.h"
 
 struct libdeflate_decompressor;
 

@@ -1,5 +1,5 @@
 // Listing and flat extraction, on libzip.
-#include "platform/zip/ZipBuilder.h"
+#include "formats/ZipBuilder.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,12 +11,12 @@
 #include <ctime>
 #include <memory>
 
+#include "formats/ArchiveBackend.h"
+#include "formats/StagedFile.h"
+#include "formats/zip/CentralDirectory.h"
+#include "formats/zip/EntryInflater.h"
+#include "formats/zip/LibzipArchive.h"
 #include "platform/Files.h"
-#include "platform/zip/ArchiveBackend.h"
-#include "platform/zip/CentralDirectory.h"
-#include "platform/zip/EntryInflater.h"
-#include "platform/zip/LibzipArchive.h"
-#include "platform/zip/StagedFile.h"
 
 namespace zip {
 namespace {

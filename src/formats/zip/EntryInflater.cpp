@@ -1,4 +1,4 @@
-#include "platform/zip/EntryInflater.h"
+#include "formats/zip/EntryInflater.h"
 
 #include <libdeflate.h>
 

@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/ArchiveBackend.h"
+#include "formats/ZipBuilder.h"
+#include "formats/umod/UmodPackage.h"
 #include "platform/ReadOnlyFile.h"
-#include "platform/zip/ArchiveBackend.h"
-#include "platform/zip/ZipBuilder.h"
-#include "umod/UmodPackage.h"
 
 namespace zip {
 namespace {

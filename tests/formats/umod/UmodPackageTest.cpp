@@ -5,10 +5,10 @@
 
 #include <functional>
 
+#include "formats/umod/BitMirror.h"
+#include "formats/umod/UmodPackage.h"
 #include "support/TestEnv.h"
 #include "support/UmodFixtures.h"
-#include "umod/BitMirror.h"
-#include "umod/UmodPackage.h"
 
 using umodfixture::MakeUmod;
 using umodfixture::Member;

@@ -1,4 +1,4 @@
-#include "umod/UmodPackage.h"
+#include "formats/umod/UmodPackage.h"
 
 #include <algorithm>
 #include <cstring>

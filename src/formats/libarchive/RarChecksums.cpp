@@ -1,4 +1,4 @@
-#include "platform/zip/RarChecksums.h"
+#include "formats/libarchive/RarChecksums.h"
 
 #include <algorithm>
 #include <string_view>

@@ -13,9 +13,9 @@
 #include <functional>
 #include <string>
 
+#include "formats/umod/BitMirror.h"
+#include "formats/umod/UmodPackage.h"
 #include "platform/ReadOnlyFile.h"
-#include "umod/BitMirror.h"
-#include "umod/UmodPackage.h"
 
 namespace umod {
 namespace {
