@@ -1,10 +1,12 @@
 // Installing the other archive formats, each beside a baseline from the same
 // run: a 200 MB installer package of stored files against `cp` of the same
-// bytes, and a 7-Zip archive of realistic content against `bsdtar -x` of the
-// same archive.
+// bytes, in the program and as a whole `corvane-cli install` process (its
+// start, settings, game look-up, log and exit included) against a whole
+// `cp` process; and a 7-Zip archive of realistic content against
+// `bsdtar -x` of the same archive.
 //
 //   scripts/bench.sh formats [DATA_FOLDER] [ROUNDS]   (installs bsdtar when missing)
-//   build-bench/bench_formats [DATA_FOLDER] [ROUNDS] [package|7z]
+//   build-bench/bench_formats [DATA_FOLDER] [ROUNDS] [package|package-cli|7z]
 //
 // The package and the archive are made once in DATA_FOLDER (default: a
 // folder beside the executable) with the tests' writers and reused by later
@@ -103,6 +105,27 @@ double TimeCorvane(const std::string& archive) {
   return seconds;
 }
 
+// The whole command-line process installing into a fresh game, from its
+// start to its exit.
+double TimeCli(const std::string& archive) {
+  AppFixture app;
+  app.WriteShippedSettings();
+  app.MakeGameFolders();
+  const std::string command = std::string("'") + CORVANE_CLI + "' --home '" + app.Home.Path() + "' --game-folder '" +
+                              app.Game.Path() + "' install '" + archive + "' >/dev/null";
+  RunShell("sync");
+  const auto start = Clock::now();
+  RunShell(command);
+  const double seconds = Seconds(start);
+  std::vector<std::string> log;
+  installlog::LoadInstallLog(app.Home / "UT2K3Install.log", log);
+  if (log.size() != 1) {
+    std::fprintf(stderr, "corvane-cli did not install %s\n", archive.c_str());
+    std::exit(1);
+  }
+  return seconds;
+}
+
 double TimeShell(const std::string& command) {
   TempDir out;
   RunShell("sync");
@@ -112,17 +135,18 @@ double TimeShell(const std::string& command) {
 }
 
 void Compare(const char* what, const std::string& archive, const std::string& baselineName, const std::string& baseline,
-             int rounds) {
+             int rounds, bool wholeProcess = false, double goal = 1.2) {
   std::vector<double> ours, theirs;
   // Alternated, so that both meet the same machine.
   for (int r = 0; r < rounds; ++r) {
     theirs.push_back(TimeShell(baseline));
-    ours.push_back(TimeCorvane(archive));
+    ours.push_back(wholeProcess ? TimeCli(archive) : TimeCorvane(archive));
   }
   const double a = Median(ours), b = Median(theirs);
   std::printf("%s (%.1f MB)\n", what, static_cast<double>(fs::file_size(archive)) / (1 << 20));
   std::printf("  %-28s %8.3f s\n", (baselineName + " (baseline)").c_str(), b);
-  std::printf("  %-28s %8.3f s   %.2f times the baseline (goal: within 1.2)\n", "Corvane install run", a, a / b);
+  std::printf("  %-28s %8.3f s   %.2f times the baseline (goal: within %.1f)\n",
+              wholeProcess ? "corvane-cli install" : "Corvane install run", a, a / b, goal);
 }
 
 }  // namespace
@@ -136,6 +160,11 @@ int main(int argc, char** argv) {
   if (only.empty() || only == "package") {
     const std::string package = MakePackage(folder);
     Compare("Installing a package of stored files", package, "cp", "cp '" + package + "' .", rounds);
+  }
+  if (only.empty() || only == "package-cli") {
+    const std::string package = MakePackage(folder);
+    Compare("Installing a package of stored files, whole processes", package, "cp", "cp '" + package + "' .", rounds,
+            true, 1.5);
   }
   if (only.empty() || only == "7z") {
     const std::string sevenZip = MakeSevenZip(folder);

@@ -3,6 +3,7 @@
 // nothing may appear outside that folder, nothing inside it but plain files
 // under the bare names of the entries reported as written, and no file may
 // be longer than its entry declares.
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -17,8 +18,18 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   return 0;
 }
 
+// The archive test goes by the extension: the input is named as its first
+// bytes suggest, a package when they suggest neither 7-Zip nor RAR.
+std::string NameFor(const uint8_t* data, size_t size) {
+  const std::string head(reinterpret_cast<const char*>(data), std::min<size_t>(size, 4));
+  if (head == "Rar!") return "input.rar";
+  if (head == std::string("7z\xBC\xAF", 4)) return "input.7z";
+  return "input.umod";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string archive = Scratch() + "input.7z";
+  const std::string name = NameFor(data, size);
+  const std::string archive = Scratch() + name;
   const std::string staging = Scratch() + "staging/";
   fuzzsupport::EmptyFolder(Scratch());
   fuzzsupport::WriteBytes(archive, data, size);
@@ -26,12 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   zip::ZipBuilder builder;
   builder.OnMessage = [](int, const std::string&) {};
-  if (builder.IsZipSFX(archive) != 1) return 0;
+  if (builder.IsZipSFX(archive) != zip::ArchiveTestResult::Accepted) return 0;
   builder.SetZipFileName(archive);
-  // ZIP archives have their own harness.
-  if (builder.Format() == zip::ArchiveFormat::Zip) return 0;
   builder.ExtrBaseDir = staging;
-  builder.ExtrOptions = zip::ZipBuilder::ExtrOverWrite | zip::ZipBuilder::ExtrDirNames;
+  builder.ExtrOptions = zip::ZipBuilder::ExtrOverWrite;
   const int written = builder.Extract();
   FUZZ_CHECK(written >= 0 && written <= builder.Count(), std::to_string(written));
 
@@ -45,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(stat.has_value(), "a written entry left no file: " + entry.FileName);
   }
 
-  const std::set<std::string> expectedOutside = {"input.7z", "staging/"};
+  const std::set<std::string> expectedOutside = {name, "staging/"};
   std::set<std::string> outside;
   for (const auto& path : fuzzsupport::Tree(Scratch()))
     if (path.compare(0, 8, "staging/") != 0 || path == "staging/") outside.insert(path);

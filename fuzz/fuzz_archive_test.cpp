@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzsupport::WriteBytes(path, data, size);
   zip::ZipBuilder builder;
   builder.OnMessage = [](int, const std::string&) {};
-  const int answer = builder.IsZipSFX(path);
+  const int answer = static_cast<int>(builder.IsZipSFX(path));
   FUZZ_CHECK(answer == 0 || answer == 1, std::to_string(answer));
   return 0;
 }

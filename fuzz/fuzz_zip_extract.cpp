@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   builder.IsZipSFX(archive);
   builder.SetZipFileName(archive);
   builder.ExtrBaseDir = staging;
-  builder.ExtrOptions = zip::ZipBuilder::ExtrOverWrite | zip::ZipBuilder::ExtrDirNames;
+  builder.ExtrOptions = zip::ZipBuilder::ExtrOverWrite;
   const int written = builder.Extract();
 
   std::set<std::string> writtenNames;

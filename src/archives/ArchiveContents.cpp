@@ -26,8 +26,11 @@ void FillContentsGrid(StringGrid& grid, const zip::ZipBuilder& component) {
     const int row = i + 1;
     grid.SetCell(0, row, std::to_string(row));
     grid.SetCell(1, row, entry.BareFileName());
-    grid.SetCell(2, row, std::to_string(entry.CompressedSize));
     grid.SetCell(3, row, std::to_string(entry.UncompressedSize));
+    // A size the archive does not tell is left out, and with it the ratio,
+    // rather than shown wrong.
+    if (!entry.CompressedSizeKnown) continue;
+    grid.SetCell(2, row, std::to_string(entry.CompressedSize));
     grid.SetCell(4, row, CompressionRatio(entry.CompressedSize, entry.UncompressedSize));
   }
 }

@@ -26,7 +26,8 @@ std::vector<std::string> ListArchives(const std::string& zipFolder, bool validat
   for (const std::string& name : names) {
     if (!HasArchiveExtension(name)) continue;
     files::FileStat opened;
-    if (component.IsZipSFX(zipFolder + name, opened) == 1) lines.push_back(TabLine(name, opened.size, opened.mtimeSec));
+    if (component.IsZipSFX(zipFolder + name, opened) == zip::ArchiveTestResult::Accepted)
+      lines.push_back(TabLine(name, opened.size, opened.mtimeSec));
   }
   return lines;
 }

@@ -67,7 +67,7 @@ int TestArchive(Session&, const Args& args) {
   for (const auto& path : args) {
     zip::ZipBuilder zip;
     zip.OnMessage = [](int, const std::string& text) { std::cerr << text << "\n"; };
-    int result = zip.IsZipSFX(path);
+    const int result = static_cast<int>(zip.IsZipSFX(path));
     std::cout << result << "\t" << path << "\n";
     if (result != 1) rc = 1;
   }

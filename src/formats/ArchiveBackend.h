@@ -1,16 +1,16 @@
 #pragma once
-// The formats the ZIP component reads besides ZIP itself: the games' own
-// installer packages (.umod, .ut2mod), 7-Zip and RAR. Each is a backend
-// behind ZipBuilder, which recognises the format by its signature and
-// hands the listing and the reading of the data to it; the rules of
-// extraction (bare names, staged writes, sizes checked, messages) stay in
-// ZipBuilder, the same for every format. The backends live beside the
-// component because it is their only user.
+// Every archive format the component reads is a backend behind ZipBuilder:
+// ZIP (libzip, with our own reading of the central directory), the games'
+// own installer packages (.umod, .ut2mod), 7-Zip and RAR (libarchive). A
+// backend lists the members and hands out their data; the rules of
+// extraction (bare names, links, encryption, methods, sizes, bombs, staged
+// writes, messages) are ZipBuilder's, applied once for every format.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "formats/ZipBuilder.h"
@@ -20,8 +20,13 @@ namespace zip {
 // Why a member, or the rest of an archive, could not be read: one of the
 // component's message codes and the words that come before the name.
 struct ReadFailure {
+  ReadFailure() = default;
+  ReadFailure(int code_, std::string what_, std::string message_ = {})
+      : code(code_), what(std::move(what_)), message(std::move(message_)) {}
   int code = kMsgEntryDamaged;
   std::string what;
+  // The whole message, when it is not `what` followed by the name.
+  std::string message;
 };
 
 // What a backend lists of one member, besides the entry itself.
@@ -48,40 +53,54 @@ class MemberData {
 class ArchiveBackend {
  public:
   virtual ~ArchiveBackend() = default;
-  // Lists the members, folders left out. False with the reason when the
-  // archive cannot be listed; nothing is listed then.
-  virtual bool List(std::vector<BackendMember>& members, std::string& error) = 0;
+  // Lists the members, folders left out. False with the message to report
+  // when the archive cannot be listed; nothing is listed then.
+  virtual bool List(std::vector<BackendMember>& members, ReadFailure& failure) = 0;
   // Reads the archive once, in its own order, and calls `visit` for each
   // listed member that is wanted, by its listing index. False when the
   // archive could not be read to its end (the members not visited are
-  // lost), or when a check over the whole archive (with `checkWhole`)
-  // failed after the visits: then what the visits wrote must be undone.
+  // lost), or when a check over the whole archive failed after the visits
+  // of an `extraction`: then what the visits wrote must be undone. An
+  // extraction may also read ahead, where a format can; a single read of
+  // one member need not.
   struct Outcome {
     bool readThrough = true;
     bool wholeArchiveFailed = false;
     ReadFailure failure;
   };
   virtual Outcome Stream(const std::vector<bool>& wanted, const std::function<void(size_t, MemberData&)>& visit,
-                         bool checkWhole) = 0;
+                         bool extraction) = 0;
+
+  // An install run lists the next archive while this one is extracted: a
+  // format that can may start reading the wanted members of `next` once
+  // its own are read, and hand that work to the backend that lists the
+  // same archive again at its turn (TakeOver).
+  virtual void ReadNextAhead(const ArchiveBackend& /*next*/, const std::vector<bool>& /*wanted*/) {}
+  virtual void TakeOver(ArchiveBackend& /*previous*/) {}
 };
 
-// The format of the file by its signature: 7-Zip and RAR by their first
-// bytes, an installer package by its trailer, ZIP by its end record (plain
-// or behind a program stub). None for anything else and for a file that
-// cannot be opened.
+// The format a file's extension names; None for any other extension.
+ArchiveFormat FormatNamedBy(const std::string& path);
+
+// The format of the file: the one its extension names, when its content
+// has that format's signature (ZIP: its end record, plain or behind a
+// program stub); None for anything else and for a file that cannot be
+// opened.
 ArchiveFormat DetectArchiveFormat(const std::string& path);
 
-// The backend of a format other than ZIP; nullptr for ZIP and None.
-// `fallbackTime` dates the members of a format that stores no dates of its
-// own: the archive file's own last-write time.
-std::unique_ptr<ArchiveBackend> MakeBackend(ArchiveFormat format, const std::string& path, int64_t fallbackTime);
+// The backend of a format; ZIP's for None too, so that libzip has the last
+// word on a file nothing else recognised.
+std::shared_ptr<ArchiveBackend> MakeBackend(ArchiveFormat format, const std::string& path);
 
 // The DOS date and time of a moment, by the local zone (1980-01-01 for
 // what the format cannot hold).
 void ToDosDateTime(int64_t unixTime, uint16_t& dosDate, uint16_t& dosTime);
 
-std::unique_ptr<ArchiveBackend> MakePackageBackend(const std::string& path, int64_t fallbackTime);
-std::unique_ptr<ArchiveBackend> MakeLibarchiveBackend(ArchiveFormat format, const std::string& path,
+// `fallbackTime` dates the members of a format that stores no dates of its
+// own: the archive file's own last-write time.
+std::shared_ptr<ArchiveBackend> MakeZipBackend(const std::string& path);
+std::shared_ptr<ArchiveBackend> MakePackageBackend(const std::string& path, int64_t fallbackTime);
+std::shared_ptr<ArchiveBackend> MakeLibarchiveBackend(ArchiveFormat format, const std::string& path,
                                                       int64_t fallbackTime);
 
 }  // namespace zip

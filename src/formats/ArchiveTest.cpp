@@ -1,9 +1,12 @@
-// The archive test: is this file an archive the component reads? A ZIP
-// archive, plain or behind a program stub, an installer package, a 7-Zip or
-// a RAR archive, each told by its signature. It looks only at the file's
-// first 2,048 bytes and at its last 22, where the end-of-central-directory
-// record and the package trailer live, through one open of the file, so it
-// stays cheap enough to run over a whole folder at every refresh.
+// The archive test: is this file an archive the component reads? The
+// extension names the format and the content must have that format's
+// signature: a ZIP archive (".zip", ".exe"), plain or behind a program
+// stub, by its end record; a 7-Zip (".7z") or RAR (".rar") archive by its
+// first bytes; an installer package (".umod", ".ut2mod") by its trailer. A
+// file of one format named as another is refused, as the installer would
+// read it by the wrong rules. It looks only at the file's first 2,048
+// bytes and at its last 22 through one open of the file, so it stays cheap
+// enough to run over a whole folder at every refresh.
 
 #include <algorithm>
 #include <cstring>
@@ -13,7 +16,9 @@
 #include "formats/ArchiveBackend.h"
 #include "formats/ZipBuilder.h"
 #include "formats/umod/UmodPackage.h"
+#include "platform/LittleEndian.h"
 #include "platform/ReadOnlyFile.h"
+#include "platform/Text.h"
 
 namespace zip {
 namespace {
@@ -27,11 +32,6 @@ constexpr char kCentralSignature[4] = {'P', 'K', 1, 2};
 constexpr std::string_view kSevenZipSignature("7z\xBC\xAF\x27\x1C", 6);
 constexpr std::string_view kRar4Signature("Rar!\x1A\x07\x00", 7);
 constexpr std::string_view kRar5Signature("Rar!\x1A\x07\x01\x00", 8);
-
-uint32_t LittleEndian32(const char* p) {
-  const auto* b = reinterpret_cast<const unsigned char*>(p);
-  return uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24;
-}
 
 // What the test reads of every file through its one open: the first bytes
 // (the signatures and the stub) and the last ones (the end record and the
@@ -86,7 +86,7 @@ bool FindEndRecordIn(const files::ReadOnlyFile& file, int64_t size, const char* 
     p = static_cast<const char*>(std::memchr(p, 'P', static_cast<size_t>(last - p) + 1));
     if (!p) break;
     if (std::memcmp(p, kEndSignature, 4) != 0) continue;
-    int64_t directory = LittleEndian32(p + 16);
+    int64_t directory = bytes::Le32(p + 16);
     if (directory + 4 > size) continue;
     char header[4];
     if (directory >= start && directory + 4 <= start + static_cast<int64_t>(length)) {
@@ -142,12 +142,30 @@ bool IsZip(const files::ReadOnlyFile& file, const Ends& ends, int64_t size) {
   return HasEndRecordWithComment(file, size);
 }
 
-ArchiveFormat FormatOf(const files::ReadOnlyFile& file, int64_t size) {
+}  // namespace
+
+ArchiveFormat FormatNamedBy(const std::string& path) {
+  const std::string ext = text::ExtractFileExt(path);
+  auto is = [&](const char* e) { return text::SameText(ext, e); };
+  if (is(".zip") || is(".exe")) return ArchiveFormat::Zip;
+  if (is(".7z")) return ArchiveFormat::SevenZip;
+  if (is(".rar")) return ArchiveFormat::Rar;
+  if (is(".umod") || is(".ut2mod")) return ArchiveFormat::Package;
+  return ArchiveFormat::None;
+}
+
+namespace {
+
+bool HasSignatureOf(ArchiveFormat format, const files::ReadOnlyFile& file, int64_t size) {
+  if (format == ArchiveFormat::None) return false;
   const Ends ends = ReadEnds(file, size);
-  if (StartsWith(ends, kSevenZipSignature)) return ArchiveFormat::SevenZip;
-  if (StartsWith(ends, kRar4Signature) || StartsWith(ends, kRar5Signature)) return ArchiveFormat::Rar;
-  if (HasPackageTrailer(ends, size)) return ArchiveFormat::Package;
-  return IsZip(file, ends, size) ? ArchiveFormat::Zip : ArchiveFormat::None;
+  switch (format) {
+    case ArchiveFormat::Zip: return IsZip(file, ends, size);
+    case ArchiveFormat::SevenZip: return StartsWith(ends, kSevenZipSignature);
+    case ArchiveFormat::Rar: return StartsWith(ends, kRar4Signature) || StartsWith(ends, kRar5Signature);
+    case ArchiveFormat::Package: return HasPackageTrailer(ends, size);
+    default: return false;
+  }
 }
 
 }  // namespace
@@ -155,23 +173,25 @@ ArchiveFormat FormatOf(const files::ReadOnlyFile& file, int64_t size) {
 ArchiveFormat DetectArchiveFormat(const std::string& path) {
   files::ReadOnlyFile file(path);
   const int64_t size = file.RegularFileSize();
-  return size < 0 ? ArchiveFormat::None : FormatOf(file, size);
+  const ArchiveFormat format = FormatNamedBy(path);
+  return size >= 0 && HasSignatureOf(format, file, size) ? format : ArchiveFormat::None;
 }
 
-int ZipBuilder::IsZipSFX(const std::string& path) {
+ArchiveTestResult ZipBuilder::IsZipSFX(const std::string& path) {
   files::FileStat opened;
   return IsZipSFX(path, opened);
 }
 
-int ZipBuilder::IsZipSFX(const std::string& path, files::FileStat& opened) {
+ArchiveTestResult ZipBuilder::IsZipSFX(const std::string& path, files::FileStat& opened) {
   files::ReadOnlyFile file(path);
   std::optional<files::FileStat> stat = file.RegularFileStat();
   if (!stat) {
     Message(kMsgInputFileMissing, "Input file does not exist");
-    return -1;
+    return ArchiveTestResult::CannotOpen;
   }
   opened = *stat;
-  return FormatOf(file, stat->size) == ArchiveFormat::None ? 0 : 1;
+  return HasSignatureOf(FormatNamedBy(path), file, stat->size) ? ArchiveTestResult::Accepted
+                                                               : ArchiveTestResult::Refused;
 }
 
 }  // namespace zip

@@ -1,6 +1,9 @@
-// Listing and flat extraction for the formats read through a backend, with
-// the same rules as ZIP entries: bare names only, links never written, each
-// file staged beside its target and renamed into place, sizes checked.
+// Flat extraction, one loop for every format: what the listing decides is
+// decided first, for every entry, before any data is read (bare names,
+// control characters, links, encryption, methods, the files already
+// there); then the backend reads the archive once, in its own order, and
+// each wanted entry is staged beside its target, its size checked against
+// the listing, dated and renamed into place.
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -16,44 +19,14 @@ namespace {
 
 constexpr size_t kBufferSize = 1 << 20;
 
-int64_t FileTimeOf(const std::string& path) {
-  const auto stat = files::StatFile(path);
-  return stat ? stat->mtimeSec : 0;
-}
-
 }  // namespace
 
-std::unique_ptr<ArchiveBackend> MakeBackend(ArchiveFormat format, const std::string& path, int64_t fallbackTime) {
-  switch (format) {
-    case ArchiveFormat::Package: return MakePackageBackend(path, fallbackTime);
-    case ArchiveFormat::SevenZip:
-    case ArchiveFormat::Rar: return MakeLibarchiveBackend(format, path, fallbackTime);
-    default: return nullptr;
-  }
-}
+int ZipBuilder::Extract() { return Extract({}); }
 
-void ZipBuilder::ListWithBackend() {
-  auto backend = MakeBackend(format_, zipFileName_, FileTimeOf(zipFileName_));
-  std::vector<BackendMember> members;
-  std::string error;
-  if (!backend || !backend->List(members, error)) {
-    Message(kMsgArchiveUnreadable, "Unable to read the archive: " + error);
-    return;
-  }
-  listed_ = true;
-  entries_.reserve(members.size());
-  for (BackendMember& member : members) {
-    if (member.overlapping) overlapping_.push_back(static_cast<int>(entries_.size()));
-    entries_.push_back(std::move(member.entry));
-  }
-}
-
-int ZipBuilder::ExtractWithBackend(const std::vector<bool>& selection) {
+int ZipBuilder::Extract(const std::vector<bool>& selection) {
   results_.assign(entries_.size(), EntryResult{false, "The archive cannot be read", 0});
   if (Unattended) Message(kMsgUnattendedWarning, "Warning - Unattended Extract: possible not all files extracted");
-  if (entries_.empty()) return 0;
-  auto backend = MakeBackend(format_, zipFileName_, FileTimeOf(zipFileName_));
-  if (!backend) return 0;
+  if (entries_.empty() || !backend_) return 0;
 
   auto fail = [&](size_t k, const ReadFailure& failure) {
     EntryResult& result = results_[k];
@@ -74,26 +47,19 @@ int ZipBuilder::ExtractWithBackend(const std::vector<bool>& selection) {
     const ZipDirEntry& entry = entries_[k];
     EntryResult& result = results_[k];
     result.reason.clear();
-    const std::string bare = entry.BareFileName();
     if (entry.SetupFile) {
       result.reason = "The package's own setup file is never installed";
       continue;
     }
-    if (bare.empty() || bare == "." || bare == ".." || bare.find('\0') != std::string::npos) {
-      fail(k, {kMsgBadEntryName, "Entry without a usable file name skipped"});
+    int code = 0;
+    const std::string refusal = RefusalOf(entry, code);
+    if (!refusal.empty()) {
+      fail(k, {code, refusal, {}});
       continue;
     }
-    const std::string target = ExtrBaseDir + bare;
+    const std::string target = ExtrBaseDir + entry.BareFileName();
     if (!(ExtrOptions & ExtrOverWrite) && files::FileExists(target)) {
       result.reason = "A file of that name is there already";
-      continue;
-    }
-    if (entry.SymbolicLink) {
-      fail(k, {kMsgEntryIsLink, "Symbolic link skipped"});
-      continue;
-    }
-    if (entry.Encrypted) {
-      fail(k, {kMsgEntryEncrypted, "Encrypted entry skipped"});
       continue;
     }
     if (!selection.empty() && (k >= selection.size() || !selection[k])) {
@@ -110,10 +76,10 @@ int ZipBuilder::ExtractWithBackend(const std::vector<bool>& selection) {
 
   // With nothing to extract the archive is not read again.
   if (std::none_of(wanted.begin(), wanted.end(), [](bool w) { return w; })) return 0;
-  std::unique_ptr<char[]> buffer(new char[kBufferSize]);
+  std::unique_ptr<char[]> buffer;
   std::vector<bool> visited(entries_.size(), false);
   int written = 0;
-  const ArchiveBackend::Outcome outcome = backend->Stream(
+  const ArchiveBackend::Outcome outcome = backend_->Stream(
       wanted,
       [&](size_t k, MemberData& data) {
         visited[k] = true;
@@ -138,6 +104,7 @@ int ZipBuilder::ExtractWithBackend(const std::vector<bool>& selection) {
           return;
         }
         if (copied >= 0) total = static_cast<uint64_t>(copied);
+        if (copied == MemberData::kCannotCopy && !buffer) buffer.reset(new char[kBufferSize]);
         while (copied == MemberData::kCannotCopy) {
           const int64_t n = data.Read(buffer.get(), kBufferSize, failure);
           if (n < 0) {
@@ -156,7 +123,7 @@ int ZipBuilder::ExtractWithBackend(const std::vector<bool>& selection) {
           files::StoppingPoint();
         }
         if (!writeFailed && total != entry.UncompressedSize) {
-          fail(k, {kMsgEntryDamaged, "Damaged entry (size does not match)"});
+          fail(k, {kMsgEntryDamaged, "Damaged entry (size does not match)", {}});
           return;
         }
         if (writeFailed || !staged.Close()) {
@@ -165,7 +132,7 @@ int ZipBuilder::ExtractWithBackend(const std::vector<bool>& selection) {
         }
         if (!files::SetFileTime(staged.Path(), dates::ToUnixTime(entry.DateTime())) ||
             !staged.MoveTo(ExtrBaseDir + entry.BareFileName())) {
-          fail(k, {kMsgEntryWriteFailed, "Unable to write the file"});
+          fail(k, {kMsgEntryWriteFailed, "Unable to write the file", {}});
           return;
         }
         result.written = true;
@@ -174,7 +141,10 @@ int ZipBuilder::ExtractWithBackend(const std::vector<bool>& selection) {
       true);
 
   // One message for the archive, not one for each file it took along.
-  const std::string archiveName = BareEntryName(zipFileName_);
+  auto archiveMessage = [&](const ReadFailure& failure) {
+    Message(failure.code,
+            failure.message.empty() ? failure.what + ": " + BareEntryName(zipFileName_) : failure.message);
+  };
   if (!outcome.readThrough) {
     bool lost = false;
     for (size_t k = 0; k < entries_.size(); ++k) {
@@ -182,7 +152,7 @@ int ZipBuilder::ExtractWithBackend(const std::vector<bool>& selection) {
       results_[k].reason = outcome.failure.what;
       lost = true;
     }
-    if (lost) Message(outcome.failure.code, outcome.failure.what + ": " + archiveName);
+    if (lost) archiveMessage(outcome.failure);
   }
   if (outcome.wholeArchiveFailed) {
     // The data cannot be trusted: nothing extracted from it stays.
@@ -192,42 +162,9 @@ int ZipBuilder::ExtractWithBackend(const std::vector<bool>& selection) {
       results_[k] = EntryResult{false, outcome.failure.what, 0};
     }
     written = 0;
-    Message(outcome.failure.code, outcome.failure.what + ": " + archiveName);
+    archiveMessage(outcome.failure);
   }
   return written;
-}
-
-bool ZipBuilder::ReadEntryWithBackend(int index, uint64_t limit, std::string& out) const {
-  if (index < 0 || static_cast<size_t>(index) >= entries_.size()) return false;
-  const size_t at = static_cast<size_t>(index);
-  const ZipDirEntry& entry = entries_[at];
-  if (entry.SymbolicLink || entry.Encrypted || entry.UncompressedSize > limit) return false;
-  auto backend = MakeBackend(format_, zipFileName_, FileTimeOf(zipFileName_));
-  if (!backend) return false;
-  std::vector<bool> wanted(entries_.size(), false);
-  wanted[at] = true;
-  bool ok = false;
-  const ArchiveBackend::Outcome outcome = backend->Stream(
-      wanted,
-      [&](size_t, MemberData& data) {
-        out.resize(static_cast<size_t>(entry.UncompressedSize));
-        uint64_t total = 0;
-        ReadFailure failure;
-        // One byte more than the entry claims: data longer than its size is damage.
-        char probe;
-        for (;;) {
-          const bool full = total == entry.UncompressedSize;
-          const int64_t n =
-              full ? data.Read(&probe, 1, failure) : data.Read(&out[total], entry.UncompressedSize - total, failure);
-          if (n < 0 || (full && n > 0)) return;
-          if (n == 0) break;
-          total += static_cast<uint64_t>(n);
-        }
-        ok = total == entry.UncompressedSize;
-      },
-      false);
-  if (!ok || !outcome.readThrough) out.clear();
-  return ok && outcome.readThrough;
 }
 
 }  // namespace zip

@@ -1,24 +1,23 @@
 #pragma once
 // The ZIP component: the archive test, the listing of an archive's central
 // directory and flat extraction into one folder, with messages (a code and
-// a text) reported through OnMessage. Built on libzip; the archive test is
-// our own code. The same component reads the games' installer packages,
-// 7-Zip and RAR archives through backends (ArchiveBackend.h), recognising
-// each by its signature, so that every caller treats them as ZIP archives.
+// a text) reported through OnMessage. The same component reads the games'
+// installer packages, 7-Zip and RAR archives: each format is a backend
+// (ArchiveBackend.h) chosen by the file's extension and checked by its
+// signature, and one extraction loop applies the same rules to all, so
+// that every caller treats them as ZIP archives.
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "formats/zip/CentralDirectory.h"
 #include "platform/Files.h"
 #include "platform/LocalDates.h"
 
 namespace zip {
 
-class InflateAhead;
+class ArchiveBackend;
 
 // Message codes. 0 and 10502 are informational; every other code is a real
 // error that callers show to the user.
@@ -26,7 +25,7 @@ enum : int {
   kMsgInputFileMissing = 0,            // "Input file does not exist" (archive test, listing)
   kMsgUnattendedWarning = 10502,       // "Warning - Unattended Extract: possible not all files extracted"
   kMsgArchiveUnreadable = 10101,       // the central directory cannot be read
-  kMsgBadEntryName = 10201,            // an entry's bare name is empty, ".", ".." or holds a NUL; skipped
+  kMsgBadEntryName = 10201,            // a bare name empty, ".", ".." or with a control character; skipped
   kMsgEntryDamaged = 10202,            // damaged data or a size that does not match; nothing written
   kMsgEntryBadCrc = 10203,             // checksum mismatch; nothing written
   kMsgEntryEncrypted = 10204,          // encrypted entry (no password support); skipped
@@ -39,8 +38,20 @@ enum : int {
 // only name an entry is ever written under.
 std::string BareEntryName(const std::string& storedName);
 
-// The formats the archive test recognises, by signature.
+// Whether extraction may write an entry under this bare name: not empty,
+// not "." or "..", and no control character (a NUL would end the name the
+// file system is given; the others would land in the install log's lines).
+bool IsUsableEntryName(const std::string& bareName);
+
+// The formats the archive test recognises.
 enum class ArchiveFormat { None, Zip, Package, SevenZip, Rar };
+
+// The archive test's answer.
+enum class ArchiveTestResult {
+  Accepted = 1,     // an archive of the format its extension names
+  Refused = 0,      // anything else
+  CannotOpen = -1,  // after the message "Input file does not exist"
+};
 
 struct ZipDirEntry {
   std::string FileName;  // the stored name, path separators as backslashes, UTF-8 as unzip reads it
@@ -48,6 +59,9 @@ struct ZipDirEntry {
   bool Encrypted = false;       // extraction skips it: there is no password support
   bool MethodSupported = true;  // false: extraction skips it
   uint64_t CompressedSize = 0;
+  // False where the format does not tell a member's packed size (a member
+  // of a solid block): CompressedSize is then 0 and means nothing.
+  bool CompressedSizeKnown = true;
   uint64_t UncompressedSize = 0;
   uint16_t DosDate = 0, DosTime = 0;  // as stored in the central directory
   // An installer package's own setup file (System\Manifest.*): listed, but
@@ -61,24 +75,24 @@ class ZipBuilder {
  public:
   using MessageHandler = std::function<void(int code, const std::string& text)>;
 
-  // ExtrDirNames is accepted but never recreates folders: for safety every
-  // entry is written flat, under its bare file name.
-  enum ExtrOption { ExtrOverWrite = 1, ExtrDirNames = 2 };
+  // Every entry is written flat, under its bare file name: folders stored
+  // in an archive are never recreated.
+  enum ExtrOption { ExtrOverWrite = 1 };
 
   MessageHandler OnMessage;
   bool Unattended = true;
   std::string ExtrBaseDir;  // ends with a delimiter
   int ExtrOptions = ExtrOverWrite;
 
-  // 1 when the file is an archive the component reads (a ZIP archive, plain
-  // or self-extracting, an installer package, a 7-Zip or RAR archive), by
-  // its signature; 0 when it is not; negative (after the message "Input file does not exist") when it
-  // cannot be opened.
-  int IsZipSFX(const std::string& path);
+  // Accepted when the file is an archive of the format its extension names:
+  // ".zip" and ".exe" a ZIP archive, plain or self-extracting, by its end
+  // record; ".7z" and ".rar" by their signatures; ".umod" and ".ut2mod" an
+  // installer package by its trailer. Any other pairing is refused.
+  ArchiveTestResult IsZipSFX(const std::string& path);
   // The same test, also giving the size and last-write time of the file it
   // opened (when it could open it), so that a caller listing the files it
   // tests needs no look of its own at each.
-  int IsZipSFX(const std::string& path, files::FileStat& opened);
+  ArchiveTestResult IsZipSFX(const std::string& path, files::FileStat& opened);
 
   // Setting the name lists the archive's central directory (folder-only
   // entries left out); a file that cannot be listed gives no entry.
@@ -104,12 +118,12 @@ class ZipBuilder {
   // name, a link, encrypted, an unsupported method) are still reported.
   int Extract(const std::vector<bool>& wanted);
 
-  // Lets the next Extract go on, once this archive's entries are inflated,
-  // to inflating the entries of `next` (an archive listed ahead) that
-  // `wanted` names, while this one is written and the caller places and
-  // records its files. An Extract of that archive takes what is ready if
-  // the archive is still listed the same; what it no longer wants is
-  // dropped, what was not inflated ahead is read as usual.
+  // Lets the next Extract go on, once this archive's entries are read, to
+  // reading the entries of `next` (an archive listed ahead) that `wanted`
+  // names, where the format can, while this one is written and the caller
+  // places and records its files. An Extract of that archive takes what is
+  // ready if the archive is still listed the same; what it no longer wants
+  // is dropped, what was not read ahead is read as usual.
   void InflateNextAhead(const ZipBuilder& next, const std::vector<bool>& wanted);
 
   // What the last Extract did with each listed entry.
@@ -125,33 +139,19 @@ class ZipBuilder {
 
  private:
   void Message(int code, const std::string& text) const;
-  // The wanted entries that can be inflated whole in memory (the others
-  // stream); empty when there are none.
-  std::vector<bool> InMemoryEntries(const std::vector<bool>& wanted) const;
-  // The same for the formats that a backend reads.
-  void ListWithBackend();
-  int ExtractWithBackend(const std::vector<bool>& wanted);
-  bool ReadEntryWithBackend(int index, uint64_t limit, std::string& out) const;
+  // Why extraction refuses an entry whatever its data, with the message
+  // code; an empty text when it does not.
+  static std::string RefusalOf(const ZipDirEntry& entry, int& code);
 
   std::string zipFileName_;
   std::vector<ZipDirEntry> entries_;
-  std::vector<uint64_t> indexes_;  // the libzip index of each listed entry
-  // Our own reading of each listed entry, when it agrees with libzip's;
-  // empty otherwise (every entry then streams through libzip).
-  std::vector<CentralEntry> central_;
   std::vector<EntryResult> results_;
   std::vector<int> overlapping_;
-  uint64_t shift_ = 0;  // the program stub that the archive's offsets leave out
   bool listed_ = false;
   ArchiveFormat format_ = ArchiveFormat::None;
-  // The archive to inflate after this one, and its inflating once begun.
-  struct NextArchive {
-    std::string path;
-    std::vector<CentralEntry> central;
-    std::vector<bool> chosen;
-  };
-  std::optional<NextArchive> next_;
-  std::shared_ptr<InflateAhead> inflatingNext_;
+  // The backend that listed the archive; it reads the data too. Shared, so
+  // that a copy of the component reads the same listing.
+  std::shared_ptr<ArchiveBackend> backend_;
 };
 
 }  // namespace zip

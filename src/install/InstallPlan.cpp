@@ -72,7 +72,7 @@ InstallPlan PlanInstall(const zip::ZipBuilder& zip, const InstallRunSetup& setup
       continue;
     }
     if (!IsInstallableName(p.name)) {
-      p.reason = "its name holds a TAB or a line break";
+      p.reason = UninstallableNameReason(p.name);
       continue;
     }
     p.folder = TargetFolderOf(setup, p.name, &p.reason);

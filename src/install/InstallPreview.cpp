@@ -18,7 +18,7 @@ std::vector<PreviewRow> PreviewInstall(const std::vector<std::string>& archivePa
       rows.push_back({archive, "", "", "no game was found: nothing would be installed"});
       continue;
     }
-    if (component.IsZipSFX(path) != 1) {
+    if (component.IsZipSFX(path) != zip::ArchiveTestResult::Accepted) {
       rows.push_back({archive, "", "", "not installed: it is not a ZIP archive"});
       continue;
     }

@@ -50,7 +50,7 @@ void InstallZipThread::Execute() {
       }
       archiveFailed_ = false;
       try {
-        if (ZipComponent.IsZipSFX(CurrentArchive) != 1)
+        if (ZipComponent.IsZipSFX(CurrentArchive) != zip::ArchiveTestResult::Accepted)
           ReportUnsupported();
         else if (InstallArchive() && !archiveFailed_)
           result_.Did();
@@ -225,7 +225,7 @@ void InstallZipThread::InflateNextArchiveAhead() {
   if (next >= ArchiveList.size()) return;
   try {
     zip::ZipBuilder listing;  // quiet: the next archive speaks at its turn
-    if (listing.IsZipSFX(ArchiveList[next]) != 1) return;
+    if (listing.IsZipSFX(ArchiveList[next]) != zip::ArchiveTestResult::Accepted) return;
     listing.SetZipFileName(ArchiveList[next]);
     if (!listing.Listed() || !listing.OverlappingEntries().empty()) return;
     ZipComponent.InflateNextAhead(listing, installer::PlanInstall(listing, setup_).Wanted());

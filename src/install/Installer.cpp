@@ -14,8 +14,11 @@ std::string EntryFileName(const std::string& storedName) {
   return zip::BareEntryName(storedName);
 }
 
-bool IsInstallableName(const std::string& name) {
-  return text::IsBareFileName(name) && name.find_first_of("\t\r\n") == std::string::npos;
+bool IsInstallableName(const std::string& name) { return text::IsBareFileName(name) && zip::IsUsableEntryName(name); }
+
+std::string UninstallableNameReason(const std::string& name) {
+  return name.find_first_of("\t\r\n") != std::string::npos ? "its name holds a TAB or a line break"
+                                                           : "its name holds a control character";
 }
 
 bool IsMapFile(const std::string& name) {
@@ -126,10 +129,12 @@ std::string SkippedNameText(const std::string& archiveName, const std::string& n
       shown += "<CR>";
     else if (c == '\n')
       shown += "<LF>";
+    else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+      shown += "<" + std::to_string(static_cast<unsigned char>(c)) + ">";
     else
       shown += c;
   }
-  return archiveName + ": " + shown + " was skipped: its name holds a TAB or a line break.";
+  return archiveName + ": " + shown + " was skipped: " + UninstallableNameReason(name) + ".";
 }
 
 std::string NotPlacedText(const std::string& archiveName, const std::string& name, const std::string& folder,

@@ -14,8 +14,11 @@ namespace installer {
 // backslash, slash or colon).
 std::string EntryFileName(const std::string& storedName);
 // Whether a name can be placed and logged: a bare file name that holds no
-// TAB or line break (those would break the log's fields and lines).
+// control character (a TAB or a line break would break the log's fields and
+// lines; extraction writes none of them).
 bool IsInstallableName(const std::string& name);
+// Why a bare file name is not installable, in the words of the reports.
+std::string UninstallableNameReason(const std::string& name);
 // ".ut2" or ".unr", any case, whichever game is served.
 bool IsMapFile(const std::string& name);
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/LittleEndian.h"
+
 namespace mapinfo {
 namespace {
 
@@ -87,14 +89,13 @@ uint8_t Cursor::U8() {
 uint16_t Cursor::U16() {
   unsigned char b[2];
   Read(b, 2);
-  return static_cast<uint16_t>(b[0] | (b[1] << 8));
+  return bytes::Le16(b);
 }
 
 uint32_t Cursor::U32() {
   unsigned char b[4];
   Read(b, 4);
-  return static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) | (static_cast<uint32_t>(b[2]) << 16) |
-         (static_cast<uint32_t>(b[3]) << 24);
+  return bytes::Le32(b);
 }
 
 float Cursor::F32() {

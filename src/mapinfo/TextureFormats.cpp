@@ -1,5 +1,7 @@
 #include "mapinfo/TextureFormats.h"
 
+#include "platform/LittleEndian.h"
+
 namespace mapinfo {
 namespace {
 
@@ -21,7 +23,7 @@ Rgba From565(uint16_t c) {
 
 uint8_t Mix(int a, int b, int wa, int wb) { return static_cast<uint8_t>((a * wa + b * wb) / (wa + wb)); }
 
-uint16_t Word(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint16_t Word(const unsigned char* p) { return bytes::Le16(p); }
 
 // The colour half of a block: four colours and a two-bit index per pixel.
 // DXT1 alone switches to three colours and transparency when colour0 is not

@@ -119,7 +119,7 @@ void TForm1::ViewZip1Click() {
   LastOutcome.Ask(1);
   const std::string path = ArchiveFolderPath() + name;
   zip::ZipBuilder component = ComponentFor(Dlg);
-  if (component.IsZipSFX(path) != 1) {
+  if (component.IsZipSFX(path) != zip::ArchiveTestResult::Accepted) {
     Dlg.ShowMessage(name + " is an Unsupported Archive Format.");
     LastOutcome.Fail(name + " is an Unsupported Archive Format.");
     return;

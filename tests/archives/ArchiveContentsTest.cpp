@@ -264,12 +264,36 @@ TEST(ZipInfoWindow, OtherFormatsShowTheirMembersAndTheirMap) {
     ASSERT_EQ(a.app.Dialogs.ShownForms, Cells{"Form7"});
     std::vector<Cells> expected;
     if (package) expected.push_back({"1", "Manifest.ini", "9", "9", "0%"});
-    expected.push_back({std::to_string(expected.size() + 1), "readme.txt", "1", "1", "0%"});
+    // A 7-Zip archive does not tell its members' packed sizes: none is shown.
+    const bool packedKnown = kind != formatfixture::Kind::SevenZip;
+    expected.push_back(
+        {std::to_string(expected.size() + 1), "readme.txt", packedKnown ? "1" : "", "1", packedKnown ? "0%" : ""});
     const std::string size = std::to_string(map.size());
-    expected.push_back({std::to_string(expected.size() + 1), "DM-Packed.ut2", size, size, "0%"});
+    expected.push_back(
+        {std::to_string(expected.size() + 1), "DM-Packed.ut2", packedKnown ? size : "", size, packedKnown ? "0%" : ""});
     while (expected.size() < 4) expected.push_back({"", "", "", "", ""});
     EXPECT_EQ(shown, expected);
     EXPECT_EQ(a.window->MapDetails.Details.title, "Packed");
     EXPECT_TRUE(a.app.Dialogs.Messages.empty());
+  }
+}
+
+// A RAR member's packed size is the one its header gives, whatever it
+// unpacks to; the window and zip-info show it with its ratio.
+TEST(ZipInfoWindow, RarMembersShowThePackedSizeTheirHeadersGive) {
+  for (formatfixture::Kind kind : {formatfixture::Kind::Rar4, formatfixture::Kind::Rar5}) {
+    SCOPED_TRACE(formatfixture::KindName(kind));
+    ContentsApp a;
+    formatfixture::Member packed{"Textures/Packed.utx", std::string(250, 'p')};
+    packed.unpackedSize = 1000;
+    formatfixture::WriteArchive(kind, a.zips / "packed.rar", {packed, {"Stored.utx", "stored"}}, 1041500000);
+    a.ShowArchivesAndSelect("packed.rar");
+    std::vector<Cells> shown;
+    a.app.Dialogs.OnShow["Form7"] = [&](FormBase&) {
+      for (int r = 1; r <= 2; ++r) shown.push_back(a.Row(r));
+    };
+    a.form->ViewZip1Click();
+    EXPECT_EQ(shown,
+              (std::vector<Cells>{{"1", "Packed.utx", "250", "1000", "75%"}, {"2", "Stored.utx", "6", "6", "0%"}}));
   }
 }

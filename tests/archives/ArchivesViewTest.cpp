@@ -48,14 +48,14 @@ using Names = std::vector<std::string>;
 
 }  // namespace
 
-TEST(ArchivesView, ListsArchiveFilesAndValidatesThemByTheirSignatureWhenAsked) {
+TEST(ArchivesView, ListsArchiveFilesAndValidatesThemByExtensionAndSignatureWhenAsked) {
   for (bool validate : {false, true}) {
     ArchivesApp a(validate);
     std::string plain = SmallZip();
     WriteFile(a.zips / "a.zip", plain);
     WriteFile(a.zips / "b.ZIP", "a text file, not an archive");
     WriteFile(a.zips / "c.exe", zipfixture::MakeRawZip({{"DM-Sfx.ut2", "sfx"}}, {kStub, "", false}));
-    WriteFile(a.zips / "d.rar", plain);  // a ZIP archive by its signature
+    WriteFile(a.zips / "d.rar", plain);  // a ZIP archive named as a RAR archive: refused
     WriteFile(a.zips / "e.exe", kStub);
     WriteFile(a.zips / "f.zip", zipfixture::MakeZip({{"x.txt", "x"}}, std::string(1000, 'c')));
     WriteFile(a.zips / "g.zip", plain.substr(0, plain.size() - 5));
@@ -68,12 +68,12 @@ TEST(ArchivesView, ListsArchiveFilesAndValidatesThemByTheirSignatureWhenAsked) {
 
     TForm1& form = *a.form;
     if (validate) {
-      EXPECT_EQ(a.Listed(), (Names{"a.zip", "c.exe", "d.rar", "f.zip", "h.umod"}));
+      EXPECT_EQ(a.Listed(), (Names{"a.zip", "c.exe", "f.zip", "h.umod"}));
     } else {
       EXPECT_EQ(a.Listed(),
                 (Names{"a.zip", "b.ZIP", "c.exe", "d.rar", "e.exe", "f.zip", "g.zip", "h.umod", "i.ut2mod", "j.7z"}));
     }
-    EXPECT_EQ(form.StatusBar1.Panels[1], validate ? "5 Archives Found." : "10 Archives Found.");
+    EXPECT_EQ(form.StatusBar1.Panels[1], validate ? "4 Archives Found." : "10 Archives Found.");
     EXPECT_EQ(form.StatusBar1.Panels[0], "Archives View.");
     EXPECT_EQ(form.GridPopupMenu, GridMenu::Archives);
     EXPECT_EQ(form.StringGrid1.Cell(1, 0), " Map Name");

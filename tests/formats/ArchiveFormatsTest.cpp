@@ -1,7 +1,8 @@
 // The component over 7-Zip and RAR archives and installer packages: the
 // rules of ZIP entries hold for every format (bare names only, no links
 // written, encrypted and damaged members reported, nothing written outside
-// the extraction folder), and the archive test goes by signature.
+// the extraction folder), and the archive test goes by extension and
+// signature.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "platform/Files.h"
 #include "support/FormatFixtures.h"
 #include "support/TestEnv.h"
+#include "support/ZipFixtures.h"
 
 using formatfixture::Kind;
 using formatfixture::Member;
@@ -35,7 +37,7 @@ struct Extraction {
       if (code != zip::kMsgUnattendedWarning) codes.push_back(code);
     };
     zip.ExtrBaseDir = root / "out/";
-    accepted = zip.IsZipSFX(path) == 1;
+    accepted = zip.IsZipSFX(path) == zip::ArchiveTestResult::Accepted;
     if (!accepted) return;
     zip.SetZipFileName(path);
     written = zip.Extract();
@@ -53,6 +55,13 @@ struct Extraction {
 };
 
 using Names = std::vector<std::string>;
+
+std::vector<std::string> FolderNames(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 }  // namespace
 
@@ -121,21 +130,104 @@ TEST(ArchiveFormats, TheArchiveTestGoesBySignature) {
   const struct {
     const char* name;
     std::string bytes;
-    int expected;
   } cases[] = {
-      {"a.7z", formatfixture::ArchiveBytes(Kind::SevenZip, {{"a.u", "a"}}, kTime), 1},
-      {"b.rar", formatfixture::ArchiveBytes(Kind::Rar4, {{"b.u", "b"}}, kTime), 1},
-      {"c.rar", formatfixture::ArchiveBytes(Kind::Rar5, {{"c.u", "c"}}, kTime), 1},
-      {"d.umod", formatfixture::ArchiveBytes(Kind::Package, {{"d.u", "d"}}, kTime), 1},
-      {"e.7z", "7z but not the rest of the signature", 0},
-      {"f.rar", "Rar! and then text", 0},
-      {"g.ut2mod", "a text file", 0},
-      {"h.7z", "", 0},
+      {"e.7z", "7z but not the rest of the signature"},
+      {"f.rar", "Rar! and then text"},
+      {"g.ut2mod", "a text file"},
+      {"h.7z", ""},
   };
   for (const auto& c : cases) {
     WriteFile(dir / c.name, c.bytes);
     zip::ZipBuilder component;
-    EXPECT_EQ(component.IsZipSFX(dir / c.name), c.expected) << c.name;
+    EXPECT_EQ(component.IsZipSFX(dir / c.name), zip::ArchiveTestResult::Refused) << c.name;
+  }
+}
+
+// The extension names the format and the content must be of it: an archive
+// of one format named as another is refused like a text file named .zip,
+// and is not listed either.
+TEST(ArchiveFormats, TheArchiveTestGoesByExtensionAndContent) {
+  const std::string zipBytes = zipfixture::MakeZip({{"a.u", "a"}});
+  const struct {
+    const char* content;
+    std::string bytes;
+    std::vector<std::string> extensions;  // the ones that accept it
+  } contents[] = {
+      {"ZIP", zipBytes, {".zip", ".exe", ".ZIP"}},
+      {"self-extracting ZIP", std::string("MZ\x90\0", 4) + std::string(3000, 'x') + zipBytes, {".zip", ".exe", ".ZIP"}},
+      {"7-Zip", formatfixture::ArchiveBytes(Kind::SevenZip, {{"a.u", "a"}}, kTime), {".7z"}},
+      {"RAR 4", formatfixture::ArchiveBytes(Kind::Rar4, {{"a.u", "a"}}, kTime), {".rar"}},
+      {"RAR 5", formatfixture::ArchiveBytes(Kind::Rar5, {{"a.u", "a"}}, kTime), {".rar"}},
+      {"package", formatfixture::ArchiveBytes(Kind::Package, {{"a.u", "a"}}, kTime), {".umod", ".ut2mod", ".UMOD"}},
+      {"text", "This is just a text file\r\n", {}},
+  };
+  const char* extensions[] = {".zip", ".ZIP", ".exe", ".7z", ".rar", ".umod", ".UMOD", ".ut2mod", ".txt", ""};
+  TempDir dir;
+  for (const auto& c : contents) {
+    for (const std::string ext : extensions) {
+      SCOPED_TRACE(std::string(c.content) + " named " + ext);
+      const std::string path = dir / ("archive" + ext);
+      WriteFile(path, c.bytes);
+      const bool expected = std::find(c.extensions.begin(), c.extensions.end(), ext) != c.extensions.end();
+      zip::ZipBuilder component;
+      EXPECT_EQ(component.IsZipSFX(path),
+                expected ? zip::ArchiveTestResult::Accepted : zip::ArchiveTestResult::Refused);
+      component.SetZipFileName(path);
+      EXPECT_EQ(component.Listed(), expected);
+      std::filesystem::remove(path);
+    }
+  }
+}
+
+// A name with a control character is never written, whatever the format:
+// a NUL would end the name the file system is given, a TAB or a line break
+// would land in the install log's lines.
+TEST(ArchiveFormats, NamesWithControlCharactersAreNeverWritten) {
+  const std::vector<Member> members = {
+      {"Bell\aName.utx", "bell"}, {"Tab\tName.utx", "tab"}, {"Del\x7FName.utx", "del"}, {"Fine.utx", "fine"}};
+  std::vector<std::pair<std::string, std::string>> archives;  // extension, bytes
+  for (Kind kind : {Kind::SevenZip, Kind::Rar4, Kind::Rar5})
+    archives.emplace_back(formatfixture::ExtensionOf(kind), formatfixture::ArchiveBytes(kind, members, kTime));
+  std::vector<zipfixture::Item> items;
+  for (const Member& m : members) items.push_back({m.name, m.data});
+  archives.emplace_back(".zip", zipfixture::MakeZip(items));
+  for (const auto& [ext, bytes] : archives) {
+    SCOPED_TRACE(ext);
+    TempDir root;
+    WriteFile(root / ("archive" + ext), bytes);
+    files::ForceDirectories(root / "out/");
+    zip::ZipBuilder component;
+    std::vector<int> codes;
+    component.OnMessage = [&](int code, const std::string&) {
+      if (code != zip::kMsgUnattendedWarning) codes.push_back(code);
+    };
+    component.ExtrBaseDir = root / "out/";
+    component.SetZipFileName(root / ("archive" + ext));
+    ASSERT_EQ(component.Count(), 4);
+    EXPECT_EQ(component.Extract(), 1);
+    EXPECT_EQ(codes, std::vector<int>(3, zip::kMsgBadEntryName));
+    EXPECT_EQ(FolderNames(root / "out/"), std::vector<std::string>{"Fine.utx"});
+  }
+}
+
+// What the listing shows of each member's sizes: a RAR member's packed size
+// from its header; none for a 7-Zip member, which the archive does not tell.
+TEST(ArchiveFormats, PackedSizesAreTheArchivesOwn) {
+  for (Kind kind : formatfixture::AllKinds()) {
+    SCOPED_TRACE(formatfixture::KindName(kind));
+    TempDir root;
+    const std::string path = root / ("archive" + formatfixture::ExtensionOf(kind));
+    Member member{"Tex.utx", std::string(300, 't')};
+    const bool rar = kind == Kind::Rar4 || kind == Kind::Rar5;
+    if (rar) member.unpackedSize = 1200;
+    formatfixture::WriteArchive(kind, path, {member}, kTime);
+    zip::ZipBuilder component;
+    component.SetZipFileName(path);
+    ASSERT_EQ(component.Count(), 1);
+    const zip::ZipDirEntry& entry = component.DirEntry(0);
+    EXPECT_EQ(entry.UncompressedSize, rar ? 1200u : 300u);
+    EXPECT_EQ(entry.CompressedSizeKnown, kind != Kind::SevenZip);
+    EXPECT_EQ(entry.CompressedSize, entry.CompressedSizeKnown ? 300u : 0u);
   }
 }
 

@@ -36,6 +36,9 @@ struct Component {
   }
 };
 
+constexpr zip::ArchiveTestResult kAccepted = zip::ArchiveTestResult::Accepted;
+constexpr zip::ArchiveTestResult kRefused = zip::ArchiveTestResult::Refused;
+
 const std::string kStub = std::string("MZ\x90\0\3\0\0\0", 8) + std::string(3000, 'x') + "This program cannot be run";
 
 std::string PlainZip() { return MakeZip({{"maps/DM-Test.ut2", "map data map data map data"}}); }
@@ -69,24 +72,25 @@ TEST(ArchiveTest, AcceptsAndRefusesByTheEndRecordRule) {
   struct Case {
     const char* label;
     std::string bytes;
-    int expected;
+    zip::ArchiveTestResult expected;
   } cases[] = {
-      {"plain", plain, 1},
-      {"comment of 65,535 bytes", maxComment, 1},
-      {"record just out of reach", tooFar, 0},
-      {"signature inside the comment", fakeSignatureInComment, 1},
-      {"self-extracting", MakeRawZip({{"a.ut2", "data"}}, RawOptions{kStub, "", false}), 1},
-      {"self-extracting with comment", MakeRawZip({{"a.ut2", "data"}}, RawOptions{kStub, "made by hand", false}), 1},
-      {"program without archive", kStub, 0},
-      {"text file", "This is just a text file\r\nnamed .zip\r\n", 0},
-      {"cut short", plain.substr(0, plain.size() - 10), 0},
-      {"fewer than 22 bytes", std::string("PK\5\6\0\0\0\0\0\0", 10), 0},
-      {"empty file", "", 0},
-      {"record at the end pointing past the end", EndRecordPointingPastEnd(""), 1},
-      {"record with comment pointing past the end", EndRecordPointingPastEnd("comment"), 0},
-      {"InstallShield stub", installShield, 0},
-      {"empty archive", MakeRawZip({}), 1},
-      {"Zip64", MakeRawZip({{"big.ut2", "data"}}, RawOptions{"", "", true}), 1},
+      {"plain", plain, kAccepted},
+      {"comment of 65,535 bytes", maxComment, kAccepted},
+      {"record just out of reach", tooFar, kRefused},
+      {"signature inside the comment", fakeSignatureInComment, kAccepted},
+      {"self-extracting", MakeRawZip({{"a.ut2", "data"}}, RawOptions{kStub, "", false}), kAccepted},
+      {"self-extracting with comment", MakeRawZip({{"a.ut2", "data"}}, RawOptions{kStub, "made by hand", false}),
+       kAccepted},
+      {"program without archive", kStub, kRefused},
+      {"text file", "This is just a text file\r\nnamed .zip\r\n", kRefused},
+      {"cut short", plain.substr(0, plain.size() - 10), kRefused},
+      {"fewer than 22 bytes", std::string("PK\5\6\0\0\0\0\0\0", 10), kRefused},
+      {"empty file", "", kRefused},
+      {"record at the end pointing past the end", EndRecordPointingPastEnd(""), kAccepted},
+      {"record with comment pointing past the end", EndRecordPointingPastEnd("comment"), kRefused},
+      {"InstallShield stub", installShield, kRefused},
+      {"empty archive", MakeRawZip({}), kAccepted},
+      {"Zip64", MakeRawZip({{"big.ut2", "data"}}, RawOptions{"", "", true}), kAccepted},
   };
   TempDir dir;
   for (const Case& c : cases) {
@@ -108,18 +112,18 @@ TEST(ArchiveTest, EndRecordAnywhereInTheBlockAndStubTextAtTheHeadsEdge) {
   struct Case {
     const char* label;
     std::string bytes;
-    int expected;
+    zip::ArchiveTestResult expected;
   } cases[] = {
       // The record begins 22 + comment bytes before the end; the first read
       // takes the last 1,046 bytes.
-      {"record inside the last kilobyte", MakeZip({{"a.txt", "hello"}}, std::string(1000, 'c')), 1},
-      {"record starting at the seam", MakeZip({{"a.txt", "hello"}}, std::string(1024, 'c')), 1},
-      {"record across the seam", MakeZip({{"a.txt", "hello"}}, std::string(1030, 'c')), 1},
-      {"record just before the seam", MakeZip({{"a.txt", "hello"}}, std::string(1046, 'c')), 1},
-      {"record far before the seam", MakeZip({{"a.txt", "hello"}}, std::string(40000, 'c')), 1},
-      {"stub text ending at byte 2,048", stubAt(2048 - 42), 0},
-      {"stub text cut by the 2,048th byte", stubAt(2048 - 41), 1},
-      {"stub text at the very start", stubText + PlainZip(), 0},
+      {"record inside the last kilobyte", MakeZip({{"a.txt", "hello"}}, std::string(1000, 'c')), kAccepted},
+      {"record starting at the seam", MakeZip({{"a.txt", "hello"}}, std::string(1024, 'c')), kAccepted},
+      {"record across the seam", MakeZip({{"a.txt", "hello"}}, std::string(1030, 'c')), kAccepted},
+      {"record just before the seam", MakeZip({{"a.txt", "hello"}}, std::string(1046, 'c')), kAccepted},
+      {"record far before the seam", MakeZip({{"a.txt", "hello"}}, std::string(40000, 'c')), kAccepted},
+      {"stub text ending at byte 2,048", stubAt(2048 - 42), kRefused},
+      {"stub text cut by the 2,048th byte", stubAt(2048 - 41), kAccepted},
+      {"stub text at the very start", stubText + PlainZip(), kRefused},
   };
   TempDir dir;
   for (const Case& c : cases) {
@@ -134,7 +138,7 @@ TEST(ArchiveTest, FileThatCannotBeOpenedIsRefusedWithAMessage) {
   TempDir dir;
   for (const std::string& path : {dir / "missing.zip", dir.Path()}) {
     Component component;
-    EXPECT_LT(component.zip.IsZipSFX(path), 0);
+    EXPECT_EQ(component.zip.IsZipSFX(path), zip::ArchiveTestResult::CannotOpen);
     ASSERT_EQ(component.messages.size(), 1u);
     EXPECT_EQ(component.messages[0].code, 0);
     EXPECT_EQ(component.messages[0].text, "Input file does not exist");
@@ -344,7 +348,7 @@ TEST(ZipListing, SelfExtractingArchivesWhoseOffsetsLeaveOutTheStub) {
     SCOPED_TRACE(c.name);
     WriteFile(dir / c.name, MakeRawZip(entries, c.options));
     Component component;
-    EXPECT_EQ(component.zip.IsZipSFX(dir / c.name), c.options.comment.empty() ? 1 : 0);
+    EXPECT_EQ(component.zip.IsZipSFX(dir / c.name), c.options.comment.empty() ? kAccepted : kRefused);
     component.zip.SetZipFileName(dir / c.name);
     ASSERT_TRUE(component.zip.Listed());
     ASSERT_EQ(component.zip.Count(), 2);

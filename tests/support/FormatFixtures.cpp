@@ -64,13 +64,13 @@ std::string Rar4(const std::vector<Member>& members, int64_t mtime) {
     std::string header("\x74", 1);
     Put16(header, 0x8000 | (m.encrypted ? 0x04 : 0));
     Put16(header, static_cast<uint32_t>(32 + m.name.size()));
-    Put32(header, static_cast<uint32_t>(m.data.size()));  // packed
-    Put32(header, static_cast<uint32_t>(m.data.size()));  // unpacked
-    header.push_back(3);                                  // made on Unix
+    Put32(header, static_cast<uint32_t>(m.data.size()));                                    // packed
+    Put32(header, static_cast<uint32_t>(m.unpackedSize ? m.unpackedSize : m.data.size()));  // unpacked
+    header.push_back(3);                                                                    // made on Unix
     Put32(header, zipfixture::Crc32(m.data) ^ (m.wrongCrc ? 1u : 0u));
     Put32(header, DosDateTime(mtime));
-    header.push_back(20);    // version 2.0
-    header.push_back(0x30);  // stored
+    header.push_back(20);                            // version 2.0
+    header.push_back(m.unpackedSize ? 0x33 : 0x30);  // packed (normal) or stored
     Put16(header, static_cast<uint32_t>(m.name.size()));
     Put32(header, m.link ? 0120777 : 0100644);
     header += m.name;
@@ -105,12 +105,12 @@ std::string Rar5(const std::vector<Member>& members, int64_t mtime) {
     PutVint(header, 0x02);  // a data area follows
     PutVint(header, m.data.size());
     PutVint(header, 0x02 | 0x04);  // modification time and data CRC-32 present
-    PutVint(header, m.data.size());
+    PutVint(header, m.unpackedSize ? m.unpackedSize : m.data.size());
     PutVint(header, m.link ? 0120777 : 0100644);
     Put32(header, static_cast<uint32_t>(mtime));
     Put32(header, zipfixture::Crc32(m.data) ^ (m.wrongCrc ? 1u : 0u));
-    PutVint(header, 0);  // version 0, not solid, stored
-    PutVint(header, 1);  // made on Unix
+    PutVint(header, m.unpackedSize ? 3 << 7 : 0);  // version 0, not solid, method 3 or stored
+    PutVint(header, 1);                            // made on Unix
     PutVint(header, m.name.size());
     header += m.name;
     out += block(header) + m.data;

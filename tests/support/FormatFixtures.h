@@ -16,6 +16,9 @@ struct Member {
   bool link = false;       // a symbolic link to the data (7-Zip, RAR)
   bool encrypted = false;  // marked encrypted, data left as is (RAR)
   bool wrongCrc = false;   // a stored checksum that does not match (RAR)
+  // Non-zero: the member is marked packed (RAR), `data` standing for its
+  // packed bytes and this for its size unpacked. Good for listing only.
+  uint64_t unpackedSize = 0;
 };
 
 // Every kind the writers make.

@@ -30,10 +30,10 @@ ReadFailure FailureOf(struct archive* a) {
   std::string lower = text;
   std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
   if (lower.find("crc") != std::string::npos || lower.find("checksum") != std::string::npos)
-    return {kMsgEntryBadCrc, "CRC error"};
+    return {kMsgEntryBadCrc, "CRC error", {}};
   if (lower.find("encrypt") != std::string::npos || lower.find("password") != std::string::npos)
-    return {kMsgEntryEncrypted, "Encrypted entry skipped"};
-  return {kMsgEntryDamaged, "Damaged entry (" + text + ")"};
+    return {kMsgEntryEncrypted, "Encrypted entry skipped", {}};
+  return {kMsgEntryDamaged, "Damaged entry (" + text + ")", {}};
 }
 
 class Reader {
@@ -92,7 +92,7 @@ class LibarchiveData final : public MemberData {
     const la_ssize_t n = archive_read_data(a_, buffer, size);
     if (n > 0 && check_) crc_ = crc32(crc_, reinterpret_cast<const Bytef*>(buffer), static_cast<uInt>(n));
     if (n == 0 && check_ && crc_ != check_->crc) {
-      failure = {kMsgEntryBadCrc, "CRC error"};
+      failure = {kMsgEntryBadCrc, "CRC error", {}};
       return -1;
     }
     if (n >= 0) return n;
@@ -114,37 +114,42 @@ class LibarchiveBackend final : public ArchiveBackend {
   LibarchiveBackend(ArchiveFormat format, std::string path, int64_t fallbackTime)
       : format_(format), path_(std::move(path)), time_(fallbackTime) {}
 
-  bool List(std::vector<BackendMember>& members, std::string& error) override {
+  bool List(std::vector<BackendMember>& members, ReadFailure& failure) override {
     members.clear();
     Reader reader(format_, path_);
-    if (!reader.Opened()) {
-      error = reader.Error();
+    auto unreadable = [&] {
+      failure = {kMsgArchiveUnreadable, "The archive cannot be read", "Unable to read the archive: " + reader.Error()};
+      members.clear();
       return false;
-    }
+    };
+    if (!reader.Opened()) return unreadable();
+    // libarchive does not tell a member's packed size: a RAR archive's file
+    // headers do, and where they do not (a member split across volumes),
+    // nor a 7-Zip archive, none is shown rather than a wrong one.
+    const std::vector<RarFileChecksum> headers =
+        format_ == ArchiveFormat::Rar ? ReadRarChecksums(path_) : std::vector<RarFileChecksum>();
     struct archive_entry* entry = nullptr;
     int r;
     while ((r = reader.Next(entry)) > 0) {
       BackendMember member;
       std::string name = NameOf(entry);
       if (!name.empty() && name.back() == '/') continue;
+      const size_t k = members.size();
+      const bool headerRead = k < headers.size() && BareEntryName(headers[k].name) == BareEntryName(name);
       std::replace(name.begin(), name.end(), '/', '\\');
       member.entry.FileName = std::move(name);
       // Hard links and anything but a plain file are never written.
       member.entry.SymbolicLink = archive_entry_filetype(entry) != AE_IFREG || archive_entry_hardlink(entry) != nullptr;
       const int64_t size = archive_entry_size_is_set(entry) ? archive_entry_size(entry) : 0;
-      // libarchive does not tell a member's packed size: the listing shows
-      // its size unpacked for both.
-      member.entry.CompressedSize = member.entry.UncompressedSize = static_cast<uint64_t>(std::max<int64_t>(size, 0));
+      member.entry.UncompressedSize = static_cast<uint64_t>(std::max<int64_t>(size, 0));
+      member.entry.CompressedSizeKnown = headerRead && headers[k].hasPackedSize;
+      member.entry.CompressedSize = member.entry.CompressedSizeKnown ? headers[k].packedSize : 0;
       ToDosDateTime(archive_entry_mtime_is_set(entry) ? archive_entry_mtime(entry) : time_, member.entry.DosDate,
                     member.entry.DosTime);
       member.entry.Encrypted = archive_entry_is_encrypted(entry) != 0;
       members.push_back(std::move(member));
     }
-    if (r < 0) {
-      error = reader.Error();
-      members.clear();
-      return false;
-    }
+    if (r < 0) return unreadable();
     return true;
   }
 
@@ -154,7 +159,7 @@ class LibarchiveBackend final : public ArchiveBackend {
     Reader reader(format_, path_);
     auto stop = [&](const std::string& why) {
       outcome.readThrough = false;
-      outcome.failure = {kMsgEntryDamaged, "Damaged archive (" + why + ")"};
+      outcome.failure = {kMsgEntryDamaged, "Damaged archive (" + why + ")", {}};
       return outcome;
     };
     if (!reader.Opened()) return stop(reader.Error());
@@ -196,9 +201,9 @@ class LibarchiveBackend final : public ArchiveBackend {
 
 }  // namespace
 
-std::unique_ptr<ArchiveBackend> MakeLibarchiveBackend(ArchiveFormat format, const std::string& path,
+std::shared_ptr<ArchiveBackend> MakeLibarchiveBackend(ArchiveFormat format, const std::string& path,
                                                       int64_t fallbackTime) {
-  return std::make_unique<LibarchiveBackend>(format, path, fallbackTime);
+  return std::make_shared<LibarchiveBackend>(format, path, fallbackTime);
 }
 
 }  // namespace zip

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "platform/LittleEndian.h"
 #include "platform/ReadOnlyFile.h"
 
 namespace zip {
@@ -12,35 +13,32 @@ constexpr std::string_view kRar4("Rar!\x1A\x07\x00", 7);
 constexpr std::string_view kRar5("Rar!\x1A\x07\x01\x00", 8);
 constexpr uint64_t kMaxHeader = 1 << 20;
 
-uint32_t Little(const std::string& b, size_t at, int bytes) {
-  uint32_t v = 0;
-  for (int i = bytes - 1; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(b[at + static_cast<size_t>(i)]);
-  return v;
-}
+uint16_t Le16(const std::string& b, size_t at) { return bytes::Le16(b.data() + at); }
+uint32_t Le32(const std::string& b, size_t at) { return bytes::Le32(b.data() + at); }
 
 void ReadRar4(const files::ReadOnlyFile& file, uint64_t size, std::vector<RarFileChecksum>& out) {
   uint64_t at = kRar4.size();
   std::string head(7, '\0');
   while (at + 7 <= size && file.ReadAt(at, 7, head.data())) {
     const unsigned type = static_cast<unsigned char>(head[2]);
-    const uint32_t flags = Little(head, 3, 2);
-    const uint64_t headSize = Little(head, 5, 2);
+    const uint32_t flags = Le16(head, 3);
+    const uint64_t headSize = Le16(head, 5);
     if (headSize < 7 || at + headSize > size) return;
     std::string block(headSize, '\0');
     if (!file.ReadAt(at, headSize, block.data())) return;
     uint64_t dataSize = 0;
     if (flags & 0x8000) {
       if (headSize < 11) return;
-      dataSize = Little(block, 7, 4);
+      dataSize = Le32(block, 7);
     }
     if (type == 0x74) {
       if (headSize < 32) return;
       if (flags & 0x100) {
         if (headSize < 40) return;
-        dataSize |= uint64_t{Little(block, 32, 4)} << 32;
+        dataSize |= uint64_t{Le32(block, 32)} << 32;
       }
       const size_t nameAt = (flags & 0x100) ? 40 : 32;
-      const size_t nameSize = Little(block, 26, 2);
+      const size_t nameSize = Le16(block, 26);
       const bool folder = (flags & 0xE0) == 0xE0;
       const bool split = (flags & 0x03) != 0;
       if (nameAt + nameSize > headSize) return;
@@ -51,7 +49,9 @@ void ReadRar4(const files::ReadOnlyFile& file, uint64_t size, std::vector<RarFil
         f.name = f.name.substr(0, f.name.find('\0'));
         f.stored = block[25] == 0x30;
         f.hasCrc = !split;
-        f.crc = Little(block, 16, 4);
+        f.crc = Le32(block, 16);
+        f.hasPackedSize = !split;
+        f.packedSize = dataSize;
         out.push_back(std::move(f));
       }
     } else if (type == 0x7B) {
@@ -85,7 +85,7 @@ struct Cursor {
       ok = false;
       return 0;
     }
-    const uint32_t v = Little(b, at, 4);
+    const uint32_t v = Le32(b, at);
     at += 4;
     return v;
   }
@@ -124,6 +124,8 @@ void ReadRar5(const files::ReadOnlyFile& file, uint64_t size, std::vector<RarFil
       if (!c.ok || c.at + nameSize > header.size()) return;
       f.name = header.substr(c.at, nameSize);
       f.stored = ((compression >> 7) & 7) == 0;
+      f.hasPackedSize = !(flags & 0x18);
+      f.packedSize = dataSize;
       if (!(fileFlags & 0x01)) out.push_back(std::move(f));
     }
     if (dataSize > size - headerAt - headerSize) return;  // past the end: no wrapping round

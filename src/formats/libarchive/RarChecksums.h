@@ -1,7 +1,8 @@
 #pragma once
-// The data checksums that RAR archives store for their members. libarchive
-// checks them for packed members but not for stored ones; the RAR backend
-// checks those itself from this reading of the file headers.
+// What RAR archives store for their members that libarchive does not
+// hand on: the data checksums (libarchive checks them for packed members
+// but not for stored ones; the RAR backend checks those itself) and the
+// packed sizes that the archive contents window shows.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,7 +13,9 @@ struct RarFileChecksum {
   std::string name;     // as stored, UTF-8 or 8-bit
   bool stored = false;  // kept as is, not packed
   bool hasCrc = false;
-  uint32_t crc = 0;  // CRC-32 of the member's data (the zlib polynomial)
+  uint32_t crc = 0;            // CRC-32 of the member's data (the zlib polynomial)
+  bool hasPackedSize = false;  // false for a member split across volumes
+  uint64_t packedSize = 0;
 };
 
 // The file headers of a RAR 4 or RAR 5 archive in order, folders and

@@ -33,7 +33,7 @@ namespace {
 // checksum thread reads it.
 constexpr size_t kCopyPiece = 1 << 20;
 
-const ReadFailure kUnreadable{kMsgEntryDamaged, "Damaged entry (the package cannot be read)"};
+const ReadFailure kUnreadable{kMsgEntryDamaged, "Damaged entry (the package cannot be read)", {}};
 
 // How far into the package the copy has gone: the bytes below it are
 // copied or skipped and will not be read by the copy again.
@@ -127,7 +127,8 @@ class PackageData final : public MemberData {
         // The kernel reads the window for the write: pages that a shorter
         // package no longer has fail the write rather than the process.
         errno = writeError;
-        failure = writeError == EFAULT ? kUnreadable : ReadFailure{kMsgEntryWriteFailed, "Unable to write the file"};
+        failure =
+            writeError == EFAULT ? kUnreadable : ReadFailure{kMsgEntryWriteFailed, "Unable to write the file", {}};
         return -1;
       }
       done_ += want;
@@ -164,9 +165,13 @@ class PackageBackend final : public ArchiveBackend {
  public:
   PackageBackend(std::string path, int64_t fallbackTime) : path_(std::move(path)), time_(fallbackTime) {}
 
-  bool List(std::vector<BackendMember>& members, std::string& error) override {
+  bool List(std::vector<BackendMember>& members, ReadFailure& failure) override {
     umod::Package package;
-    if (!umod::ReadFile(path_, package, error)) return false;
+    std::string error;
+    if (!umod::ReadFile(path_, package, error)) {
+      failure = {kMsgArchiveUnreadable, "The archive cannot be read", "Unable to read the archive: " + error};
+      return false;
+    }
     uint16_t dosDate = 0, dosTime = 0;
     ToDosDateTime(time_, dosDate, dosTime);
     members.clear();
@@ -201,18 +206,18 @@ class PackageBackend final : public ArchiveBackend {
   }
 
   Outcome Stream(const std::vector<bool>& wanted, const std::function<void(size_t, MemberData&)>& visit,
-                 bool checkWhole) override {
+                 bool extraction) override {
     Outcome outcome;
     umod::Package package;
     std::string error;
     if (!umod::ReadFile(path_, package, error) || package.entries.size() != wanted.size()) {
       outcome.readThrough = false;
-      outcome.failure = {kMsgEntryDamaged, "Damaged package (" + (error.empty() ? "it changed" : error) + ")"};
+      outcome.failure = {kMsgEntryDamaged, "Damaged package (" + (error.empty() ? "it changed" : error) + ")", {}};
       return outcome;
     }
     CopyFrontier frontier;
     std::unique_ptr<ChecksumThread> checksum;
-    if (checkWhole) checksum = std::make_unique<ChecksumThread>(path_, package.fileSize, frontier);
+    if (extraction) checksum = std::make_unique<ChecksumThread>(path_, package.fileSize, frontier);
     const files::ReadOnlyFile file(path_);
     const FileDescriptor fd(path_);
     // In the order of the data, so that the file is read front to back.
@@ -232,7 +237,7 @@ class PackageBackend final : public ArchiveBackend {
       outcome.failure = kUnreadable;
     } else if (crc != package.storedCrc) {
       outcome.wholeArchiveFailed = true;
-      outcome.failure = {kMsgEntryBadCrc, "CRC error (the package is damaged or incompletely downloaded)"};
+      outcome.failure = {kMsgEntryBadCrc, "CRC error (the package is damaged or incompletely downloaded)", {}};
     }
     return outcome;
   }
@@ -253,8 +258,8 @@ class PackageBackend final : public ArchiveBackend {
 
 }  // namespace
 
-std::unique_ptr<ArchiveBackend> MakePackageBackend(const std::string& path, int64_t fallbackTime) {
-  return std::make_unique<PackageBackend>(path, fallbackTime);
+std::shared_ptr<ArchiveBackend> MakePackageBackend(const std::string& path, int64_t fallbackTime) {
+  return std::make_shared<PackageBackend>(path, fallbackTime);
 }
 
 }  // namespace zip

@@ -5,6 +5,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "platform/LittleEndian.h"
 #include "platform/ReadOnlyFile.h"
 
 namespace umod {
@@ -12,10 +13,7 @@ namespace {
 
 constexpr size_t kPieceSize = 1 << 20;
 
-uint32_t LittleEndian32(const char* p) {
-  const auto* b = reinterpret_cast<const unsigned char*>(p);
-  return uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24;
-}
+using bytes::Le32;
 
 // The directory, read in one piece (its size is bounded by the file's), and
 // a cursor over it that never reads past its end.
@@ -30,7 +28,7 @@ class Cursor {
   }
   bool Dword(uint32_t& v) {
     if (Left() < 4) return false;
-    v = LittleEndian32(bytes_.data() + pos_);
+    v = Le32(bytes_.data() + pos_);
     pos_ += 4;
     return true;
   }
@@ -118,13 +116,13 @@ bool ParseInto(uint64_t fileSize, const ReadAt& read, Package& package, std::str
     error = "The package's trailer cannot be read.";
     return false;
   }
-  if (LittleEndian32(trailer) != kTrailerMagic) {
+  if (Le32(trailer) != kTrailerMagic) {
     error = "The file is not an installer package: its trailer has no package signature.";
     return false;
   }
-  uint64_t tableOffset = LittleEndian32(trailer + 4);
-  uint64_t statedSize = LittleEndian32(trailer + 8);
-  if (LittleEndian32(trailer + 12) != 1) {
+  uint64_t tableOffset = Le32(trailer + 4);
+  uint64_t statedSize = Le32(trailer + 8);
+  if (Le32(trailer + 12) != 1) {
     error = "The package has an unknown version.";
     return false;
   }
@@ -193,7 +191,7 @@ bool ParseInto(uint64_t fileSize, const ReadAt& read, Package& package, std::str
   }
   package.fileSize = fileSize;
   package.tableOffset = tableOffset;
-  package.storedCrc = LittleEndian32(trailer + 16);
+  package.storedCrc = Le32(trailer + 16);
   return true;
 }
 
@@ -241,8 +239,8 @@ bool HasPackageSignature(const std::string& path) {
 }
 
 bool IsPackageTrailer(const char* trailer, int64_t fileSize) {
-  return fileSize >= static_cast<int64_t>(kTrailerSize) && LittleEndian32(trailer) == kTrailerMagic &&
-         LittleEndian32(trailer + 8) == static_cast<uint64_t>(fileSize) && LittleEndian32(trailer + 12) == 1;
+  return fileSize >= static_cast<int64_t>(kTrailerSize) && Le32(trailer) == kTrailerMagic &&
+         Le32(trailer + 8) == static_cast<uint64_t>(fileSize) && Le32(trailer + 12) == 1;
 }
 
 bool VerifyChecksum(const std::string& path, const Package& package, std::string& error) {

@@ -1,11 +1,13 @@
 #include "formats/zip/CentralDirectory.h"
 
+#include <iconv.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <cstring>
 #include <numeric>
 
+#include "platform/LittleEndian.h"
 #include "platform/ReadOnlyFile.h"
 
 namespace zip {
@@ -21,12 +23,9 @@ constexpr uint16_t kUtf8Flag = 1 << 11;
 constexpr uint8_t kHostUnix = 3;
 constexpr uint32_t kFileTypeMask = 0170000, kSymbolicLinkType = 0120000;
 
-uint16_t Le16(const char* p) {
-  const auto* b = reinterpret_cast<const unsigned char*>(p);
-  return static_cast<uint16_t>(b[0] | b[1] << 8);
-}
-uint32_t Le32(const char* p) { return uint32_t{Le16(p)} | uint32_t{Le16(p + 2)} << 16; }
-uint64_t Le64(const char* p) { return uint64_t{Le32(p)} | uint64_t{Le32(p + 4)} << 32; }
+using bytes::Le16;
+using bytes::Le32;
+using bytes::Le64;
 
 // The extra block's field of that id, or empty.
 std::string ExtraField(const std::string& extra, uint16_t id) {
@@ -96,25 +95,21 @@ bool IsValidUtf8(const std::string& bytes) {
 }
 
 std::string Cp437ToUtf8(const std::string& bytes) {
-  static const char* const kHigh[128] = {
-      "Ç", "ü", "é", "â", "ä", "à", "å", "ç", "ê", "ë", "è", "ï", "î", "ì", "Ä", "Å",  //
-      "É", "æ", "Æ", "ô", "ö", "ò", "û", "ù", "ÿ", "Ö", "Ü", "¢", "£", "¥", "₧", "ƒ",  //
-      "á", "í", "ó", "ú", "ñ", "Ñ", "ª", "º", "¿", "⌐", "¬", "½", "¼", "¡", "«", "»",  //
-      "░", "▒", "▓", "│", "┤", "╡", "╢", "╖", "╕", "╣", "║", "╗", "╝", "╜", "╛", "┐",  //
-      "└", "┴", "┬", "├", "─", "┼", "╞", "╟", "╚", "╔", "╩", "╦", "╠", "═", "╬", "╧",  //
-      "╨", "╤", "╥", "╙", "╘", "╒", "╓", "╫", "╪", "┘", "┌", "█", "▄", "▌", "▐", "▀",  //
-      "α", "ß", "Γ", "π", "Σ", "σ", "µ", "τ", "Φ", "Θ", "Ω", "δ", "∞", "φ", "ε", "∩",  //
-      "≡", "±", "≥", "≤", "⌠", "⌡", "÷", "≈", "°", "∙", "·", "√", "ⁿ", "²", "■", "\u00A0",
-  };
-  std::string out;
-  out.reserve(bytes.size());
-  for (char ch : bytes) {
-    auto c = static_cast<unsigned char>(ch);
-    if (c < 0x80)
-      out += ch;
-    else
-      out += kHigh[c - 0x80];
-  }
+  if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return bytes;
+  // A descriptor of its own for each name: listings run on several threads.
+  iconv_t cd = iconv_open("UTF-8", "CP437");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return bytes;
+  std::string in = bytes;
+  std::string out(bytes.size() * 3, '\0');  // no CP437 character takes more than 3 bytes
+  char* from = in.data();
+  size_t fromLeft = in.size();
+  char* to = out.data();
+  size_t toLeft = out.size();
+  const size_t done = iconv(cd, &from, &fromLeft, &to, &toLeft);
+  iconv_close(cd);
+  if (done == static_cast<size_t>(-1)) return bytes;
+  out.resize(out.size() - toLeft);
   return out;
 }
 

@@ -4,17 +4,14 @@
 
 #include <new>
 
+#include "platform/LittleEndian.h"
+
 namespace zip {
 namespace {
 
 constexpr size_t kLocalHeaderSize = 30;
 constexpr uint16_t kEncryptedFlags = 1 | (1 << 6);  // traditional or strong encryption
 constexpr uint16_t kStored = 0, kDeflated = 8;
-
-uint16_t Le16(const char* p) {
-  const auto* b = reinterpret_cast<const unsigned char*>(p);
-  return static_cast<uint16_t>(b[0] | b[1] << 8);
-}
 
 }  // namespace
 
@@ -39,7 +36,7 @@ bool EntryInflater::Inflate(const CentralEntry& entry, std::string& out) {
     return false;
   // The local header's own name and extra lengths say where the data is;
   // they may differ from the directory's.
-  const uint64_t dataAt = entry.localOffset + kLocalHeaderSize + Le16(header + 26) + Le16(header + 28);
+  const uint64_t dataAt = entry.localOffset + kLocalHeaderSize + bytes::Le16(header + 26) + bytes::Le16(header + 28);
   if (dataAt > static_cast<uint64_t>(fileSize_) || entry.compressedSize > static_cast<uint64_t>(fileSize_) - dataAt)
     return false;
   raw_.resize(static_cast<size_t>(entry.compressedSize));
