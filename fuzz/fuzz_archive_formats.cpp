@@ -28,8 +28,8 @@ std::string NameFor(const uint8_t* data, size_t size) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string name = NameFor(data, size);
-  const std::string archive = Scratch() + name;
+  const std::string inputName = NameFor(data, size);
+  const std::string archive = Scratch() + inputName;
   const std::string staging = Scratch() + "staging/";
   fuzzsupport::EmptyFolder(Scratch());
   fuzzsupport::WriteBytes(archive, data, size);
@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(stat.has_value(), "a written entry left no file: " + entry.FileName);
   }
 
-  const std::set<std::string> expectedOutside = {name, "staging/"};
+  const std::set<std::string> expectedOutside = {inputName, "staging/"};
   std::set<std::string> outside;
   for (const auto& path : fuzzsupport::Tree(Scratch()))
     if (path.compare(0, 8, "staging/") != 0 || path == "staging/") outside.insert(path);

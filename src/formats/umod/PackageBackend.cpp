@@ -1,164 +1,90 @@
 // The games' installer packages behind the ZIP component. A package stores
 // no dates: every member is dated by the package file's own last-write
-// time. Members are stored as they are, so each is written straight from a
-// mapping of the package, one copy by the kernel as `cp` makes it (a copy
-// between files would cost a fifth more here: members start at any byte, so
-// each page would be put together from two); meanwhile a second thread
-// computes the whole package's checksum, a piece at a time right behind the
-// copy, so that it reads the bytes from the processor's cache rather than
-// from memory a second time. Installing then costs
-// little more than copying the package. A checksum that fails undoes the
-// extraction.
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <unistd.h>
-
+// time. Members are stored as they are: each is read a piece at a time into
+// the extraction's buffer, and the package's checksum is computed over each
+// piece while it is still in the processor's cache, before it is written,
+// so that the package is read once, front to back; the bytes no member
+// covers (the setup files, the directory) are read for the checksum alone.
+// A checksum that fails undoes the extraction.
 #include <algorithm>
-#include <cerrno>
-#include <condition_variable>
-#include <limits>
-#include <mutex>
-#include <thread>
+#include <memory>
 
 #include "formats/ArchiveBackend.h"
-#include "formats/StagedFile.h"
 #include "formats/umod/UmodPackage.h"
-#include "platform/Files.h"
 #include "platform/ReadOnlyFile.h"
 
 namespace zip {
 namespace {
 
-// Small enough that a piece just copied is still in the cache when the
-// checksum thread reads it.
-constexpr size_t kCopyPiece = 1 << 20;
+// Small enough that a piece just read is still in the cache when it is
+// summed and written.
+constexpr size_t kPiece = 256 << 10;
 
-const ReadFailure kUnreadable{kMsgEntryDamaged, "Damaged entry (the package cannot be read)", {}};
+const ReadFailure kUnreadable{kMsgEntryDamaged, "Damaged entry (the package cannot be read)"};
 
-// How far into the package the copy has gone: the bytes below it are
-// copied or skipped and will not be read by the copy again.
-class CopyFrontier {
+// The checksum of the bytes before the trailer, fed in the package's order
+// as the extraction reads them. Bytes below what it has summed (members
+// that share data) are not summed twice.
+class RunningChecksum {
  public:
-  void Advance(uint64_t to) {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (to <= frontier_) return;
-      frontier_ = to;
+  RunningChecksum(const files::ReadOnlyFile& file, uint64_t end) : file_(file), end_(end) {}
+  // Bytes read at `offset`.
+  void Add(uint64_t offset, const char* data, size_t size) {
+    const uint64_t stop = std::min<uint64_t>(offset + size, end_);
+    if (!ok_ || offset > summed_ || stop <= summed_) return;
+    crc_ = umod::Crc32(data + (summed_ - offset), static_cast<size_t>(stop - summed_), crc_);
+    summed_ = stop;
+  }
+  // Reads and sums what lies between what is summed and `to`.
+  void ReadUpTo(uint64_t to) {
+    to = std::min(to, end_);
+    char piece[16 << 10];
+    while (ok_ && summed_ < to) {
+      const size_t n = static_cast<size_t>(std::min<uint64_t>(sizeof piece, to - summed_));
+      if (!file_.ReadAt(summed_, n, piece)) {
+        ok_ = false;
+        return;
+      }
+      Add(summed_, piece, n);
     }
-    moved_.notify_one();
   }
-  void Finish() { Advance(std::numeric_limits<uint64_t>::max()); }
-  void WaitFor(uint64_t end) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    moved_.wait(lock, [&] { return frontier_ >= end; });
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable moved_;
-  uint64_t frontier_ = 0;
-};
-
-// The checksum of the bytes before the trailer, computed on a thread of its
-// own behind the copy.
-class ChecksumThread {
- public:
-  ChecksumThread(const std::string& path, uint64_t fileSize, CopyFrontier& frontier)
-      : frontier_(frontier), thread_([this, path, fileSize] {
-          read_ = umod::ChecksumOfFile(path, fileSize, crc_, [this](uint64_t end) { frontier_.WaitFor(end); });
-        }) {}
-  ~ChecksumThread() {
-    // Also when the copy stopped early: the rest is not waited for.
-    frontier_.Finish();
-    if (thread_.joinable()) thread_.join();
-  }
-  ChecksumThread(const ChecksumThread&) = delete;
-  ChecksumThread& operator=(const ChecksumThread&) = delete;
-  // Waits for the thread; false when the package could not be read.
+  // False when the package could not be read to its end.
   bool Result(uint32_t& crc) {
-    frontier_.Finish();
-    thread_.join();
+    ReadUpTo(end_);
     crc = crc_;
-    return read_;
-  }
-
- private:
-  CopyFrontier& frontier_;
-  uint32_t crc_ = 0;
-  bool read_ = false;
-  std::thread thread_;
-};
-
-class PackageData final : public MemberData {
- public:
-  PackageData(const files::ReadOnlyFile& file, int fd, const umod::Entry& entry, CopyFrontier& frontier)
-      : file_(file), fd_(fd), entry_(entry), frontier_(frontier) {}
-  int64_t Read(char* buffer, size_t size, ReadFailure& failure) override {
-    const size_t n = static_cast<size_t>(std::min<uint64_t>(size, entry_.size - done_));
-    if (n == 0) return 0;
-    if (!file_.ReadAt(entry_.offset + done_, n, buffer)) {
-      failure = kUnreadable;
-      return -1;
-    }
-    done_ += n;
-    frontier_.Advance(entry_.offset + done_);
-    return static_cast<int64_t>(n);
-  }
-  int64_t CopyTo(int fd, ReadFailure& failure) override {
-    if (fd_ < 0 || done_ != 0) return kCannotCopy;
-    while (done_ < entry_.size) {
-      // A window of the package mapped from the page boundary before the
-      // piece, and written from there.
-      const uint64_t at = entry_.offset + done_;
-      static const uint64_t pageSize = static_cast<uint64_t>(::sysconf(_SC_PAGESIZE));
-      const uint64_t mapAt = at - at % pageSize;
-      const size_t want = static_cast<size_t>(std::min<uint64_t>(kCopyPiece, entry_.size - done_));
-      const size_t mapLength = static_cast<size_t>(at - mapAt) + want;
-      void* window = ::mmap(nullptr, mapLength, PROT_READ, MAP_SHARED | MAP_POPULATE, fd_, static_cast<off_t>(mapAt));
-      if (window == MAP_FAILED) {
-        if (done_ == 0) return kCannotCopy;
-        failure = kUnreadable;
-        return -1;
-      }
-      const bool wrote = WriteAll(fd, static_cast<const char*>(window) + (at - mapAt), want);
-      const int writeError = errno;
-      ::munmap(window, mapLength);
-      if (!wrote) {
-        // The kernel reads the window for the write: pages that a shorter
-        // package no longer has fail the write rather than the process.
-        errno = writeError;
-        failure =
-            writeError == EFAULT ? kUnreadable : ReadFailure{kMsgEntryWriteFailed, "Unable to write the file", {}};
-        return -1;
-      }
-      done_ += want;
-      frontier_.Advance(entry_.offset + done_);
-      // A kill here leaves a partial file in the staging folder.
-      files::StoppingPoint();
-    }
-    return static_cast<int64_t>(done_);
+    return ok_;
   }
 
  private:
   const files::ReadOnlyFile& file_;
-  int fd_;
-  const umod::Entry& entry_;
-  CopyFrontier& frontier_;
-  uint64_t done_ = 0;
+  const uint64_t end_;
+  uint64_t summed_ = 0;
+  uint32_t crc_ = 0;
+  bool ok_ = true;
 };
 
-class FileDescriptor {
+class PackageData final : public MemberData {
  public:
-  explicit FileDescriptor(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
+  PackageData(const files::ReadOnlyFile& file, const umod::Entry& entry, RunningChecksum* checksum)
+      : file_(file), entry_(entry), checksum_(checksum) {}
+  int64_t Read(char* buffer, size_t size, ReadFailure& failure) override {
+    const size_t n = static_cast<size_t>(std::min<uint64_t>(std::min(size, kPiece), entry_.size - done_));
+    if (n == 0) return 0;
+    const uint64_t at = entry_.offset + done_;
+    if (!file_.ReadAt(at, n, buffer)) {
+      failure = kUnreadable;
+      return -1;
+    }
+    if (checksum_) checksum_->Add(at, buffer, n);
+    done_ += n;
+    return static_cast<int64_t>(n);
   }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int Get() const { return fd_; }
 
  private:
-  int fd_;
+  const files::ReadOnlyFile& file_;
+  const umod::Entry& entry_;
+  RunningChecksum* checksum_;
+  uint64_t done_ = 0;
 };
 
 class PackageBackend final : public ArchiveBackend {
@@ -215,24 +141,23 @@ class PackageBackend final : public ArchiveBackend {
       outcome.failure = {kMsgEntryDamaged, "Damaged package (" + (error.empty() ? "it changed" : error) + ")", {}};
       return outcome;
     }
-    CopyFrontier frontier;
-    std::unique_ptr<ChecksumThread> checksum;
-    if (extraction) checksum = std::make_unique<ChecksumThread>(path_, package.fileSize, frontier);
     const files::ReadOnlyFile file(path_);
-    const FileDescriptor fd(path_);
+    std::unique_ptr<RunningChecksum> checksum;
+    if (extraction) checksum = std::make_unique<RunningChecksum>(file, package.fileSize - umod::kTrailerSize);
     // In the order of the data, so that the file is read front to back.
     for (size_t k : ByOffset(package, wanted)) {
       const umod::Entry& entry = package.entries[k];
       // What lies before the member (the manifest, members that stay) is
-      // not copied; the checksum reads it now.
-      frontier.Advance(entry.offset);
-      PackageData data(file, fd.Get(), entry, frontier);
+      // not extracted; the checksum reads it now.
+      if (checksum) checksum->ReadUpTo(entry.offset);
+      PackageData data(file, entry, checksum.get());
       visit(k, data);
-      frontier.Advance(entry.offset + entry.size);
+      // What the visit left unread still counts.
+      if (checksum) checksum->ReadUpTo(entry.offset + entry.size);
     }
     if (!checksum) return outcome;
     uint32_t crc = 0;
-    if (!checksum->Result(crc)) {
+    if (!checksum->Result(crc) || file.RegularFileSize() != static_cast<int64_t>(package.fileSize)) {
       outcome.wholeArchiveFailed = true;
       outcome.failure = kUnreadable;
     } else if (crc != package.storedCrc) {

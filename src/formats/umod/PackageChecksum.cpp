@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
 #include <string>
 
 #include "formats/umod/BitMirror.h"
@@ -47,8 +46,7 @@ uint32_t Crc32(const char* data, size_t size, uint32_t crc) {
   return MirrorBits32(reflected);
 }
 
-bool ChecksumOfFile(const std::string& path, uint64_t fileSize, uint32_t& crc,
-                    const std::function<void(uint64_t end)>& waitUntilReadable) {
+bool ChecksumOfFile(const std::string& path, uint64_t fileSize, uint32_t& crc) {
   files::ReadOnlyFile file(path);
   if (fileSize < kTrailerSize || file.RegularFileSize() != static_cast<int64_t>(fileSize)) return false;
   // Pieces small enough to stay in the cache between the read and the sum.
@@ -57,7 +55,6 @@ bool ChecksumOfFile(const std::string& path, uint64_t fileSize, uint32_t& crc,
   uint32_t sum = 0;
   for (uint64_t at = 0; at < end;) {
     const size_t n = static_cast<size_t>(std::min<uint64_t>(kReadPiece, end - at));
-    if (waitUntilReadable) waitUntilReadable(at + n);
     if (!file.ReadAt(at, n, piece.data())) return false;
     sum = Crc32(piece.data(), n, sum);
     at += n;

@@ -72,11 +72,7 @@ uint32_t Crc32(const char* data, size_t size, uint32_t crc = 0);
 
 // The checksum of a package file's bytes before its trailer, read in bounded
 // pieces. False when the file is not `fileSize` bytes long or cannot be read.
-// When given, waitUntilReadable is called before each piece with the piece's
-// end and returns when the piece may be read: an install reads each piece
-// right after copying it, while it is still in the processor's cache.
-bool ChecksumOfFile(const std::string& path, uint64_t fileSize, uint32_t& crc,
-                    const std::function<void(uint64_t end)>& waitUntilReadable = {});
+bool ChecksumOfFile(const std::string& path, uint64_t fileSize, uint32_t& crc);
 
 // Whether the bytes before the trailer match the stored checksum. Reads the
 // file in bounded pieces.
