@@ -1,5 +1,7 @@
 #include "mapinfo/MapDetails.h"
 
+#include <utility>
+
 #include "mapinfo/Package.h"
 #include "mapinfo/Properties.h"
 #include "mapinfo/Screenshot.h"
@@ -32,7 +34,7 @@ const ExportEntry* ScreenshotTexture(const Package& package) {
   return nullptr;
 }
 
-MapDetails Read(const Package& package) {
+MapDetails Read(const Package& package, int widest) {
   const ExportEntry* level = LevelInformation(package);
   if (!level) throw PackageError("no level information: not a map");
   Cursor c = package.Data(*level);
@@ -53,16 +55,19 @@ MapDetails Read(const Package& package) {
   if (shotRef != 0 && !package.Export(shotRef) && !package.Import(shotRef))
     throw PackageError("object reference out of range");
   const ExportEntry* shot = second ? nullptr : ScreenshotTexture(package);
-  d.screenshot = shot ? DecodeTexture(package, *shot) : ResolveScreenshot(package, shotRef);
+  Screenshot picture = shot ? DecodeTexture(package, *shot, widest) : ResolveScreenshot(package, shotRef, widest);
+  d.screenshot = std::move(picture.image);
+  d.screenshotWidth = picture.width;
+  d.screenshotHeight = picture.height;
   return d;
 }
 
 }  // namespace
 
-std::optional<MapDetails> ReadMapDetails(const ByteSource& source, std::string* error) {
+std::optional<MapDetails> ReadMapDetails(const ByteSource& source, std::string* error, int widest) {
   try {
     const Package package(source);
-    return Read(package);
+    return Read(package, widest);
   } catch (const PackageError& e) {
     if (error) *error = e.what();
   } catch (const std::bad_alloc&) {
@@ -71,13 +76,13 @@ std::optional<MapDetails> ReadMapDetails(const ByteSource& source, std::string* 
   return std::nullopt;
 }
 
-std::optional<MapDetails> ReadMapDetailsFile(const std::string& path, std::string* error) {
+std::optional<MapDetails> ReadMapDetailsFile(const std::string& path, std::string* error, int widest) {
   const FileSource file(path);
   if (!file.IsOpen()) {
     if (error) *error = file.OpenError();
     return std::nullopt;
   }
-  return ReadMapDetails(file, error);
+  return ReadMapDetails(file, error, widest);
 }
 
 }  // namespace mapinfo

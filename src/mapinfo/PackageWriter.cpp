@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace mapinfo {
 namespace {
@@ -186,37 +187,55 @@ std::string MakeMapPackage(const MapPackagePlan& plan, PackageWriter::Layout* la
     std::string props;
     if (!p8) props += w.ByteProperty("Format", plan.screenshotFormat);
     if (p8) props += w.ObjectProperty("Palette", 3);
-    props += w.IntProperty("USize", size) + w.IntProperty("VSize", size) + w.None();
-    std::string pixels;
-    if (p8) {
-      for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) pixels += static_cast<char>(plan.gradient ? x * 256 / size : (x + y) % 4);
-    } else {
-      const int across = (size + 3) / 4;
-      for (int b = 0; b < across * across; ++b) {
+    const int32_t height = plan.screenshotHeight > 0 ? plan.screenshotHeight : size;
+    props += w.IntProperty("USize", size) + w.IntProperty("VSize", height) + w.None();
+    auto pixelsOf = [&plan, p8](int width, int high) {
+      std::string pixels;
+      if (p8) {
+        for (int y = 0; y < high; ++y)
+          for (int x = 0; x < width; ++x) pixels += static_cast<char>(plan.gradient ? x * 256 / width : (x + y) % 4);
+        return pixels;
+      }
+      const int across = (width + 3) / 4, down = (high + 3) / 4;
+      for (int b = 0; b < across * down; ++b) {
         // Pure red, or a gradient of red across and green down.
         const int red = plan.gradient ? (b % across) * 31 / std::max(1, across - 1) : 31;
-        const int green = plan.gradient ? (b / across) * 63 / std::max(1, across - 1) : 0;
+        const int green = plan.gradient ? (b / across) * 63 / std::max(1, down - 1) : 0;
         const uint16_t colour = static_cast<uint16_t>(red << 11 | green << 5 | (plan.gradient ? 12 : 0));
         pixels += static_cast<char>(colour & 0xFF);
         pixels += static_cast<char>(colour >> 8);
         pixels += std::string("\x1F\x00\x00\x00\x00\x00", 6);
       }
+      return pixels;
+    };
+    struct MipData {
+      int32_t width, height;
+      std::string pixels;
+    };
+    std::vector<MipData> mips;
+    for (int32_t i = 0, wide = size, high = height; i < std::max(1, plan.screenshotMips); ++i) {
+      mips.push_back({wide, high, pixelsOf(wide, high)});
+      wide = std::max(1, wide / 2);
+      high = std::max(1, high / 2);
     }
     const uint16_t version = plan.version;
     w.Export(
         textureClass, "Screenshot",
-        [props, pixels, size, version](uint64_t offset) {
-          std::string d = props + EncodeCompact(1);
-          const std::string sizeBytes = EncodeCompact(static_cast<int32_t>(pixels.size()));
-          if (version > 61) PutU32(d, static_cast<uint32_t>(offset + d.size() + 4 + sizeBytes.size() + pixels.size()));
-          d += sizeBytes + pixels;
-          PutU32(d, static_cast<uint32_t>(size));
-          PutU32(d, static_cast<uint32_t>(size));
-          int bits = 0;
-          while ((1 << bits) < size) ++bits;
-          d += static_cast<char>(bits);
-          d += static_cast<char>(bits);
+        [props, mips, version](uint64_t offset) {
+          std::string d = props + EncodeCompact(static_cast<int32_t>(mips.size()));
+          for (const MipData& mip : mips) {
+            const std::string sizeBytes = EncodeCompact(static_cast<int32_t>(mip.pixels.size()));
+            if (version > 61)
+              PutU32(d, static_cast<uint32_t>(offset + d.size() + 4 + sizeBytes.size() + mip.pixels.size()));
+            d += sizeBytes + mip.pixels;
+            PutU32(d, static_cast<uint32_t>(mip.width));
+            PutU32(d, static_cast<uint32_t>(mip.height));
+            for (int32_t side : {mip.width, mip.height}) {
+              int bits = 0;
+              while ((1 << bits) < side) ++bits;
+              d += static_cast<char>(bits);
+            }
+          }
           return d;
         },
         0x00070004);

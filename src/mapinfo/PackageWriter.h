@@ -59,7 +59,9 @@ struct MapPackagePlan {
   std::string title = "Test Map", author = "Test Author";
   int32_t playersMin = 2, playersMax = 4;  // written as "2-4" for version 69
   uint8_t screenshotFormat = 3;            // 0 P8, 3 DXT1, or 0xFF for none
-  int32_t screenshotSize = 8;              // width and height
+  int32_t screenshotSize = 8;              // width (and height unless given below)
+  int32_t screenshotHeight = 0;            // 0: as high as wide
+  int32_t screenshotMips = 1;              // each half as wide and high as the one before
   uint64_t fillerBytes = 0;                // an object of this size that the reader never needs
   bool gradient = false;                   // a gradient instead of the pixels below
 };

@@ -35,11 +35,11 @@ Palette ReadPalette(const Package& package, int32_t ref) {
   return palette;
 }
 
-Image Resolve(const Package& package, int32_t ref, int depth, std::set<int32_t>& seen) {
+Screenshot Resolve(const Package& package, int32_t ref, int widest, int depth, std::set<int32_t>& seen) {
   const ExportEntry* e = package.Export(ref);
   if (!e || depth > kDeepestMaterial || !seen.insert(ref).second) return {};
   const std::string cls = package.ClassOf(*e);
-  if (NameIs(cls, "Texture")) return DecodeTexture(package, *e);
+  if (NameIs(cls, "Texture")) return DecodeTexture(package, *e, widest);
   Cursor c = package.Data(*e);
   const PropertyList props = PropertyList::OfObject(package, *e, c);
   if (NameIs(cls, "MaterialSequence")) {
@@ -49,18 +49,18 @@ Image Resolve(const Package& package, int32_t ref, int depth, std::set<int32_t>&
     Cursor list = props.Payload(*items);
     if (list.Compact() <= 0) return {};
     const PropertyList first(package, list);
-    return Resolve(package, first.Object("Material"), depth + 1, seen);
+    return Resolve(package, first.Object("Material"), widest, depth + 1, seen);
   }
   for (const char* next : {"FallbackMaterial", "Material", "Diffuse"}) {
-    Image image = Resolve(package, props.Object(next), depth + 1, seen);
-    if (!image.Empty()) return image;
+    Screenshot shot = Resolve(package, props.Object(next), widest, depth + 1, seen);
+    if (!shot.image.Empty()) return shot;
   }
   return {};
 }
 
 }  // namespace
 
-Image DecodeTexture(const Package& package, const ExportEntry& texture) {
+Screenshot DecodeTexture(const Package& package, const ExportEntry& texture, int widest) {
   Cursor c = package.Data(texture);
   const PropertyList props = PropertyList::OfObject(package, texture, c);
   const uint8_t format = props.Byte("Format").value_or(0);
@@ -80,28 +80,32 @@ Image DecodeTexture(const Package& package, const ExportEntry& texture) {
     c.Skip(2);  // bits of the width and height
     mips.push_back(m);
   }
-  // Mips come largest first: the first that fits the preview, else the
-  // smallest there is.
+  // Mips come largest first: the first that fits, else the smallest there
+  // is. The first with data gives the screenshot's own size.
+  const Mip* largest = nullptr;
   const Mip* chosen = nullptr;
   for (const Mip& m : mips) {
     if (m.size == 0) continue;
+    if (!largest) largest = &m;
     chosen = &m;
-    if (m.width <= kPreviewWidth) break;
+    if (widest <= 0 || m.width <= widest) break;
   }
   if (!chosen) return {};
-  if (chosen->width <= 0 || chosen->height <= 0 || chosen->width > kLargestSide || chosen->height > kLargestSide)
-    throw PackageError("texture size out of range");
+  for (const Mip* m : {largest, chosen})
+    if (m->width <= 0 || m->height <= 0 || m->width > kLargestSide || m->height > kLargestSide)
+      throw PackageError("texture size out of range");
   const std::optional<uint64_t> needed = MipBytes(format, chosen->width, chosen->height);
   if (!needed) return {};  // a format without a decoder: no preview
   if (*needed > static_cast<uint64_t>(chosen->size)) throw PackageError("mip shorter than its size");
   const Palette palette = format == 0 ? ReadPalette(package, props.Object("Palette")) : Palette{};
   c.Seek(chosen->offset);
-  return DecodeMip(format, chosen->width, chosen->height, c.Bytes(static_cast<size_t>(*needed)), palette);
+  return {DecodeMip(format, chosen->width, chosen->height, c.Bytes(static_cast<size_t>(*needed)), palette),
+          largest->width, largest->height};
 }
 
-Image ResolveScreenshot(const Package& package, int32_t ref) {
+Screenshot ResolveScreenshot(const Package& package, int32_t ref, int widest) {
   std::set<int32_t> seen;
-  return Resolve(package, ref, 0, seen);
+  return Resolve(package, ref, widest, 0, seen);
 }
 
 }  // namespace mapinfo

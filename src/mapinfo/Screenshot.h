@@ -9,13 +9,20 @@ namespace mapinfo {
 // The widest mip a preview needs; larger ones are passed over for it.
 constexpr int kPreviewWidth = 256;
 
-// Decodes a texture export at the largest mip at most kPreviewWidth wide.
-// An empty image for a format without a decoder; throws PackageError when
-// the texture's data is damaged.
-Image DecodeTexture(const Package& package, const ExportEntry& texture);
+// A screenshot as decoded, and its own size: that of its largest mip, which
+// the decoded picture is smaller than when a smaller mip was asked for.
+struct Screenshot {
+  Image image;
+  int width = 0, height = 0;
+};
+
+// Decodes a texture export at the largest mip at most `widest` wide (0: the
+// largest there is). Empty for a format without a decoder; throws
+// PackageError when the texture's data is damaged.
+Screenshot DecodeTexture(const Package& package, const ExportEntry& texture, int widest = kPreviewWidth);
 
 // The screenshot a material reference leads to (empty when none, or when
 // it lives in another package).
-Image ResolveScreenshot(const Package& package, int32_t ref);
+Screenshot ResolveScreenshot(const Package& package, int32_t ref, int widest = kPreviewWidth);
 
 }  // namespace mapinfo

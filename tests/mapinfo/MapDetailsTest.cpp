@@ -89,6 +89,38 @@ TEST(MapDetails, BothGamesScreenshotsInBothFormats) {
   }
 }
 
+// A screenshot larger than the preview: the preview is read from a smaller
+// mip, its own size is still the largest mip's, and the whole screenshot is
+// read when asked for.
+TEST(MapDetails, ScreenshotSizeIsTheLargestMipsWhateverMipIsRead) {
+  struct Case {
+    uint16_t version;
+    uint8_t format;
+  } cases[] = {{69, 0}, {120, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("version " + std::to_string(c.version) + ", format " + std::to_string(c.format));
+    MapPackagePlan plan;
+    plan.version = c.version;
+    plan.screenshotFormat = c.format;
+    plan.screenshotSize = 512;
+    plan.screenshotHeight = 256;
+    plan.screenshotMips = 3;
+    const std::string bytes = MakeMapPackage(plan);
+    struct Read {
+      int widest, width, height;
+    } reads[] = {{kPreviewWidth, 256, 128}, {0, 512, 256}, {128, 128, 64}};
+    for (const Read& r : reads) {
+      std::string error;
+      const auto d = ReadMapDetails(MemorySource(bytes), &error, r.widest);
+      ASSERT_TRUE(d) << error;
+      EXPECT_EQ(d->screenshot.width, r.width) << r.widest;
+      EXPECT_EQ(d->screenshot.height, r.height) << r.widest;
+      EXPECT_EQ(d->screenshotWidth, 512) << r.widest;
+      EXPECT_EQ(d->screenshotHeight, 256) << r.widest;
+    }
+  }
+}
+
 TEST(MapDetails, AbsentPropertiesTakeTheGamesDefaults) {
   for (uint16_t version : {69, 120}) {
     PackageWriter w(version);
