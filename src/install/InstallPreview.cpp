@@ -15,16 +15,23 @@ std::vector<PreviewRow> PreviewInstall(const std::vector<std::string>& archivePa
     const std::string archive = text::ExtractFileName(path);
     zip::ZipBuilder component;
     if (setup.gameRoot.empty()) {
-      rows.push_back({archive, "", "", "no game was found: nothing would be installed"});
+      rows.push_back({archive, "", "", "no game was found: nothing would be installed", true});
       continue;
     }
     if (component.IsZipSFX(path) != zip::ArchiveTestResult::Accepted) {
-      rows.push_back({archive, "", "", "not installed: it is not a ZIP archive"});
+      rows.push_back({archive, "", "", "not installed: it is not a ZIP archive", true});
       continue;
     }
+    // Why the listing failed (an encrypted header, damage) is the reason
+    // given.
+    std::string unreadable;
+    component.OnMessage = [&](int code, const std::string& text) {
+      if (code == zip::kMsgArchiveUnreadable) unreadable = text;
+    };
     component.SetZipFileName(path);
     if (!component.Listed()) {
-      rows.push_back({archive, "", "", "not installed: nothing could be read from it"});
+      const std::string why = unreadable.empty() ? std::string() : " (" + unreadable + ")";
+      rows.push_back({archive, "", "", "not installed: nothing could be read from it" + why, true});
       continue;
     }
     if (component.Count() == 0) {
@@ -35,7 +42,7 @@ std::vector<PreviewRow> PreviewInstall(const std::vector<std::string>& archivePa
       const InstallPlan plan = PlanInstall(component, setup);
       for (const PlannedEntry& e : plan.entries) rows.push_back({archive, e.name, e.folder, PlanActionText(e)});
     } catch (const std::exception& err) {
-      rows.push_back({archive, "", "", std::string("cannot be previewed: ") + err.what()});
+      rows.push_back({archive, "", "", std::string("cannot be previewed: ") + err.what(), true});
     }
   }
   return rows;

@@ -13,6 +13,7 @@ struct PreviewRow {
   std::string entry;    // the entry's bare file name; empty on an archive's own row
   std::string folder;   // where the file goes; empty when it has no place
   std::string action;   // what a run would do, or what is wrong with the archive
+  bool failed = false;  // an archive's own row: a run could not install it (the action says why)
 };
 
 // The rows of every archive, in order: one per listed entry, or one row for

@@ -136,6 +136,11 @@ void TForm1::ViewZip1Click() {
   window.MapDetails = archives::ArchiveMapDetails(component, [&](const std::string& file) {
     return text::SameText(folders.Of(text::ExtractFileExt(file)), "Maps");
   });
-  LastOutcome.Did();
+  // The window still opens, empty, as for an archive with no entry; the
+  // component's message has said why nothing could be read.
+  if (component.Listed())
+    LastOutcome.Did();
+  else
+    LastOutcome.Fail(name + " could not be read.");
   Dlg.ShowModal(window);
 }

@@ -18,7 +18,16 @@ void TForm1::PreviewInstall1Click() {
 
 void TForm1::PreviewArchives(const std::vector<std::string>& archivePaths) {
   LastOutcome.Ask(static_cast<int>(archivePaths.size()));
-  Form12->Fill(installer::PreviewInstall(archivePaths, InstallSetup()));
-  LastOutcome.Did(static_cast<int>(archivePaths.size()));
+  const std::vector<installer::PreviewRow> rows = installer::PreviewInstall(archivePaths, InstallSetup());
+  // An archive that a run could not install is a failure of the preview
+  // too: it was asked what would happen to it and cannot say.
+  int failed = 0;
+  for (const installer::PreviewRow& row : rows) {
+    if (!row.failed) continue;
+    ++failed;
+    LastOutcome.Fail(row.archive + ": " + row.action);
+  }
+  Form12->Fill(rows);
+  LastOutcome.Did(static_cast<int>(archivePaths.size()) - failed);
   Dlg.ShowModal(*Form12);
 }

@@ -74,6 +74,7 @@ TEST(InstallPreview, TheWindowShowsEachEntryAndWhatTheInstallThenDoes) {
   ASSERT_EQ(shown.rows.size(), 1u);
   EXPECT_EQ(shown.rows[0][0], "notes.zip");
   EXPECT_EQ(shown.rows[0][3], "not installed: it is not a ZIP archive");
+  EXPECT_FALSE(form.LastOutcome.Succeeded());  // what a run would do with it cannot be said
 
   // No archive selected: said in the status bar, no window.
   shown.rows.clear();
