@@ -93,10 +93,14 @@ int ParseOptions(int argc, char** argv, StartOptions& options) {
     return 0;
   }
   options.home = parser.value(home).toStdString();
-  options.prefix = parser.isSet(prefix) ? parser.value(prefix).toStdString() : registry::WineRegistry::DefaultPrefix();
+  options.prefix = parser.isSet(prefix) ? registry::WineRegistry::AbsolutePrefix(parser.value(prefix).toStdString())
+                                        : registry::WineRegistry::DefaultPrefix();
   options.registryFile = parser.value(registryFile).toStdString();
   options.screenshot = parser.value(screenshot).toStdString();
-  options.gameFolder = parser.value(gameFolder).toStdString();
+  // Folders count from the working folder of the command line, as the
+  // command line's own do.
+  if (parser.isSet(gameFolder))
+    options.gameFolder = QFileInfo(parser.value(gameFolder)).absoluteFilePath().toStdString();
   if (parser.isSet(tab)) {
     bool number = false;
     options.startTab = parser.value(tab).toInt(&number);
@@ -106,7 +110,8 @@ int ParseOptions(int argc, char** argv, StartOptions& options) {
     }
   }
   options.demo = parser.isSet(demo) || parser.isSet(demoFolder);
-  options.demoFolder = parser.isSet(demoFolder) ? parser.value(demoFolder).toStdString() : DefaultDemoFolder();
+  options.demoFolder = parser.isSet(demoFolder) ? QFileInfo(parser.value(demoFolder)).absoluteFilePath().toStdString()
+                                                : DefaultDemoFolder();
   options.archives = parser.positionalArguments();
   return -1;
 }

@@ -1,6 +1,8 @@
 #include "platform/Registry.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/Files.h"
 #include "platform/Text.h"
@@ -71,9 +73,15 @@ WineRegistry::WineRegistry(std::string prefix, const std::string& registryFile) 
 }
 
 std::string WineRegistry::DefaultPrefix() {
-  if (const char* p = std::getenv("WINEPREFIX"); p && *p) return p;
+  if (const char* p = std::getenv("WINEPREFIX"); p && *p) return AbsolutePrefix(p);
   const char* home = std::getenv("HOME");
-  return std::string(home ? home : "") + "/.wine";
+  return AbsolutePrefix(std::string(home ? home : "") + "/.wine");
+}
+
+std::string WineRegistry::AbsolutePrefix(const std::string& prefix) {
+  std::error_code ec;
+  const std::filesystem::path full = std::filesystem::absolute(prefix, ec);
+  return ec ? prefix : full.lexically_normal().string();
 }
 
 void WineRegistry::Load(const std::string& file) {

@@ -27,8 +27,12 @@ class WineRegistry : public Registry {
   explicit WineRegistry(std::string prefix);
   // Reads the given registry file, mapping drives into the given prefix.
   WineRegistry(std::string prefix, const std::string& registryFile);
-  // $WINEPREFIX, else ~/.wine.
+  // $WINEPREFIX, else ~/.wine; absolute (AbsolutePrefix).
   static std::string DefaultPrefix();
+  // A prefix as given by the user, made absolute against the working
+  // folder: the drives are found through links inside it, which a relative
+  // path would read from elsewhere.
+  static std::string AbsolutePrefix(const std::string& prefix);
 
   Lookup ReadString(const std::string& key, const std::string& valueName) const override;
   std::string MapPath(const std::string& windowsPath) const override;
