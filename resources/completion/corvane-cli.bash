@@ -17,7 +17,7 @@ _corvane_cli() {
     local cur prev words cword
     _init_completion || return
 
-    local options="--home --game --maps --cache --archives --wine-prefix --registry --game-folder --yes --help --version"
+    local options="--home --game --maps --cache --archives --wine-prefix --registry --game-folder --yes --permanent --help --version"
     local commands="maps list archives cache log zip-info test-archive map-info delete-map uninstall rename
         rename-to find-map save-list install delete-archive find-archive settings types locate
         game-folder make-demo help"
@@ -86,7 +86,8 @@ _corvane_cli() {
             fi ;;
         install | delete-archive | zip-info)
             if [[ $cur == -* ]]; then
-                [[ $command != zip-info ]] && COMPREPLY=($(compgen -W "--all" -- "$cur"))
+                [[ $command == install ]] && COMPREPLY=($(compgen -W "--all --dry-run" -- "$cur"))
+                [[ $command == delete-archive ]] && COMPREPLY=($(compgen -W "--all" -- "$cur"))
             else
                 _corvane_cli_names "archives --no-validate" "$cur"
             fi ;;

@@ -17,11 +17,13 @@ namespace cli {
 namespace {
 
 // Lists the archive folder (without validation, so every archive can be
-// named) and selects the archive's row. A path names its folder too.
-void SelectArchive(Session& s, const std::string& arg) {
+// named) and selects the archive's row. A path names its folder too. Every
+// command on named archives finds them through this; returns the path the
+// menu item then works on.
+std::string SelectArchive(Session& s, const std::string& arg) {
   std::string name = arg;
   if (arg.find('/') != std::string::npos) {
-    s.Form().Settings.ZipFolder = text::ExtractFilePath(arg);
+    s.Form().Settings.ZipFolder = text::ExtractFilePath(FullPath(arg));
     name = text::ExtractFileName(arg);
   }
   bool validate = s.Form().Settings.ValidateArchives;
@@ -29,6 +31,29 @@ void SelectArchive(Session& s, const std::string& arg) {
   s.ShowTab(kTabArchives);
   s.Form().Settings.ValidateArchives = validate;
   s.SelectRow(name, "archive");
+  return s.Form().ArchiveFolderPath() + s.Form().SelectedName();
+}
+
+// What an install of the same arguments would do: the archives found as
+// the install finds them, nothing written.
+int PreviewInstall(Session& s, const Args& args, bool all) {
+  std::vector<std::string> paths;
+  if (all) {
+    s.ShowTab(kTabArchives);
+    for (const std::string& name : s.ListedNames()) paths.push_back(s.Form().ArchiveFolderPath() + name);
+  } else {
+    for (const std::string& a : args) paths.push_back(SelectArchive(s, a));
+  }
+  s.Dialogs().OnShow["Form12"] = [&](FormBase&) {
+    std::vector<installer::PreviewRow> rows = s.Form().Form12->Rows;
+    for (installer::PreviewRow& r : rows)
+      for (std::string* field : {&r.archive, &r.entry, &r.folder, &r.action}) *field = EscapeCell(*field);
+    std::cout << installer::PreviewTable(rows);
+  };
+  s.Form().LastOutcome.Clear();
+  s.Form().Guard([&] { s.Form().PreviewArchives(paths); });
+  for (const auto& problem : s.Form().LastOutcome.Problems) std::cerr << EscapeText(problem.reason) << "\n";
+  return s.Outcome();
 }
 
 // An install run on standard error: on a terminal a line redrawn in place
@@ -44,7 +69,7 @@ class InstallReport {
 
   // After the status texts: what the run did with the files.
   void PrintCounts() {
-    if (ended_) std::cerr << installer::CountsText(last_) << "\n";
+    if (ended_) std::cerr << EscapeText(installer::CountsText(last_)) << "\n";
     ended_ = false;
   }
 
@@ -53,7 +78,7 @@ class InstallReport {
     last_ = progress;
     ended_ = progress.ended;
     if (!terminal_) return;
-    const std::string line = progress.ended ? std::string() : installer::ProgressText(progress);
+    const std::string line = progress.ended ? std::string() : EscapeCell(installer::ProgressText(progress));
     // Blanks over what a longer line before left.
     const size_t blanks = shown_ > line.size() ? shown_ - line.size() : 0;
     std::cerr << '\r' << line << std::string(blanks, ' ');
@@ -69,10 +94,17 @@ class InstallReport {
   size_t shown_ = 0;
 };
 
+// Install all Archives and Delete all Archives: on the whole view, only
+// without names.
+int RunOnAllArchives(Session& s, const Args& args, void (TForm1::*handler)(), const char* usage) {
+  NeedArgs(args, 0, usage, 0);
+  s.ShowTab(kTabArchives);
+  return RunHandler(s, handler);
+}
+
 }  // namespace
 
-int ZipInfo(Session& s, const Args& args) {
-  NeedArgs(args, 1, "zip-info ARCHIVE");
+int ZipInfo(Session& s, const Args& args, const Switches&) {
   SelectArchive(s, args[0]);
   s.Dialogs().OnShow["Form7"] = [&](FormBase&) { PrintRows(s.Form().Form7->StringGrid1, 4); };
   s.Form().Run(&TForm1::ViewZip1Click);
@@ -80,56 +112,30 @@ int ZipInfo(Session& s, const Args& args) {
   return s.Outcome();
 }
 
-int FindArchive(Session& s, const Args& a) { return Find(s, a, kTabArchives, &TForm1::FindZip1Click); }
+int FindArchive(Session& s, const Args& a, const Switches&) { return Find(s, a, kTabArchives, &TForm1::FindZip1Click); }
 
-int Install(Session& s, const Args& args) {
-  NeedArgs(args, 1, "install ARCHIVE... | install --all | install --dry-run ARCHIVE...");
-  if (args[0] == "--dry-run") {
-    NeedArgs(args, 2, "install --dry-run ARCHIVE...");
-    std::vector<std::string> paths;
-    for (size_t i = 1; i < args.size(); ++i) paths.push_back(FullPath(args[i]));
-    s.Dialogs().OnShow["Form12"] = [&](FormBase&) { std::cout << installer::PreviewTable(s.Form().Form12->Rows); };
-    s.Form().LastOutcome.Clear();
-    s.Form().Guard([&] { s.Form().PreviewArchives(paths); });
-    return s.Outcome();
-  }
+int Install(Session& s, const Args& args, const Switches& switches) {
+  const char* usage = "install ARCHIVE... | install --all | install --dry-run ARCHIVE...|--all";
+  const bool all = Has(switches, "all");
+  NeedArgs(args, all ? 0 : 1, usage, all ? 0 : kAnyNumber);
+  if (Has(switches, "dry-run")) return PreviewInstall(s, args, all);
   InstallReport report(s.Form());
-  if (args[0] == "--all") {
-    s.ShowTab(kTabArchives);
-    s.Form().Run(&TForm1::InstallallZips1Click);
-    s.WaitForWorkers();
-    s.PrintStatus();
+  if (all) {
+    const int rc = RunOnAllArchives(s, args, &TForm1::InstallallZips1Click, usage);
     report.PrintCounts();
-    return s.Outcome();
+    return rc;
   }
-  int rc = 0;
-  for (const auto& a : args) {
-    SelectArchive(s, a);
-    s.Form().Run(&TForm1::InstallZip1Click);
-    s.WaitForWorkers();
-    s.PrintStatus();
-    report.PrintCounts();
-    rc = std::max(rc, s.Outcome());
-  }
-  return rc;
+  return RunOnEach(
+      s, args, [&](const std::string& a) { SelectArchive(s, a); }, &TForm1::InstallZip1Click,
+      [&] { report.PrintCounts(); });
 }
 
-int DeleteArchive(Session& s, const Args& args) {
-  NeedArgs(args, 1, "delete-archive ARCHIVE... | delete-archive --all");
-  if (args[0] == "--all") {
-    s.ShowTab(kTabArchives);
-    s.Form().Run(&TForm1::DeleteallZips1Click);
-    s.PrintStatus();
-    return s.Outcome();
-  }
-  int rc = 0;
-  for (const auto& a : args) {
-    SelectArchive(s, a);
-    s.Form().Run(&TForm1::DeleteZip1Click);
-    s.PrintStatus();
-    rc = std::max(rc, s.Outcome());
-  }
-  return rc;
+int DeleteArchive(Session& s, const Args& args, const Switches& switches) {
+  const char* usage = "delete-archive ARCHIVE... | delete-archive --all";
+  if (Has(switches, "all")) return RunOnAllArchives(s, args, &TForm1::DeleteallZips1Click, usage);
+  NeedArgs(args, 1, usage);
+  return RunOnEach(
+      s, args, [&](const std::string& a) { SelectArchive(s, a); }, &TForm1::DeleteZip1Click);
 }
 
 }  // namespace cli

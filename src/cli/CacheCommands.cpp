@@ -7,42 +7,33 @@
 
 namespace cli {
 
-int CacheCommand(Session& s, const Args& args) {
+int CacheCommand(Session& s, const Args& args, const Switches& switches) {
   NeedArgs(args, 1, "cache convert|delete|remove-converted|remove-partial|edit ...");
   const std::string sub = args[0];
   const Args rest(args.begin() + 1, args.end());
-  s.ShowTab(kTabCache);
-  TForm1& form = s.Form();
-  auto perItem = [&](void (TForm1::*one)(), void (TForm1::*all)()) {
-    NeedArgs(rest, 1, ("cache " + sub + " NAME... | --all").c_str());
-    if (rest[0] == "--all") {
-      form.Run(all);
-      s.PrintStatus();
-      return s.Outcome();
-    }
-    int rc = 0;
-    for (const auto& name : rest) {
+  const bool all = Has(switches, "all");
+  const bool names = Has(switches, "cache-name") || Has(switches, "real-name");
+  if (names && sub != "edit") throw UsageError("--cache-name and --real-name go with cache edit only");
+  if (all && sub != "convert" && sub != "delete") throw UsageError("--all goes with cache convert and delete only");
+  auto perItem = [&](void (TForm1::*one)(), void (TForm1::*every)()) {
+    const std::string usage = "cache " + sub + " NAME... | --all";
+    NeedArgs(rest, all ? 0 : 1, usage.c_str(), all ? 0 : kAnyNumber);
+    s.ShowTab(kTabCache);
+    if (all) return RunHandler(s, every);
+    auto select = [&](const std::string& name) {
       s.ShowTab(kTabCache);
       s.SelectRow(name, "cache entry");
-      form.Run(one);
-      s.PrintStatus();
-      rc = std::max(rc, s.Outcome());
-    }
-    return rc;
+    };
+    return RunOnEach(s, rest, select, one);
   };
   if (sub == "convert") return perItem(&TForm1::ConvertFile1Click, &TForm1::ConvertallFiles1Click);
   if (sub == "delete") return perItem(&TForm1::DeleteFile1Click, &TForm1::DeleteallFiles1Click);
   if (sub == "edit") {
-    NeedArgs(rest, 1, "cache edit NAME [--cache-name X] [--real-name Y]");
-    std::string cacheName, realName;
-    for (size_t i = 1; i < rest.size(); ++i) {
-      if ((rest[i] == "--cache-name" || rest[i] == "--real-name") && i + 1 < rest.size()) {
-        (rest[i] == "--cache-name" ? cacheName : realName) = rest[i + 1];
-        ++i;
-      } else {
-        throw UsageError("cache edit takes --cache-name X and --real-name Y, not " + rest[i]);
-      }
-    }
+    NeedArgs(rest, 1, "cache edit NAME [--cache-name X] [--real-name Y]", 1);
+    const auto value = [&](const char* name) { return Has(switches, name) ? switches.at(name) : std::string(); };
+    const std::string cacheName = value("cache-name"), realName = value("real-name");
+    s.ShowTab(kTabCache);
+    TForm1& form = s.Form();
     s.SelectRow(rest[0], "cache entry");
     s.Dialogs().OnShow["Form4"] = [&](FormBase&) {
       TForm4& edit = *form.Form4;
@@ -50,19 +41,15 @@ int CacheCommand(Session& s, const Args& args) {
       if (!realName.empty()) edit.Edit2 = realName;
       edit.Button1Click();
     };
-    form.Run(&TForm1::EditInfo1Click);
-    s.PrintStatus();
-    return s.Outcome();
+    return RunHandler(s, &TForm1::EditInfo1Click);
   }
-  if (sub == "remove-converted") {
-    form.Run(&TForm1::RemoveFilesAlreadyConverted1Click);
-  } else if (sub == "remove-partial") {
-    form.Run(&TForm1::RemovePartialDownloads1Click);
-  } else {
-    throw UsageError("unknown cache command " + sub);
-  }
-  s.PrintStatus();
-  return s.Outcome();
+  void (TForm1::*handler)() = sub == "remove-converted" ? &TForm1::RemoveFilesAlreadyConverted1Click
+                              : sub == "remove-partial" ? &TForm1::RemovePartialDownloads1Click
+                                                        : nullptr;
+  if (!handler) throw UsageError("unknown cache command " + sub);
+  NeedArgs(rest, 0, ("cache " + sub).c_str(), 0);
+  s.ShowTab(kTabCache);
+  return RunHandler(s, handler);
 }
 
 }  // namespace cli

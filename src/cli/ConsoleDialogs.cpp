@@ -4,6 +4,7 @@
 
 #include <iostream>
 
+#include "cli/Commands.h"
 #include "platform/Forms.h"
 
 namespace {
@@ -18,11 +19,11 @@ std::optional<std::string> Take(std::deque<std::string>& q) {
 void ConsoleDialogs::ShowMessage(const std::string& text) {
   if (Quiet) return;
   ++MessagesShown;
-  std::cerr << text << "\n";
+  std::cerr << cli::EscapeText(text) << "\n";
 }
 
 bool ConsoleDialogs::AskYesNo(const std::string& text, const std::string& caption, MessageIcon) {
-  std::cerr << caption << ": " << text;
+  std::cerr << cli::EscapeText(caption) << ": " << cli::EscapeText(text);
   if (AssumeYes) {
     std::cerr << " [y/N] y\n";
     return true;
@@ -70,12 +71,12 @@ void ConsoleDialogs::ShowModal(FormBase& form) {
 
 void ConsoleDialogs::ShowError(const std::string& message) {
   ++ErrorsShown;
-  std::cerr << "Error: " << message << "\n";
+  std::cerr << "Error: " << cli::EscapeText(message) << "\n";
 }
 
 bool ConsoleDialogs::OpenUrl(const std::string& url) {
-  std::cerr << url << "\n";
+  std::cerr << cli::EscapeText(url) << "\n";
   return true;
 }
 
-void ConsoleDialogs::OpenFolder(const std::string& folder) { std::cerr << folder << "\n"; }
+void ConsoleDialogs::OpenFolder(const std::string& folder) { std::cerr << cli::EscapeText(folder) << "\n"; }

@@ -6,74 +6,45 @@
 #include "ui/TForm1.h"
 
 namespace cli {
-namespace {
-
-// Lists the view (All unless told) and selects the map's row.
-void SelectMap(Session& s, const std::string& name, int tab = kTabAll) {
-  s.ShowTab(tab);
-  s.SelectRow(name, "map");
-}
-
-int RunOnMap(Session& s, const Args& args, const char* usage, void (TForm1::*handler)()) {
-  NeedArgs(args, 1, usage);
-  SelectMap(s, args[0]);
-  s.Form().Run(handler);
-  s.WaitForWorkers();
-  s.PrintStatus();
-  return s.Outcome();
-}
-
-}  // namespace
 
 // Several maps are selected together, as Ctrl-clicks select them: one
 // question for them all.
-int DeleteMap(Session& s, const Args& args) {
-  NeedArgs(args, 1, "delete-map MAP...");
+int DeleteMap(Session& s, const Args& args, const Switches&) {
   s.ShowTab(kTabAll);
   std::vector<int> rows;
   for (const auto& name : args) {
-    s.SelectRow(name, "map");
+    s.SelectListedMap(name);
     rows.push_back(s.Form().StringGrid1.Row);
   }
   s.Form().StringGrid1.Row = rows.front();
   s.Form().StringGrid1.Select(rows);
-  s.Form().Run(&TForm1::DeleteMap1Click);
-  s.PrintStatus();
-  return s.Outcome();
-}
-int Uninstall(Session& s, const Args& a) { return RunOnMap(s, a, "uninstall MAP", &TForm1::UninstallMap1Click); }
-
-int Rename(Session& s, const Args& args) {
-  NeedArgs(args, 1, "rename MAP... | rename --all [TYPE]");
-  if (args[0] == "--all") {
-    s.ShowTab(args.size() > 1 ? s.TypeTab(args[1]) : kTabAll);
-    s.Form().Run(&TForm1::RenameMaps1Click);
-    s.WaitForWorkers();
-    s.PrintStatus();
-    return s.Outcome();
-  }
-  int rc = 0;
-  for (const auto& name : args) {
-    SelectMap(s, name);
-    s.Form().Run(&TForm1::RenameMap1Click);
-    s.WaitForWorkers();
-    s.PrintStatus();
-    rc = std::max(rc, s.Outcome());
-  }
-  return rc;
+  return RunHandler(s, &TForm1::DeleteMap1Click);
 }
 
-int RenameTo(Session& s, const Args& args) {
-  NeedArgs(args, 2, "rename-to MAP NEWNAME");
-  SelectMap(s, args[0]);
+int Uninstall(Session& s, const Args& args, const Switches&) {
+  s.SelectMap(args[0]);
+  return RunHandler(s, &TForm1::UninstallMap1Click);
+}
+
+int Rename(Session& s, const Args& args, const Switches& switches) {
+  const char* usage = "rename MAP... | rename --all [TYPE]";
+  if (Has(switches, "all")) {
+    NeedArgs(args, 0, usage, 1);
+    s.ShowTab(args.empty() ? kTabAll : s.TypeTab(args[0]));
+    return RunHandler(s, &TForm1::RenameMaps1Click);
+  }
+  NeedArgs(args, 1, usage);
+  return RunOnEach(
+      s, args, [&](const std::string& name) { s.SelectMap(name); }, &TForm1::RenameMap1Click);
+}
+
+int RenameTo(Session& s, const Args& args, const Switches&) {
+  s.SelectMap(args[0]);
   s.Dialogs().Inputs.push_back(args[1]);
-  s.Form().Run(&TForm1::ManuallyRenameMap1Click);
-  s.PrintStatus();
-  return s.Outcome();
+  return RunHandler(s, &TForm1::ManuallyRenameMap1Click);
 }
 
-int SaveList(Session& s, const Args& args) {
-  NeedArgs(args, 1, "save-list FILE.mps [VIEW]");
+int SaveList(Session& s, const Args& args, const Switches&) {
   int tab = kTabAll;
   if (args.size() > 1) {
     const std::string view = args[1];
@@ -90,11 +61,9 @@ int SaveList(Session& s, const Args& args) {
   }
   s.ShowTab(tab);
   s.Dialogs().Files.push_back(args[0]);
-  s.Form().Run(&TForm1::SaveList1Click);
-  s.PrintStatus();
-  return s.Outcome();
+  return RunHandler(s, &TForm1::SaveList1Click);
 }
 
-int FindMap(Session& s, const Args& a) { return Find(s, a, kTabAll, &TForm1::FindMap1Click); }
+int FindMap(Session& s, const Args& a, const Switches&) { return Find(s, a, kTabAll, &TForm1::FindMap1Click); }
 
 }  // namespace cli

@@ -5,42 +5,38 @@
 #include "cli/Session.h"
 #include "mapinfo/MapDetails.h"
 #include "mapinfo/PngFile.h"
+#include "platform/Files.h"
 #include "ui/TForm1.h"
 
 namespace cli {
 
-int MapInfo(Session& s, const Args& args) {
-  const char* usage = "map-info MAP... [--screenshot FILE.png]";
-  Args maps;
-  std::string screenshot;
-  for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--screenshot" && i + 1 < args.size())
-      screenshot = args[++i];
-    else
-      maps.push_back(args[i]);
-  }
-  NeedArgs(maps, 1, usage);
-  if (!screenshot.empty() && maps.size() != 1) {
-    std::cerr << "--screenshot takes a single map\n";
-    return 2;
-  }
+int MapInfo(Session& s, const Args& maps, const Switches& switches) {
+  const std::string screenshot = Has(switches, "screenshot") ? switches.at("screenshot") : std::string();
+  if (Has(switches, "screenshot") && maps.size() != 1) throw UsageError("--screenshot takes a single map");
   int rc = 0;
   for (const std::string& map : maps) {
-    // A bare name is a map of the Maps folder; anything else a file's path.
-    const std::string path = map.find('/') == std::string::npos ? s.Form().MapsFolderPath() + map : map;
+    // A bare name is a map of the Maps folder, named as the other map
+    // commands take it; anything else a file's path.
+    std::string path = map;
+    if (map.find('/') == std::string::npos) {
+      const std::string folder = s.Form().MapsFolderPath();
+      path = folder + s.MapName(map, [&](const std::string& name) { return files::FileExists(folder + name); });
+    }
     std::string error;
-    const auto details = mapinfo::ReadMapDetailsFile(path, &error);
+    // The screenshot is saved whole; printed, only its size is needed.
+    const auto details = mapinfo::ReadMapDetailsFile(path, &error, screenshot.empty() ? mapinfo::kPreviewWidth : 0);
     if (!details) {
-      std::cerr << map << ": No details (" << error << ")\n";
+      std::cerr << EscapeText(map) << ": No details (" << EscapeText(error) << ")\n";
       rc = 1;
       continue;
     }
-    const mapinfo::Image& shot = details->screenshot;
     std::cout << EscapeCell(map) << '\t' << EscapeCell(details->title) << '\t' << EscapeCell(details->author) << '\t'
-              << EscapeCell(details->players) << '\t' << shot.width << '\t' << shot.height << '\n';
+              << EscapeCell(details->players) << '\t' << details->screenshotWidth << '\t' << details->screenshotHeight
+              << '\n';
     if (screenshot.empty()) continue;
-    if (!mapinfo::WritePng(screenshot, shot, &error)) {
-      std::cerr << map << ": the screenshot was not written to " << screenshot << " (" << error << ")\n";
+    if (!mapinfo::WritePng(screenshot, details->screenshot, &error)) {
+      std::cerr << EscapeText(map) << ": the screenshot was not written to " << EscapeText(screenshot) << " ("
+                << EscapeText(error) << ")\n";
       rc = 1;
     }
   }

@@ -30,6 +30,7 @@ Session::~Session() {
 
 TForm1& Session::Form() {
   if (form_) return *form_;
+  const int shownBefore = dialogs_.MessagesShown + dialogs_.ErrorsShown;
   // With --game the stored game's look-up is not this run's business.
   dialogs_.Quiet = options_.game.has_value();
   GameSearch search;
@@ -50,6 +51,7 @@ TForm1& Session::Form() {
   // Every command starts as the program does: a renaming run that was
   // killed is settled first.
   form_->Guard([this] { form_->FinishInterruptedRenames(); });
+  startupReported_ = dialogs_.MessagesShown + dialogs_.ErrorsShown > shownBefore;
   // A tall grid: the command line has no screen to fill, and the grid
   // arithmetic then never adds empty rows below the listed ones.
   form_->StringGrid1.Height = 9 + 18 * 2;
@@ -72,16 +74,34 @@ int Session::TypeTab(const std::string& type) {
   throw UsageError("no game type " + type + " in Settings.ini (see: corvane-cli types)");
 }
 
-void Session::SelectRow(const std::string& name, const std::string& what) {
-  StringGrid& grid = Form().StringGrid1;
+int Session::FindRow(const std::string& name) {
+  const StringGrid& grid = Form().StringGrid1;
   const int end = FirstEmptyRow(grid);
-  for (int r = 1; r < end; ++r) {
-    if (text::SameText(grid.Cell(1, r), name)) {
-      grid.Row = r;
-      return;
-    }
-  }
-  throw UsageError("no " + what + " named " + name);
+  for (int r = 1; r < end; ++r)
+    if (text::SameText(grid.Cell(1, r), name)) return r;
+  return -1;
+}
+
+void Session::SelectRow(const std::string& name, const std::string& what) {
+  const int row = FindRow(name);
+  if (row < 0) throw UsageError("no " + what + " named " + name);
+  Form().StringGrid1.Row = row;
+}
+
+std::string Session::MapName(const std::string& name, const std::function<bool(const std::string&)>& exists) {
+  if (exists(name)) return name;
+  const std::string extension = MapExtension(Form().Settings.Game);
+  if (text::ExtractFileExt(name).empty() && exists(name + extension)) return name + extension;
+  return name;
+}
+
+void Session::SelectListedMap(const std::string& name) {
+  SelectRow(MapName(name, [this](const std::string& n) { return FindRow(n) >= 0; }), "map");
+}
+
+void Session::SelectMap(const std::string& name, int tab) {
+  ShowTab(tab);
+  SelectListedMap(name);
 }
 
 std::vector<std::string> Session::ListedNames() {
@@ -91,44 +111,56 @@ std::vector<std::string> Session::ListedNames() {
   return names;
 }
 
-void Session::PrintGrid() {
-  const StringGrid& grid = Form().StringGrid1;
-  std::vector<std::string> lines;
-  GridToLines(lines, FirstEmptyRow(grid), grid);
-  for (const auto& line : lines) std::cout << line << "\n";
-  std::cout.flush();
-}
+void Session::PrintGrid() { PrintRows(Form().StringGrid1, 3); }
 
 void Session::PrintStatus() {
   TForm1& form = Form();
-  std::cerr << form.StatusBar1.Panels[0] << "\n" << form.StatusBar1.Panels[1] << "\n";
+  std::cerr << EscapeText(form.StatusBar1.Panels[0]) << "\n" << EscapeText(form.StatusBar1.Panels[1]) << "\n";
 }
 
 int Session::Outcome() { return Form().LastOutcome.Succeeded() ? 0 : 1; }
 
-void NeedArgs(const Args& args, size_t least, const char* usage) {
-  if (args.size() < least) throw UsageError(std::string("usage: ") + usage);
+int Session::ViewOutcome() { return Outcome() == 0 && !startupReported_ ? 0 : 1; }
+
+void NeedArgs(const Args& args, size_t least, const char* usage, size_t most) {
+  if (args.size() < least || args.size() > most) throw UsageError(std::string("usage: ") + usage);
 }
 
-bool HasFlag(const Args& args, const std::string& flag) {
-  for (const auto& a : args)
-    if (a == flag) return true;
-  return false;
-}
+bool Has(const Switches& switches, const char* name) { return switches.count(name) > 0; }
 
-std::string EscapeCell(const std::string& cell) {
+namespace {
+
+std::string Escape(const std::string& text, bool field) {
+  static const char kHex[] = "0123456789abcdef";
   std::string out;
-  for (char c : cell) {
-    switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '\t': out += "\\t"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      default: out += c;
+  out.reserve(text.size());
+  for (char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (!field && (c == '\n' || c == '\t')) {
+      out += ch;
+    } else if (c == '\\' && field) {
+      out += "\\\\";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c < 0x20 || c == 0x7F) {
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      out += ch;
     }
   }
   return out;
 }
+
+}  // namespace
+
+std::string EscapeCell(const std::string& cell) { return Escape(cell, true); }
+std::string EscapeText(const std::string& text) { return Escape(text, false); }
 
 std::string FullPath(const std::string& path) {
   std::error_code ec;
@@ -144,6 +176,29 @@ void PrintRows(const StringGrid& grid, int lastColumn) {
     std::cout << line << "\n";
   }
   std::cout.flush();
+}
+
+}  // namespace cli
+
+namespace cli {
+
+int RunHandler(Session& s, void (TForm1::*handler)()) {
+  s.Form().Run(handler);
+  s.WaitForWorkers();
+  s.PrintStatus();
+  return s.Outcome();
+}
+
+int RunOnEach(Session& s, const Args& names, const std::function<void(const std::string&)>& select,
+              void (TForm1::*handler)(), const std::function<void()>& after) {
+  int rc = 0;
+  for (const auto& name : names) {
+    select(name);
+    const int outcome = RunHandler(s, handler);
+    if (after) after();
+    rc = std::max(rc, outcome);
+  }
+  return rc;
 }
 
 }  // namespace cli

@@ -1,6 +1,7 @@
 #pragma once
 // One run of the command line: the options, the main window built over the
 // program folder, and the helpers the commands share.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -50,6 +51,16 @@ class Session {
   // Selects the grid row whose name (column 1) equals the text, any case;
   // UsageError naming the view when no row does.
   void SelectRow(const std::string& name, const std::string& what);
+  // The row of that name, or -1.
+  int FindRow(const std::string& name);
+  // A map as every map command takes its name: as given when a map has
+  // that name, else with the game's map extension added to a name without
+  // one ("CTF-Maul" for CTF-Maul.ut2); `exists` says whether a map has it.
+  std::string MapName(const std::string& name, const std::function<bool(const std::string&)>& exists);
+  // Selects the row of the map in the listed view; UsageError when none.
+  void SelectListedMap(const std::string& name);
+  // Lists the view (All unless told) and selects the map's row.
+  void SelectMap(const std::string& name, int tab = 0);
   // Every listed name of the current view.
   std::vector<std::string> ListedNames();
 
@@ -60,6 +71,10 @@ class Session {
   // 0 when the last operation did all it was asked and met no problem,
   // else 1: from its outcome, never from the texts it showed.
   int Outcome();
+  // The same for a view, which also fails when the start reported a
+  // problem (the game not found, a game folder refused): what it lists
+  // then is not what was asked for.
+  int ViewOutcome();
 
  private:
   Options options_;
@@ -67,6 +82,7 @@ class Session {
   ConsoleDialogs dialogs_{queue_};
   std::unique_ptr<registry::Registry> registry_;
   std::unique_ptr<TForm1> form_;
+  bool startupReported_ = false;
 };
 
 }  // namespace cli

@@ -15,7 +15,7 @@
 
 namespace cli {
 
-int Locate(Session& s, const Args&) {
+int Locate(Session& s, const Args&, const Switches&) {
   TForm1& form = s.Form();
   const GameSearchResult found = FindGame(form.Lookup(), form.Settings.Game, true);
   for (size_t i = 0; i < found.candidates.size(); ++i) {
@@ -24,36 +24,38 @@ int Locate(Session& s, const Args&) {
     std::cout << (static_cast<int>(i) == found.inUse ? "*"
                   : serves                           ? "+"
                                                      : " ")
-              << "\t" << SourceText(c) << "\t" << c.folder;
-    if (!c.prefix.empty()) std::cout << "\tprefix " << c.prefix;
-    if (!c.problem.empty()) std::cout << "\t(" << c.problem << ")";
+              << "\t" << SourceText(c) << "\t" << EscapeCell(c.folder);
+    if (!c.prefix.empty()) std::cout << "\tprefix " << EscapeCell(c.prefix);
+    if (!c.problem.empty()) std::cout << "\t(" << EscapeCell(c.problem) << ")";
     std::cout << "\n";
   }
-  std::cout << "GameRoot\t" << form.GameEnv.GameRoot << "\nMapsFolder\t" << form.GameEnv.MapsFolder << "\nCacheFolder\t"
-            << form.GameEnv.CacheFolder << "\nZipFolder\t" << form.Settings.ZipFolder << "\n";
+  std::cout << "GameRoot\t" << EscapeCell(form.GameEnv.GameRoot) << "\nMapsFolder\t"
+            << EscapeCell(form.GameEnv.MapsFolder) << "\nCacheFolder\t" << EscapeCell(form.GameEnv.CacheFolder)
+            << "\nZipFolder\t" << EscapeCell(form.Settings.ZipFolder) << "\n";
   return form.GameEnv.GameRoot.empty() ? 1 : 0;
 }
 
-int GameFolder(Session& s, const Args& args) {
+int GameFolder(Session& s, const Args& args, const Switches& switches) {
+  if (Has(switches, "clear")) NeedArgs(args, 0, "game-folder [DIR | --clear]", 0);
   TForm1& form = s.Form();
   form.LastOutcome.Clear();
-  if (args.empty()) {
+  if (args.empty() && !Has(switches, "clear")) {
     std::string stored = StoredGameFolder(form.SettingsPath(), form.Settings.Game);
     if (stored.empty())
       std::cerr << "No game folder stored for " << kGameEntries[form.Settings.Game == 0 ? 0 : 1]
                 << "; the game is looked for.\n";
     else
-      std::cout << stored << "\n";
+      std::cout << EscapeCell(stored) << "\n";
     return 0;
   }
-  if (args[0] == "--clear") {
+  if (Has(switches, "clear")) {
     form.Guard([&] { form.ClearGameFolder(); });
   } else {
     // Through the menu item, as a folder chosen in its dialog.
     s.Dialogs().Folders = {FullPath(args[0])};
     form.Guard([&] { form.GameFolder1Click(); });
   }
-  std::cout << "GameRoot\t" << form.GameEnv.GameRoot << "\n";
+  std::cout << "GameRoot\t" << EscapeCell(form.GameEnv.GameRoot) << "\n";
   return s.Outcome();
 }
 
@@ -83,15 +85,15 @@ bool ParseBool(const std::string& key, const std::string& value) {
 
 }  // namespace
 
-int Settings(Session& s, const Args& args) {
+int Settings(Session& s, const Args& args, const Switches&) {
   TForm1& form = s.Form();
   if (args.empty()) {
     const ProgramSettings& p = form.Settings;
     std::cout << "CacheRemove=" << p.CacheRemove << "\nListViewStartupLoad=" << p.ListViewStartupLoad
               << "\nSmartInstall=" << p.SmartInstall << "\nInstallOlder=" << p.InstallOlder
               << "\nCacheOverwrite=" << p.CacheOverwrite << "\nValidateArchives=" << p.ValidateArchives
-              << "\nSearchSubFolders=" << p.SearchSubFolders << "\nGame=" << p.Game << "\nZipFolder=" << p.ZipFolder
-              << "\nListViewFile=" << p.ListViewFile << "\n";
+              << "\nSearchSubFolders=" << p.SearchSubFolders << "\nGame=" << p.Game
+              << "\nZipFolder=" << EscapeCell(p.ZipFolder) << "\nListViewFile=" << EscapeCell(p.ListViewFile) << "\n";
     return 0;
   }
   // Each change goes through the dialog, as a click would.
@@ -123,7 +125,13 @@ int Settings(Session& s, const Args& args) {
   return std::max(rc, s.Dialogs().ErrorsShown > 0 ? 1 : 0);
 }
 
-int Types(Session& s, const Args& args) {
+int Types(Session& s, const Args& args, const Switches&) {
+  const char* usage = "types | types add TYPE DESCRIPTION | types delete TYPE";
+  if (!args.empty()) {
+    const bool add = args[0] == "add", remove = args[0] == "delete";
+    if (!add && !remove) throw UsageError(std::string("usage: ") + usage);
+    NeedArgs(args, add ? 3 : 2, add ? "types add TYPE DESCRIPTION" : "types delete TYPE", add ? 3 : 2);
+  }
   TForm1& form = s.Form();
   TForm2& dialog = *form.Form2;
   dialog.FormShow();
@@ -133,11 +141,9 @@ int Types(Session& s, const Args& args) {
   }
   form.LastOutcome.Clear();
   if (args[0] == "add") {
-    NeedArgs(args, 3, "types add TYPE DESCRIPTION");
     s.Dialogs().Inputs = {args[1], args[2]};
     dialog.AddFileType1Click();
   } else if (args[0] == "delete") {
-    NeedArgs(args, 2, "types delete TYPE");
     StringGrid& grid = dialog.StringGrid1;
     int row = -1;
     for (int r = 1; r < FirstEmptyRow(grid); ++r)
@@ -145,19 +151,17 @@ int Types(Session& s, const Args& args) {
     if (row < 0) throw UsageError("no game type " + args[1] + " in Settings.ini");
     grid.Row = row;
     dialog.DeleteFileType1Click();
-  } else {
-    throw UsageError("usage: types | types add TYPE DESCRIPTION | types delete TYPE");
   }
   s.PrintStatus();
   return s.Outcome();
 }
 
-int MakeDemo(Session&, const Args& args) {
-  NeedArgs(args, 1, "make-demo DIR");
+int MakeDemo(Session&, const Args& args, const Switches&) {
   // The demo's settings and registry name its folders by full path.
   demo::DemoLayout l = demo::MakeDemoGame(FullPath(args[0]), ShippedSettingsIni());
-  std::cout << "Demo game written to " << l.root << "\n"
-            << "Try: corvane-cli --home " << l.home << " --wine-prefix " << l.winePrefix << " maps\n";
+  std::cout << "Demo game written to " << EscapeText(l.root) << "\n"
+            << "Try: corvane-cli --home " << EscapeText(l.home) << " --wine-prefix " << EscapeText(l.winePrefix)
+            << " maps\n";
   return 0;
 }
 

@@ -11,64 +11,63 @@
 
 namespace cli {
 
-int MapsView(Session& s, const Args& args) {
-  s.ShowTab(args.empty() ? kTabAll : s.TypeTab(args[0]));
+namespace {
+
+// A view's rows, then its status texts.
+int ShowView(Session& s, int tab) {
+  s.ShowTab(tab);
   s.PrintGrid();
   s.PrintStatus();
-  return 0;
+  return s.ViewOutcome();
 }
 
-int ListView(Session& s, const Args& args) {
-  NeedArgs(args, 1, "list FILE.mps");
+}  // namespace
+
+int MapsView(Session& s, const Args& args, const Switches&) {
+  return ShowView(s, args.empty() ? kTabAll : s.TypeTab(args[0]));
+}
+
+int ListView(Session& s, const Args& args, const Switches&) {
   // The list is remembered by its full path, as the file dialog gives it.
   s.Dialogs().Files.push_back(FullPath(args[0]));
   s.Form().Run(&TForm1::OpenList1Click);
   s.PrintGrid();
   s.PrintStatus();
-  return s.Outcome();
+  return s.ViewOutcome();
 }
 
-int ArchivesView(Session& s, const Args& args) {
-  if (HasFlag(args, "--no-validate")) s.Form().Settings.ValidateArchives = false;
-  s.ShowTab(kTabArchives);
-  s.PrintGrid();
-  s.PrintStatus();
-  return 0;
+int ArchivesView(Session& s, const Args&, const Switches& switches) {
+  if (Has(switches, "no-validate")) s.Form().Settings.ValidateArchives = false;
+  return ShowView(s, kTabArchives);
 }
 
-int CacheView(Session& s, const Args&) {
-  s.ShowTab(kTabCache);
-  s.PrintGrid();
-  s.PrintStatus();
-  return s.Outcome();
-}
+int CacheView(Session& s, const Args&, const Switches&) { return ShowView(s, kTabCache); }
 
 namespace {
 
 void PrintTree(const std::vector<TreeNode>& nodes, int depth) {
   for (const auto& n : nodes) {
-    std::cout << std::string(static_cast<size_t>(depth), '\t') << n.Text << "\n";
+    std::cout << std::string(static_cast<size_t>(depth), '\t') << EscapeCell(std::string(n.Text)) << "\n";
     PrintTree(n.Children, depth + 1);
   }
 }
 
 }  // namespace
 
-int LogView(Session& s, const Args&) {
+int LogView(Session& s, const Args&, const Switches&) {
   s.ShowTab(kTabInstallLog);
   PrintTree(s.Form().TreeView1.Items, 0);
   s.PrintStatus();
-  return s.Outcome();
+  return s.ViewOutcome();
 }
 
-int TestArchive(Session&, const Args& args) {
-  NeedArgs(args, 1, "test-archive FILE...");
+int TestArchive(Session&, const Args& args, const Switches&) {
   int rc = 0;
   for (const auto& path : args) {
     zip::ZipBuilder zip;
-    zip.OnMessage = [](int, const std::string& text) { std::cerr << text << "\n"; };
+    zip.OnMessage = [](int, const std::string& text) { std::cerr << EscapeText(text) << "\n"; };
     const int result = static_cast<int>(zip.IsZipSFX(path));
-    std::cout << result << "\t" << path << "\n";
+    std::cout << result << "\t" << EscapeCell(path) << "\n";
     if (result != 1) rc = 1;
   }
   return rc;

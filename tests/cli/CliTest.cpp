@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "BuildInfo.h"
 #include "cli/CliRunner.h"
+#include "mapinfo/PackageWriter.h"
 #include "platform/Text.h"
 
 TEST(Cli, HelpNamesEveryCommandAndUsageErrorsExitWithTwo) {
@@ -25,13 +28,36 @@ TEST(Cli, HelpNamesEveryCommandAndUsageErrorsExitWithTwo) {
       {{"frobnicate"}, "unknown command frobnicate"},
       {{"--game", "quake", "maps"}, "--game takes ut or ut2003"},
       {{"--bogus", "maps"}, "unknown option --bogus"},
+      {{"-x", "maps"}, "unknown option -x"},
+      {{"--yes=1", "maps"}, "--yes takes no value"},
+      {{"maps", "--home"}, "maps: unknown option --home"},
+      {{"--home"}, "--home needs a value"},
       {{"rename-to", "only-one"}, "usage: rename-to MAP NEWNAME"},
+      // Unknown options and extra arguments, on every command.
+      {{"archives", "--bad"}, "archives: unknown option --bad"},
+      {{"map-info", "DM-A.ut2", "--screenshot"}, "map-info: --screenshot needs a value"},
+      {{"log", "extra"}, "usage: log"},
+      {{"locate", "x"}, "usage: locate"},
+      {{"maps", "CTF", "DM"}, "usage: maps [TYPE]"},
+      {{"uninstall", "DM-A.ut2", "DM-B.ut2"}, "usage: uninstall MAP"},
+      {{"install", "--all", "DM-A.zip"}, "usage: install"},
+      {{"delete-archive"}, "usage: delete-archive"},
+      {{"cache", "remove-partial", "x"}, "usage: cache remove-partial"},
+      {{"cache", "convert", "--real-name", "x"}, "--cache-name and --real-name go with cache edit only"},
+      {{"game-folder", "--clear", "/tmp"}, "usage: game-folder"},
+      {{"types", "add", "CTF"}, "usage: types add TYPE DESCRIPTION"},
   };
   for (const auto& c : cases) {
     CliResult r = RunCli(c.args);
-    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.status, 2) << c.message;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    // One line: the message, not a page of help.
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
   }
+  // Options go before or after the arguments, with their value in the next
+  // word or after "=".
+  EXPECT_EQ(RunCli({"make-demo", "--help"}).status, 0);
+  EXPECT_EQ(RunCli({"--game=ut2003", "help", "maps"}).status, 0);
 }
 
 TEST(Cli, DemoGameIsFoundAndItsArchivesTested) {
@@ -153,4 +179,116 @@ TEST(Cli, MapInfoPrintsDetailsAndSavesAScreenshot) {
   EXPECT_EQ(shot.status, 0);
   EXPECT_EQ(ReadFile(demo.Dir / "shot.png").substr(1, 3), "PNG");
   EXPECT_EQ(demo.Run({"map-info", "DM-Antalus.ut2", "DM-Text.ut2", "--screenshot", demo.Dir / "two.png"}).status, 2);
+}
+
+// A map is named with or without its extension, by map-info as by the
+// commands that select it in the view.
+TEST(Cli, MapCommandsTakeANameWithoutItsExtension) {
+  DemoFixture demo;
+  const std::string maps = demo.Game + "Maps/";
+  CliResult info = demo.Run({"map-info", "DM-Antalus"});
+  EXPECT_EQ(info.status, 0) << info.err;
+  EXPECT_EQ(info.out, "DM-Antalus\tAntalus\tLevel Smith\t3-9\t64\t64\n");
+  EXPECT_EQ(demo.Run({"rename-to", "DM-Antalus", "DM-Antalus2.ut2"}).status, 0);
+  EXPECT_TRUE(Exists(maps + "DM-Antalus2.ut2"));
+  EXPECT_EQ(demo.Run({"map-info", "DM-Antalus"}).status, 1);
+  EXPECT_EQ(demo.Run({"rename-to", "DM-Antalus", "DM-Antalus3.ut2"}).status, 2);
+}
+
+// The size printed is the screenshot's own, not the preview's, and the
+// screenshot saved is the whole one.
+TEST(Cli, MapInfoGivesTheWholeScreenshot) {
+  DemoFixture demo;
+  mapinfo::MapPackagePlan plan;
+  plan.title = "Wide";
+  plan.screenshotSize = 512;
+  plan.screenshotHeight = 256;
+  plan.screenshotMips = 4;
+  WriteFile(demo.Game + "Maps/DM-Wide.ut2", mapinfo::MakeMapPackage(plan));
+  const std::string png = demo.Dir / "wide.png";
+  CliResult info = demo.Run({"map-info", "DM-Wide.ut2", "--screenshot", png});
+  EXPECT_EQ(info.status, 0) << info.err;
+  EXPECT_EQ(info.out, "DM-Wide.ut2\tWide\tTest Author\t2-4\t512\t256\n");
+  EXPECT_EQ(demo.Run({"map-info", "DM-Wide.ut2"}).out, info.out);
+  // The PNG header's width and height, big-endian at bytes 16 and 20.
+  const std::string header = ReadFile(png).substr(16, 8);
+  auto be32 = [&](size_t at) {
+    uint32_t v = 0;
+    for (size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(header[at + i]);
+    return v;
+  };
+  EXPECT_EQ(be32(0), 512u);
+  EXPECT_EQ(be32(4), 256u);
+}
+
+// A relative prefix, given or from $WINEPREFIX, names the same prefix as
+// its full path: the game is found through it from the working folder.
+TEST(Cli, RelativeWinePrefixIsTakenFromTheWorkingFolder) {
+  DemoFixture demo;
+  const std::string firstLine = "*\tregistry\t" + demo.Game + "\tprefix " + demo.Prefix;
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> environment;
+  } cases[] = {
+      {{"--home", demo.Home, "--wine-prefix", "wine", "locate"}, {}},
+      {{"--home", demo.Home, "--wine-prefix=./wine/", "locate"}, {}},
+      {{"--home", demo.Home, "locate"}, {"WINEPREFIX=wine"}},
+  };
+  for (const Case& c : cases) {
+    CliResult r = RunCli(c.args, demo.Dir.Path(), c.environment);
+    EXPECT_EQ(r.status, 0) << c.args[3] << "\n" << r.out << r.err;
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n')), firstLine) << c.args[3];
+  }
+}
+
+// A view that had to report a problem at the start (the game not found)
+// lists what it can and fails.
+TEST(Cli, ViewsFailWhenTheStartReportedAProblem) {
+  DemoFixture demo;
+  TempDir nowhere;
+  const std::vector<std::string> environment = {"HOME=" + nowhere.Path(), "CORVANE_SYSTEM_ROOTS=" + nowhere.Path()};
+  for (const char* view : {"maps", "archives", "log"}) {
+    CliResult r = RunCli({"--home", demo.Home, "--wine-prefix", nowhere.Path(), view}, {}, environment);
+    EXPECT_EQ(r.status, 1) << view << "\n" << r.err;
+    EXPECT_NE(r.err.find("Can't Find Unreal Tournament 2003"), std::string::npos) << r.err;
+    EXPECT_EQ(demo.Run({view}).status, 0) << view;
+  }
+}
+
+// Names from the file system, archives, maps and the install log reach the
+// terminal with their control characters escaped, and a TAB in a field
+// keeps the columns.
+TEST(Cli, ControlCharactersInNamesAreEscaped) {
+  DemoFixture demo;
+  const std::string maps = demo.Game + "Maps/";
+  WriteFile(maps + "DM-Esc\x1b[2J.ut2", "map");
+  mapinfo::MapPackagePlan plan;
+  plan.title = "Tab\there\x1b[0m";
+  WriteFile(maps + "DM-Titled.ut2", mapinfo::MakeMapPackage(plan));
+  const std::string archive = "DM-Bell\a.zip";
+  WriteFile(demo.Archives + archive, ReadFile(demo.Archives + "DM-Plain.zip"));
+  auto printable = [](const std::string& text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return c == '\n' || c == '\t' || static_cast<unsigned char>(c) >= 0x20; });
+  };
+
+  CliResult listed = demo.Run({"maps"});
+  EXPECT_EQ(listed.status, 0);
+  EXPECT_NE(listed.out.find("DM-Esc\\x1b[2J.ut2\t3\t"), std::string::npos) << listed.out;
+  CliResult info = demo.Run({"map-info", "DM-Titled.ut2"});
+  EXPECT_EQ(info.out.substr(0, info.out.find("\tTest Author")), "DM-Titled.ut2\tTab\\there\\x1b[0m");
+
+  std::vector<CliResult> runs = {listed,
+                                 info,
+                                 demo.Run({"--yes", "install", archive}),
+                                 demo.Run({"log"}),
+                                 demo.Run({"archives", "--no-validate"}),
+                                 demo.Run({"install", "--dry-run", archive}),
+                                 demo.Run({"rename-to", "DM-Esc\x1b[2J.ut2", "DM-\x1b]0;x\a.ut2"})};
+  EXPECT_NE(runs[3].out.find("DM-Bell\\x07.zip"), std::string::npos) << runs[3].out;
+  EXPECT_NE(runs[4].out.find("DM-Bell\\x07.zip\t"), std::string::npos) << runs[4].out;
+  for (const CliResult& r : runs) {
+    EXPECT_TRUE(printable(r.out)) << r.out;
+    EXPECT_TRUE(printable(r.err)) << r.err;
+  }
 }
