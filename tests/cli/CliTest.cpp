@@ -236,8 +236,8 @@ TEST(Cli, RelativeWinePrefixIsTakenFromTheWorkingFolder) {
   };
   for (const Case& c : cases) {
     CliResult r = RunCli(c.args, demo.Dir.Path(), c.environment);
-    EXPECT_EQ(r.status, 0) << c.args[3] << "\n" << r.out << r.err;
-    EXPECT_EQ(r.out.substr(0, r.out.find('\n')), firstLine) << c.args[3];
+    EXPECT_EQ(r.status, 0) << c.args[2] << "\n" << r.out << r.err;
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n')), firstLine) << c.args[2];
   }
 }
 
