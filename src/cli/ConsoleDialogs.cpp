@@ -6,6 +6,7 @@
 
 #include "cli/Commands.h"
 #include "platform/Forms.h"
+#include "platform/Text.h"
 
 namespace {
 std::optional<std::string> Take(std::deque<std::string>& q) {
@@ -22,18 +23,27 @@ void ConsoleDialogs::ShowMessage(const std::string& text) {
   std::cerr << cli::EscapeText(text) << "\n";
 }
 
-bool ConsoleDialogs::AskYesNo(const std::string& text, const std::string& caption, MessageIcon) {
+bool ConsoleDialogs::AskYesNo(const std::string& text, const std::string& caption, MessageIcon,
+                              const std::string& details) {
   std::cerr << cli::EscapeText(caption) << ": " << cli::EscapeText(text);
+  // The details follow the question, one indented line each, and the
+  // answer comes after them on a line of its own.
+  const char* prompt = " [y/N] ";
+  if (!details.empty()) {
+    std::cerr << "\n";
+    for (const std::string& line : text::Split(details, '\n')) std::cerr << "  " << cli::EscapeText(line) << "\n";
+    prompt = "[y/N] ";
+  }
   if (AssumeYes) {
-    std::cerr << " [y/N] y\n";
+    std::cerr << prompt << "y\n";
     return true;
   }
   if (!isatty(STDIN_FILENO)) {
-    std::cerr << " [y/N] n (no terminal)\n";
+    std::cerr << prompt << "n (no terminal)\n";
     ++QuestionsDeclined;
     return false;
   }
-  std::cerr << " [y/N] " << std::flush;
+  std::cerr << prompt << std::flush;
   std::string answer;
   std::getline(std::cin, answer);
   bool yes = !answer.empty() && (answer[0] == 'y' || answer[0] == 'Y');

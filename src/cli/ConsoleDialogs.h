@@ -28,7 +28,8 @@ class ConsoleDialogs : public Dialogs {
   std::map<std::string, std::function<void(FormBase&)>> OnShow;
 
   void ShowMessage(const std::string& text) override;
-  bool AskYesNo(const std::string& text, const std::string& caption, MessageIcon icon) override;
+  bool AskYesNo(const std::string& text, const std::string& caption, MessageIcon icon,
+                const std::string& details = {}) override;
   std::string InputBox(const std::string& caption, const std::string& prompt, const std::string& initial) override;
   std::optional<std::string> OpenFile(const FileDialogOptions& options) override;
   std::optional<std::string> SaveFile(const FileDialogOptions& options) override;

@@ -136,15 +136,13 @@ int UninstallRecord(const std::string& gameRoot, const std::string& settingsPath
   return failed;
 }
 
-std::string UninstallQuestion(const std::string& name, const std::vector<std::string>& files) {
-  std::vector<std::string> going;
+std::string UninstallQuestion(const std::string& name) { return "Are you sure you want to Uninstall " + name + " ?"; }
+
+std::string UninstallDetails(const std::vector<std::string>& files) {
+  std::string details = "These files will be deleted:";
   for (const std::string& f : files)
-    if (text::IsBareFileName(f)) going.push_back(f);  // the others are left alone
-  std::string question = "Are you sure you want to Uninstall " + name + " ?\nThese files will be deleted:";
-  const size_t shown = std::min<size_t>(going.size(), 20);
-  for (size_t i = 0; i < shown; ++i) question += "\n" + going[i];
-  if (going.size() > shown) question += "\n... and " + std::to_string(going.size() - shown) + " more.";
-  return question;
+    if (text::IsBareFileName(f)) details += "\n" + f;  // the others are left alone
+  return details;
 }
 
 std::string FindTreeNodeRecord(const std::string& logPath, const std::string& nodeText, const std::string& firstChild) {

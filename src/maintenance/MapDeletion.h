@@ -56,10 +56,11 @@ int UninstallRecord(const std::string& gameRoot, const std::string& settingsPath
 int UninstallRecord(const std::string& gameRoot, const std::string& settingsPath, installlog::LogFile& log,
                     const std::string& record, std::vector<std::string>* refusals = nullptr);
 
-// The question before an uninstall: whether to uninstall the map or
-// archive, and the files that will go (those UninstallRecord deletes), one
-// a line; a long list is cut after the first twenty with how many more.
-std::string UninstallQuestion(const std::string& name, const std::vector<std::string>& files);
+// The question before an uninstall of a map or archive, and the details
+// shown beneath it: the files that will go (those UninstallRecord deletes),
+// one a line.
+std::string UninstallQuestion(const std::string& name);
+std::string UninstallDetails(const std::vector<std::string>& files);
 
 // The record a top-level node of the install log tree stands for: the node
 // shows the record's archive and, under it, its primary file first (a record

@@ -85,14 +85,4 @@ bool RenameThroughTemp(const std::string& folder, const std::string& from, const
   return false;
 }
 
-int CountMapsToRename(const std::vector<std::string>& names, const std::vector<std::string>& prefixes) {
-  int count = 0;
-  for (const std::string& name : names) {
-    if (!text::IsBareFileName(name)) continue;  // the run leaves such a name alone
-    const std::vector<std::string> steps = RenamingSteps(name, prefixes);
-    if (!steps.empty() && steps.back() != name) ++count;
-  }
-  return count;
-}
-
 }  // namespace maintenance

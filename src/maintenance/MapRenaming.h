@@ -23,10 +23,6 @@ std::optional<RenamingStep> NextRenamingStep(const std::string& name, const std:
 // Empty when no prefix applies.
 std::vector<std::string> RenamingSteps(const std::string& name, const std::vector<std::string>& prefixes);
 
-// How many of the names a renaming run would give a new name: bare file
-// names whose steps end in another name.
-int CountMapsToRename(const std::vector<std::string>& names, const std::vector<std::string>& prefixes);
-
 // Renames folder + from to folder + to through the temporary name "Temp-" +
 // from, so that a change of letter case alone works too. When the second
 // move fails the file is put back under its old name. Both names must be

@@ -25,8 +25,11 @@ class Dialogs {
   virtual ~Dialogs() = default;
   // A plain message box with one OK button; returns when it is closed.
   virtual void ShowMessage(const std::string& text) = 0;
-  // A Yes/No question; true only for Yes.
-  virtual bool AskYesNo(const std::string& text, const std::string& caption, MessageIcon icon) = 0;
+  // A Yes/No question; true only for Yes. `details`, when given, is kept
+  // out of the question itself and shown on request beneath it (the list of
+  // files a deletion takes, say).
+  virtual bool AskYesNo(const std::string& text, const std::string& caption, MessageIcon icon,
+                        const std::string& details = {}) = 0;
   // An input box; Cancel returns the initial text.
   virtual std::string InputBox(const std::string& caption, const std::string& prompt, const std::string& initial) = 0;
   virtual std::optional<std::string> OpenFile(const FileDialogOptions& options) = 0;

@@ -155,7 +155,8 @@ void TForm1::UninstallArchive1Click() {
     return;
   }
   const std::vector<std::string> going = maintenance::FilesToUninstall(logPath, record);
-  if (!Dlg.AskYesNo(maintenance::UninstallQuestion(name, going), "Warning", MessageIcon::Error)) {
+  if (!Dlg.AskYesNo(maintenance::UninstallQuestion(name), "Warning", MessageIcon::Error,
+                    maintenance::UninstallDetails(going))) {
     StatusBar1.Panels[0] = name + " was not Uninstalled.";
     LastOutcome.Decline(StatusBar1.Panels[0]);
     return;

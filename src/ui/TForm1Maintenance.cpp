@@ -14,7 +14,6 @@
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
-#include "settings/SettingsFile.h"
 #include "ui/TForm1.h"
 #include "ui/TForm5.h"
 
@@ -94,15 +93,6 @@ void TForm1::RenameMaps1Click() {
   }
   std::vector<std::string> names;
   ReadGridColumn(StringGrid1, FirstEmptyRow(StringGrid1) - 1, 1, names);
-  // The same rule the run follows, worked out before anything is renamed.
-  const int renamed = maintenance::CountMapsToRename(names, ReadFileTypes(SettingsPath()));
-  const std::string question = std::to_string(renamed) + " of the " + std::to_string(names.size()) +
-                               " listed Maps will be Renamed.\nAre you sure you want to Rename them ?";
-  if (!Dlg.AskYesNo(question, "Warning", MessageIcon::Warning)) {
-    StatusBar1.Panels[0] = "Map Renaming Canceled.";
-    LastOutcome.Decline(StatusBar1.Panels[0]);
-    return;
-  }
   StartRenameRun(std::move(names));
 }
 
@@ -297,7 +287,8 @@ void TForm1::UninstallMap1Click() {
   // shares, or the map alone.
   const std::vector<std::string> going =
       record.empty() ? std::vector<std::string>{n} : maintenance::FilesToUninstallIn(log.Lines(), record);
-  if (!Dlg.AskYesNo(maintenance::UninstallQuestion(n, going), "Warning", MessageIcon::Error)) {
+  if (!Dlg.AskYesNo(maintenance::UninstallQuestion(n), "Warning", MessageIcon::Error,
+                    maintenance::UninstallDetails(going))) {
     StatusBar1.Panels[0] = n + " was not Uninstalled.";
     LastOutcome.Decline(StatusBar1.Panels[0]);
     return;

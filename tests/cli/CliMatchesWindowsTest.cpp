@@ -139,14 +139,13 @@ TEST(CliMatchesWindows, RenamingAndDeletion) {
   {
     DemoWindow window(a);
     window.Show(kTabAll);
-    window.Dialogs.Answers = {true};
     window.Click(&TForm1::RenameMaps1Click);
     window.Select("DM-Antalus.ut2");
     window.Dialogs.Answers = {true};
     window.Click(&TForm1::DeleteMap1Click);
     windowStatus = window.Status();
   }
-  EXPECT_EQ(b.Run({"--yes", "rename", "--all"}).status, 0);
+  EXPECT_EQ(b.Run({"rename", "--all"}).status, 0);
   CliResult declined = b.Run({"delete-map", "DM-Antalus.ut2"});  // no terminal: No
   EXPECT_EQ(declined.status, 1);
   EXPECT_NE(declined.err.find("DM-Antalus.ut2 not Deleted."), std::string::npos);

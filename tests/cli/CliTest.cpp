@@ -92,6 +92,11 @@ TEST(Cli, TheOtherCommandsOnTheDemoGame) {
   EXPECT_TRUE(Exists(demo.Game + "Textures/PlainTex.utx"));
   CliResult uninstalled = demo.Run({"--yes", "uninstall", "DM-Plain.ut2"});
   EXPECT_EQ(uninstalled.status, 0);
+  // The question as it stands, then the files it will delete, then the answer.
+  EXPECT_NE(uninstalled.err.find("Warning: Are you sure you want to Uninstall DM-Plain.ut2 ?\n  These files will be "
+                                 "deleted:\n  DM-Plain.ut2\n  PlainTex.utx\n  Readme-Plain.txt\n[y/N] y\n"),
+            std::string::npos)
+      << uninstalled.err;
   EXPECT_NE(uninstalled.err.find("DM-Plain.ut2 Uninstalled."), std::string::npos);
   EXPECT_FALSE(Exists(maps + "DM-Plain.ut2"));
   EXPECT_FALSE(Exists(demo.Game + "Textures/PlainTex.utx"));

@@ -39,7 +39,7 @@ TEST(RenameKill, TheCommandAfterAKillLeavesNoTempMapAndALogThatMatchesTheFiles) 
   DemoFixture reference;
   textlines::SaveToFile(reference.Home + "UT2K3Install.log", kLog);
   const std::vector<std::string> mapsBefore = FilesIn(reference.Game + "Maps");
-  ASSERT_EQ(reference.Run({"--yes", "rename", "--all"}).status, 0);
+  ASSERT_EQ(reference.Run({"rename", "--all"}).status, 0);
   const std::vector<std::string> expectedMaps = FilesIn(reference.Game + "Maps");
   const std::vector<std::string> expectedLog = Log(reference);
   ASSERT_NE(expectedMaps, mapsBefore);
@@ -50,7 +50,7 @@ TEST(RenameKill, TheCommandAfterAKillLeavesNoTempMapAndALogThatMatchesTheFiles) 
     SCOPED_TRACE("stopped at step " + std::to_string(step));
     DemoFixture demo;
     textlines::SaveToFile(demo.Home + "UT2K3Install.log", kLog);
-    CliResult killed = demo.Run({"--yes", "rename", "--all"}, {}, {"CORVANE_EXIT_AT_STEP=" + std::to_string(step)});
+    CliResult killed = demo.Run({"rename", "--all"}, {}, {"CORVANE_EXIT_AT_STEP=" + std::to_string(step)});
     if (killed.status != kStoppedStatus) break;  // the run ended before that step
     ++stoppedRuns;
 
@@ -71,7 +71,7 @@ TEST(RenameKill, TheCommandAfterAKillLeavesNoTempMapAndALogThatMatchesTheFiles) 
     }
 
     // Renaming again gives what one run without a kill gives.
-    EXPECT_EQ(demo.Run({"--yes", "rename", "--all"}).status, 0);
+    EXPECT_EQ(demo.Run({"rename", "--all"}).status, 0);
     EXPECT_EQ(FilesIn(demo.Game + "Maps"), expectedMaps);
     EXPECT_EQ(Log(demo), expectedLog);
     if (HasFailure()) break;
@@ -82,7 +82,7 @@ TEST(RenameKill, TheCommandAfterAKillLeavesNoTempMapAndALogThatMatchesTheFiles) 
 TEST(RenameKill, AMapThatCouldNotBeRenamedIsCountedAndTheCommandExits1) {
   DemoFixture demo;
   WriteFile(demo.Game + "Maps/DM-Deck17.ut2", "another map");  // the new name is taken
-  CliResult r = demo.Run({"--yes", "rename", "--all"});
+  CliResult r = demo.Run({"rename", "--all"});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("Map Renaming Finished. 1 Map was not Renamed."), std::string::npos) << r.err;
   EXPECT_TRUE(std::filesystem::exists(demo.Game + "Maps/dmdeck 17.ut2"));

@@ -2,6 +2,7 @@
 // on every dialog, tabs under the mouse, whole dates in the grid.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QHeaderView>
 #include <QImage>
@@ -169,6 +170,30 @@ TEST(WindowsLook, EscClosesEveryDialogAsItsCancelWould) {
   pressEscInTheNextModal();
   EXPECT_EQ(dialogs.InputBox("Rename Map", "Current Name : a.ut2", "a.ut2"), "a.ut2");
   EXPECT_TRUE(closedByEsc);
+}
+
+// The question stays short; what it would take lies in the box's details
+// area, shown by its Show Details... button.
+TEST(WindowsLook, AQuestionKeepsItsDetailsInTheDetailsArea) {
+  QtDialogs dialogs;
+  QString text, details;
+  auto answerYes = [&] {
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      text = box->text();
+      details = box->detailedText();
+      box->button(QMessageBox::Yes)->click();
+    });
+  };
+  answerYes();
+  EXPECT_TRUE(dialogs.AskYesNo("Are you sure you want to Uninstall DM-Foo.ut2 ?", "Warning", MessageIcon::Error,
+                               "These files will be deleted:\nDM-Foo.ut2\nFoo.utx"));
+  EXPECT_EQ(text, "Are you sure you want to Uninstall DM-Foo.ut2 ?");
+  EXPECT_EQ(details, "These files will be deleted:\nDM-Foo.ut2\nFoo.utx");
+  answerYes();
+  EXPECT_TRUE(dialogs.AskYesNo("Sure?", "Warning", MessageIcon::Error));
+  EXPECT_EQ(details, "");  // no details, no Show Details... button
 }
 
 TEST(WindowsLook, CacheFileEditHasNoTitleBarButtons) {

@@ -37,9 +37,10 @@ TEST(DeleteMap, NoSelectionAndDeclinedQuestions) {
   EXPECT_EQ(t.app.Dialogs.Questions[2].text,
             "DM-Foo.ut2 is required to uninstall foo.zip.\nBy Deleteing DM-Foo.ut2 you will not be able to "
             "uninstall the other files installed with foo.zip later.\nDo you still wish to delete DM-Foo.ut2 ?");
-  EXPECT_EQ(t.app.Dialogs.Questions[3].text,
-            "Are you sure you want to Uninstall DM-Foo.ut2 ?\nThese files will be deleted:\nDM-Foo.ut2\nFoo.utx\n"
-            "Shared.utx\nFooSounds.uax");
+  EXPECT_EQ(t.app.Dialogs.Questions[3].text, "Are you sure you want to Uninstall DM-Foo.ut2 ?");
+  EXPECT_EQ(t.app.Dialogs.Questions[3].details,
+            "These files will be deleted:\nDM-Foo.ut2\nFoo.utx\nShared.utx\nFooSounds.uax");
+  EXPECT_EQ(t.app.Dialogs.Questions[0].details, "");
 }
 
 TEST(DeleteMap, MapOfARecordGoesAloneAndTakesTheRecord) {
@@ -142,11 +143,11 @@ TEST(UninstallMap, DeletesUnsharedFilesFromTheirDesignatedFolders) {
   t.WriteLog({kFooRecord, other});
   t.app.Dialogs.Answers = {true};
   t.Form().UninstallMap1Click();
-  // The question lists what will go: not the archive, not the shared file.
+  // The question's details list what will go: not the archive, not the
+  // shared file.
   ASSERT_EQ(t.app.Dialogs.Questions.size(), 1u);
-  EXPECT_EQ(t.app.Dialogs.Questions[0].text,
-            "Are you sure you want to Uninstall DM-Foo.ut2 ?\nThese files will be deleted:\nDM-Foo.ut2\nFoo.utx\n"
-            "FooSounds.uax");
+  EXPECT_EQ(t.app.Dialogs.Questions[0].text, "Are you sure you want to Uninstall DM-Foo.ut2 ?");
+  EXPECT_EQ(t.app.Dialogs.Questions[0].details, "These files will be deleted:\nDM-Foo.ut2\nFoo.utx\nFooSounds.uax");
   EXPECT_EQ(t.Status(), "DM-Foo.ut2 Uninstalled.");
   EXPECT_FALSE(Exists(t.app.Game / "MapStore/DM-Foo.ut2"));
   EXPECT_TRUE(Exists(t.Maps("DM-Foo.ut2")));  // Uninstall goes by the designated folder

@@ -46,7 +46,6 @@ TEST(RenameFiles, TwoMapsOfTwoStepsEachWithProgressAndLogRewrite) {
   t.ListMaps({"dmfoo.ut2", "ctf bar.ut2", "Plain Name.ut2"});
   t.WriteLog({Record({"dmfoo.ut2", "foo.zip", "dmfoo.ut2"}), Record({"ctf bar.ut2", "bar.zip"}),
               Record({"xdmfoo.ut2", "x.zip"}), Record({"plain name.ut2", "p.zip"})});
-  t.app.Dialogs.Answers.push_back(true);
   t.Form().RenameMaps1Click();
   t.app.WaitForWorkers();
 
@@ -81,13 +80,11 @@ TEST(RenameFiles, ASecondRunWhileOneIsGoingEndsSilently) {
   RenameRun t;
   t.ListMaps({"dmfoo.ut2", "dmbar.ut2"});
   t.atFirstProgress = [&] {
-    t.app.Dialogs.Answers.push_back(true);
     t.Form().RenameMaps1Click();
     // The first run waits for this step, so only the second run's start
     // can come in; it must end there.
     t.app.Queue.PumpUntil([] { return mainthread::ActiveWorkers() == 1; });
   };
-  t.app.Dialogs.Answers.push_back(true);
   t.Form().RenameMaps1Click();
   t.app.WaitForWorkers();
   EXPECT_EQ(t.Progress().size(), 4u);
@@ -116,7 +113,6 @@ TEST(RenameFiles, LogChangesMadeDuringTheRunAreKept) {
     installlog::AppendLogRecord(t.LogPath(), Record({"dmbar.ut2", "bar.zip"}));
     installlog::RemoveLogRecord(t.LogPath(), Record({"gone.ut2", "gone.zip"}));
   };
-  t.app.Dialogs.Answers.push_back(true);
   t.Form().RenameMaps1Click();
   t.app.WaitForWorkers();
   EXPECT_EQ(t.Log(), (std::vector<std::string>{Record({"DM-Foo.ut2", "foo.zip"}), Record({"DM-Bar.ut2", "bar.zip"})}));
@@ -129,7 +125,6 @@ TEST(RenameFiles, FailedRenamesLeaveTheMapAndItsLogAlone) {
   WriteFile(t.Maps("DM-Foo.ut2"), "other");  // the new name is taken
   t.WriteLog({Record({"dm-foo.ut2", "foo.zip"}), Record({"dmmissing.ut2", "m.zip"})});
   const auto before = t.Log();
-  t.app.Dialogs.Answers.push_back(true);
   t.Form().RenameMaps1Click();
   t.app.WaitForWorkers();
   EXPECT_EQ(ReadFile(t.Maps("dm-foo.ut2")), "mine");
@@ -147,7 +142,6 @@ TEST(RenameFiles, FailedRenamesLeaveTheMapAndItsLogAlone) {
     return op == files::FileOp::Rename && path == t.Maps("DM-Bar.ut2");
   });
   t.WriteLog({Record({"dmbar.ut2", "bar.zip"})});
-  t.app.Dialogs.Answers.push_back(true);
   t.Form().RenameMaps1Click();
   t.app.WaitForWorkers();
   files::SetFaultHook(nullptr);
@@ -170,7 +164,6 @@ TEST(RenameFiles, MissingLogNoPrefixesAndAFailingLogWriteEndInOrder) {
     RenameRun t;
     t.app.WriteSettings("[Program]\r\nGame=1\r\n");  // no game types
     t.ListMaps({"dmfoo.ut2"});
-    t.app.Dialogs.Answers.push_back(true);
     t.Form().RenameMaps1Click();
     t.app.WaitForWorkers();
     EXPECT_TRUE(Exists(t.Maps("dmfoo.ut2")));
@@ -182,7 +175,6 @@ TEST(RenameFiles, MissingLogNoPrefixesAndAFailingLogWriteEndInOrder) {
     t.ListMaps({"dmfoo.ut2"});
     t.WriteLog({Record({"dmfoo.ut2", "foo.zip"})});
     files::SetFaultHook([&](files::FileOp op, const std::string&) { return op == files::FileOp::Write; });
-    t.app.Dialogs.Answers.push_back(true);
     t.Form().RenameMaps1Click();
     t.app.WaitForWorkers();
     files::SetFaultHook(nullptr);
@@ -199,7 +191,6 @@ TEST(RenameFiles, MissingLogNoPrefixesAndAFailingLogWriteEndInOrder) {
 TEST(RenameFiles, NothingToRename) {
   MaintenanceFixture t;
   t.ListMaps({});
-  t.app.Dialogs.Answers.push_back(true);
   t.Form().RenameMaps1Click();
   EXPECT_EQ(t.Status(), "No Maps to Rename.");
   t.Form().RenameMap1Click();
@@ -243,7 +234,6 @@ TEST(RenameFiles, ARunStoppedAtAnyStepIsSettledByTheNextStart) {
     int changes = 0;
     files::SetFaultHook(
         [&](files::FileOp op, const std::string&) { return op != files::FileOp::Read && ++changes > stopAt; });
-    t.app.Dialogs.Answers.push_back(true);
     t.Form().RenameMaps1Click();
     t.app.WaitForWorkers();
     files::SetFaultHook(nullptr);
@@ -284,22 +274,13 @@ TEST(RenameFiles, AJournalOfAnotherLiveRunIsLeftAlone) {
   EXPECT_EQ(live.Settle({}), "");
 }
 
-TEST(RenameFiles, AutoRenameMapsAsksOnceHowManyMapsTheRuleRenames) {
+TEST(RenameFiles, AutoRenameMapsStartsTheRunWithoutAQuestion) {
   RenameRun t;
   t.ListMaps({"dmfoo.ut2", "DM-Bar.ut2", "ctf baz.ut2", "Plain.ut2"});
-  t.Form().RenameMaps1Click();  // No: nothing is renamed
-  EXPECT_EQ(t.Status(), "Map Renaming Canceled.");
-  EXPECT_EQ(t.Form().RenamerState, 0);
-  EXPECT_TRUE(Exists(t.Maps("dmfoo.ut2")));
-
-  t.ListMaps({"dmfoo.ut2", "DM-Bar.ut2", "ctf baz.ut2", "Plain.ut2"}, false);
-  t.app.Dialogs.Answers = {true};
-  t.Form().RenameMaps1Click();
+  t.Form().RenameMaps1Click();  // no answer is scripted: a question would be declined
   t.app.WaitForWorkers();
-  ASSERT_EQ(t.app.Dialogs.Questions.size(), 2u);
-  for (const auto& q : t.app.Dialogs.Questions)
-    EXPECT_EQ(q.text, "2 of the 4 listed Maps will be Renamed.\nAre you sure you want to Rename them ?");
-  // The count is what the run then does.
+  EXPECT_TRUE(t.app.Dialogs.Questions.empty());
+  EXPECT_EQ(t.Status(), "Map Renaming Finished.");
   for (const char* name : {"DM-Foo.ut2", "DM-Bar.ut2", "CTF-Baz.ut2", "Plain.ut2"})
     EXPECT_TRUE(Exists(t.Maps(name))) << name;
 }

@@ -20,8 +20,9 @@ void ScriptedDialogs::ShowMessage(const std::string& text) {
   if (OnMessage) OnMessage(text);
 }
 
-bool ScriptedDialogs::AskYesNo(const std::string& text, const std::string& caption, MessageIcon icon) {
-  Questions.push_back({text, caption, icon});
+bool ScriptedDialogs::AskYesNo(const std::string& text, const std::string& caption, MessageIcon icon,
+                               const std::string& details) {
+  Questions.push_back({text, caption, icon, details});
   if (Answers.empty()) return false;
   bool a = Answers.front();
   Answers.pop_front();

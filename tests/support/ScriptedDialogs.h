@@ -19,6 +19,7 @@ class ScriptedDialogs : public Dialogs {
   struct Question {
     std::string text, caption;
     MessageIcon icon;
+    std::string details;  // the message box's details area
   };
   struct Prompt {
     std::string caption, prompt, initial;
@@ -50,7 +51,8 @@ class ScriptedDialogs : public Dialogs {
   std::function<void(const std::string&)> OnMessage;
 
   void ShowMessage(const std::string& text) override;
-  bool AskYesNo(const std::string& text, const std::string& caption, MessageIcon icon) override;
+  bool AskYesNo(const std::string& text, const std::string& caption, MessageIcon icon,
+                const std::string& details = {}) override;
   std::string InputBox(const std::string& caption, const std::string& prompt, const std::string& initial) override;
   std::optional<std::string> OpenFile(const FileDialogOptions& options) override;
   std::optional<std::string> SaveFile(const FileDialogOptions& options) override;

@@ -323,8 +323,8 @@ TEST_F(LogViewTest, UninstallArchiveRemovesAPacksFilesAndRecordButKeepsAFileAnot
   form.Run(&TForm1::UninstallArchive1Click);
   EXPECT_EQ(form.StatusBar1.Panels[0], "rocks.zip was not Uninstalled.");
   ASSERT_EQ(app.Dialogs.Questions.size(), 1u);
-  EXPECT_EQ(app.Dialogs.Questions[0].text,
-            "Are you sure you want to Uninstall rocks.zip ?\nThese files will be deleted:\nRocks.utx\nMoss.utx");
+  EXPECT_EQ(app.Dialogs.Questions[0].text, "Are you sure you want to Uninstall rocks.zip ?");
+  EXPECT_EQ(app.Dialogs.Questions[0].details, "These files will be deleted:\nRocks.utx\nMoss.utx");
   EXPECT_TRUE(Exists(app.Game / "Textures/Rocks.utx"));
 
   form.TreeView1.Selected = {1};

@@ -38,7 +38,8 @@ void QtDialogs::ShowMessage(const std::string& text) {
   Exec(box);
 }
 
-bool QtDialogs::AskYesNo(const std::string& text, const std::string& caption, MessageIcon icon) {
+bool QtDialogs::AskYesNo(const std::string& text, const std::string& caption, MessageIcon icon,
+                         const std::string& details) {
   QMessageBox::Icon qicon = QMessageBox::NoIcon;
   switch (icon) {
     case MessageIcon::Error: qicon = QMessageBox::Critical; break;
@@ -48,6 +49,7 @@ bool QtDialogs::AskYesNo(const std::string& text, const std::string& caption, Me
   }
   QMessageBox box(qicon, Q(caption), Q(text), QMessageBox::Yes | QMessageBox::No, parent_);
   box.setEscapeButton(QMessageBox::No);
+  if (!details.empty()) box.setDetailedText(Q(details));
   return Exec(box) == QMessageBox::Yes;
 }
 

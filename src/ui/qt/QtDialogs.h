@@ -19,7 +19,8 @@ class QtDialogs : public Dialogs {
   void AnswerAfter(int milliseconds) { answerAfterMs_ = milliseconds; }
 
   void ShowMessage(const std::string& text) override;
-  bool AskYesNo(const std::string& text, const std::string& caption, MessageIcon icon) override;
+  bool AskYesNo(const std::string& text, const std::string& caption, MessageIcon icon,
+                const std::string& details = {}) override;
   std::string InputBox(const std::string& caption, const std::string& prompt, const std::string& initial) override;
   std::optional<std::string> OpenFile(const FileDialogOptions& options) override;
   std::optional<std::string> SaveFile(const FileDialogOptions& options) override;
