@@ -179,20 +179,20 @@ bool InstallZipThread::InstallArchive() {
   if (staging) InflateNextArchiveAhead();
   ZipComponent.Extract(wanted);
 
-  int installable = 0;
   for (int i = 0; i < ZipComponent.Count(); ++i) {
     // A package's own setup files are never installed, and nothing is said.
     if (ZipComponent.DirEntry(i).SetupFile) continue;
-    ++installable;
     placedNow_ = false;
-    const bool inGame = HandleEntry(i);
-    CountEntry(i, inGame);
-    if (!inGame) continue;
+    CountEntry(i, HandleEntry(i));
+    // Every entry joins the record, placed or not: the record tells what
+    // the archive holds, and the log view shows which of its files are in
+    // the game. Only a name that the log's fields and lines cannot hold,
+    // or that names no file, stays out.
     const zip::ZipDirEntry& entry = ZipComponent.DirEntry(i);
-    recorded_.emplace_back(installer::EntryFileName(entry.FileName), dates::DateText(entry.DateTime()));
+    const std::string name = installer::EntryFileName(entry.FileName);
+    if (installer::IsInstallableName(name)) recorded_.emplace_back(name, dates::DateText(entry.DateTime()));
   }
   if (staging) files::DeleteFile(StagedListPath());
-  if (installable > 0 && recorded_.empty()) return false;
 
   RecordText = archiveFields;
   for (size_t k = 0; k < recorded_.size(); ++k)

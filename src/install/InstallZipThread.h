@@ -47,7 +47,7 @@ class InstallZipThread final : public Worker {
   // Lets the extraction inflate the next archive's entries ahead.
   void InflateNextArchiveAhead();
   // Whether the entry's file is in the game afterwards, placed by this run
-  // or found there and kept: only such a file joins the record.
+  // or found there and kept.
   bool HandleEntry(int index);
   void ReportUnsupported();
   void ZipMessage(int code, const std::string& text);
@@ -69,8 +69,8 @@ class InstallZipThread final : public Worker {
   // Staged names that an earlier run left behind and that could not be
   // cleared before this archive's extraction: never placed.
   std::set<std::string> staleStaged_;
-  // The entries of the current archive that are in the game, in archive
-  // order: name and DateText.
+  // The entries of the current archive's record, in archive order: name
+  // and DateText.
   std::vector<std::pair<std::string, std::string>> recorded_;
   // The install log, read once by the run; touched on the main thread only.
   std::unique_ptr<installlog::LogFile> log_;

@@ -339,12 +339,48 @@ TEST_F(InstallRunTest, AReplacementThatFailsKeepsTheGamesFile) {
   Install({"pack.zip"});
   EXPECT_EQ(ReadFile(target), "game");
   EXPECT_TRUE(files::ListDirectory(app.Home / "Zips").empty());
-  // Nothing of the archive is in the game, so nothing is recorded, and the
-  // failure is told with the system's reason and the real folder.
-  EXPECT_TRUE(Log().empty());
+  // The entry is recorded all the same, and the failure is told with the
+  // system's reason and the real folder.
+  EXPECT_EQ(Log(),
+            std::vector<std::string>{"Tex.utx\t" + kEntryDate + "\tpack.zip\t" + ArchiveDate("pack.zip") + "\t"});
   EXPECT_EQ(app.Dialogs.Messages,
             std::vector<std::string>{"Installing met these problems:\npack.zip: Tex.utx was not installed in " +
                                      app.Game / "Textures/: Permission denied."});
+}
+
+// The record names every entry of the archive, whether the run placed it,
+// kept the game's newer file, or could not place it; the log view tells
+// which of them are in the game.
+TEST_F(InstallRunTest, EveryEntryJoinsTheRecordPlacedOrNot) {
+  Zip("mixed.zip", {{"Kept.uax", "archive sound", kEntryTime},
+                    {"DM-Mixed.ut2", "map", kEntryTime},
+                    {"NoFolder.utx", "texture", kEntryTime},
+                    {"Last.u", "code", kEntryTime}});
+  WriteFileWithTime(app.Game / "Sounds/Kept.uax", "newer sound", Unix(kEntryTime) + 3600);
+  std::filesystem::remove_all((app.Game / "Textures").c_str());
+  Install({"mixed.zip"});
+
+  EXPECT_EQ(ReadFile(app.Game / "Sounds/Kept.uax"), "newer sound");
+  EXPECT_FALSE(Exists(app.Game / "Textures/NoFolder.utx"));
+  EXPECT_EQ(Log(), std::vector<std::string>{"DM-Mixed.ut2\t" + kEntryDate + "\tmixed.zip\t" + ArchiveDate("mixed.zip") +
+                                            "\tKept.uax\t" + kEntryDate + "\tNoFolder.utx\t" + kEntryDate +
+                                            "\tLast.u\t" + kEntryDate + "\t"});
+  // The list of failures at the end of the run stays.
+  ASSERT_EQ(app.Dialogs.Messages.size(), 1u);
+  EXPECT_NE(app.Dialogs.Messages[0].find("mixed.zip: NoFolder.utx was not installed in "), std::string::npos);
+
+  form->SelectTab(kTabInstallLog);
+  app.WaitForWorkers();
+  ASSERT_EQ(form->TreeView1.Items.size(), 1u);
+  const std::vector<std::pair<std::string, std::string>> installed = {
+      {"DM-Mixed.ut2", "true"}, {"Kept.uax", "false"}, {"NoFolder.utx", "false"}, {"Last.u", "true"}};
+  ASSERT_EQ(form->TreeView1.Items[0].Children.size(), installed.size());
+  for (size_t i = 0; i < installed.size(); ++i) {
+    form->TreeView1.Selected = {0, static_cast<int>(i)};
+    form->TreeView1Change();
+    EXPECT_EQ(form->TreeView1.Items[0].Children[i].Text, installed[i].first);
+    EXPECT_EQ(form->Label7, installed[i].second) << installed[i].first;
+  }
 }
 
 TEST_F(InstallRunTest, AnUnwritableLogIsShownAndTheRunStillFinishes) {
@@ -398,7 +434,7 @@ std::string RunMessage(const ScriptedDialogs& dialogs) {
 
 }  // namespace
 
-TEST_F(InstallRunTest, AFullStagingFolderIsToldAsSuchAndNothingIsRecorded) {
+TEST_F(InstallRunTest, AFullStagingFolderIsToldAsSuchAndTheEntryIsStillRecorded) {
   Zip("pack.zip", {{"DM-Full.ut2", "map", kEntryTime}});
   const std::string staging = app.Home / "Zips/";
   files::SetInjectedErrno(ENOSPC);
@@ -407,7 +443,8 @@ TEST_F(InstallRunTest, AFullStagingFolderIsToldAsSuchAndNothingIsRecorded) {
   });
   Install({"pack.zip"});
   EXPECT_FALSE(Exists(app.Game / "Maps/DM-Full.ut2"));
-  EXPECT_TRUE(Log().empty());
+  ASSERT_EQ(Log().size(), 1u);
+  EXPECT_EQ(Log()[0].rfind("DM-Full.ut2\t" + kEntryDate + "\tpack.zip\t", 0), 0u);
   EXPECT_NE(RunMessage(app.Dialogs)
                 .find("\npack.zip: DM-Full.ut2 was not installed in " + app.Game / "Maps/: the staging folder " +
                       staging + " is full."),
