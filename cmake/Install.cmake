@@ -43,12 +43,18 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "content manager for Unreal Tournament 200
 set(CPACK_PACKAGE_DESCRIPTION "Corvane keeps the maps and other add-on packages of Unreal Tournament 2003
 and Unreal Tournament in order: it lists the maps by game type and from
 saved map lists, converts the files the game downloads into its Cache
-folder into normally named files, installs ZIP archives into the game's
+folder into normally named files, installs archives into the game's
 folders with an install log, uninstalls, renames and deletes maps while
 keeping that log right, and finds maps and archives by name.
 
-The games are found in their Wine prefix. The package holds the desktop
-program corvane and the command line corvane-cli.")
+It installs ZIP archives, plain or self-extracting, the games' own
+installer packages (.umod, .ut2mod), 7-Zip and RAR archives, and can show
+beforehand what an install would do. Deleted files, and game files that an
+install replaces, go to the desktop's Trash unless told otherwise.
+
+The games are found in their Wine prefix, in the prefixes of the Wine
+front-ends, or in the native Linux ports' folders. The package holds the
+desktop program corvane and the command line corvane-cli.")
 # Not "games": lintian wants a game binary in /usr/games there.
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

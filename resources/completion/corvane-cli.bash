@@ -13,6 +13,19 @@ _corvane_cli_names() {
     done
 }
 
+# A folder or file typed as ~/x or ~user/x: the shell expands it only when the
+# command runs, so it is expanded here before corvane-cli is asked.
+_corvane_cli_expand_tilde() {
+    local value=$1 home
+    if [[ $value == "~" || $value == "~/"* ]]; then
+        value=$HOME${value:1}
+    elif [[ $value =~ ^~([A-Za-z0-9._][A-Za-z0-9._-]*)(/.*)?$ ]]; then
+        home=$(getent passwd "${BASH_REMATCH[1]}" 2>/dev/null | cut -d: -f6)
+        [[ -n $home ]] && value=$home${BASH_REMATCH[2]}
+    fi
+    printf '%s' "$value"
+}
+
 _corvane_cli() {
     local cur prev words cword
     _init_completion || return
@@ -41,7 +54,7 @@ _corvane_cli() {
     for ((i = 1; i < cword; i++)); do
         case ${words[i]} in
             --home | --game | --maps | --cache | --archives | --wine-prefix | --registry | --game-folder)
-                _corvane_cli_run+=("${words[i]}" "${words[i + 1]}")
+                _corvane_cli_run+=("${words[i]}" "$(_corvane_cli_expand_tilde "${words[i + 1]}")")
                 ((i++)) ;;
             -*) ;;
             *)

@@ -88,8 +88,15 @@ completions=$(
   COMP_CWORD=1
   _corvane_cli
   echo "${COMPREPLY[*]}"
+  # A folder typed with ~ is the shell's to expand, which it has not done yet.
+  HOME=$user
+  COMP_WORDS=("$root/usr/bin/corvane-cli" --home "~/.local/share/corvane" --wine-prefix "$work/prefix" maps C)
+  COMP_CWORD=6
+  COMPREPLY=()
+  _corvane_cli
+  echo "${COMPREPLY[*]}"
 )
-[ "$completions" = $'CTF\ninstall' ] || fail "bash completion: $completions"
+[ "$completions" = $'CTF\ninstall\nCTF' ] || fail "bash completion: $completions"
 # Nothing was written beside the installed executables.
 [ -z "$(ls "$root/usr/bin" | grep -v '^corvane')" ] || fail "files beside the executables: $(ls "$root/usr/bin")"
 echo "unpacked copy checked"
