@@ -157,7 +157,13 @@ TEST(InstallPackage, ADamagedPackagePlacesNothingAndSaysSo) {
   EXPECT_FALSE(files::FileExists(app.Game / "Maps/DM-Bad.ut2"));
   EXPECT_FALSE(files::FileExists(app.Game / "Textures/Bad.utx"));
   EXPECT_TRUE(files::ListDirectory(app.Home / "Zips").empty());
-  EXPECT_FALSE(files::FileExists(app.Home / "UT2K3Install.log"));
+  // The package's entries are recorded all the same.
+  std::vector<std::string> log;
+  installlog::LoadInstallLog(app.Home / "UT2K3Install.log", log);
+  ASSERT_EQ(log.size(), 1u);
+  std::vector<std::string> names;
+  installlog::RecordFileList(log[0], names, true);
+  EXPECT_EQ(names, (std::vector<std::string>{"DM-Bad.ut2", "bad.umod", "Bad.utx"}));
   ASSERT_FALSE(app.Dialogs.Messages.empty());
   EXPECT_NE(app.Dialogs.Messages[0].find("Zip Erro Code: 10203"), std::string::npos) << app.Dialogs.Messages[0];
   EXPECT_NE(app.Dialogs.Messages[0].find("bad.umod"), std::string::npos);

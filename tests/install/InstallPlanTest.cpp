@@ -164,5 +164,5 @@ TEST_F(InstallPlanTest, AKeptEntryIsNeverInflated) {
   EXPECT_TRUE(app.Dialogs.Messages.empty());
   EXPECT_EQ(ReadFile(app.Game / "Textures/Bad.utx"), "game");
   EXPECT_TRUE(files::ListDirectory(app.Home / "Zips").empty());
-  EXPECT_EQ(Log().size(), before.size() + 1);  // the record now names both files
+  EXPECT_EQ(Log(), before);  // the first install's record named both files already
 }

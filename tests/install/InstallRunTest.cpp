@@ -348,41 +348,6 @@ TEST_F(InstallRunTest, AReplacementThatFailsKeepsTheGamesFile) {
                                      app.Game / "Textures/: Permission denied."});
 }
 
-// The record names every entry of the archive, whether the run placed it,
-// kept the game's newer file, or could not place it; the log view tells
-// which of them are in the game.
-TEST_F(InstallRunTest, EveryEntryJoinsTheRecordPlacedOrNot) {
-  Zip("mixed.zip", {{"Kept.uax", "archive sound", kEntryTime},
-                    {"DM-Mixed.ut2", "map", kEntryTime},
-                    {"NoFolder.utx", "texture", kEntryTime},
-                    {"Last.u", "code", kEntryTime}});
-  WriteFileWithTime(app.Game / "Sounds/Kept.uax", "newer sound", Unix(kEntryTime) + 3600);
-  std::filesystem::remove_all((app.Game / "Textures").c_str());
-  Install({"mixed.zip"});
-
-  EXPECT_EQ(ReadFile(app.Game / "Sounds/Kept.uax"), "newer sound");
-  EXPECT_FALSE(Exists(app.Game / "Textures/NoFolder.utx"));
-  EXPECT_EQ(Log(), std::vector<std::string>{"DM-Mixed.ut2\t" + kEntryDate + "\tmixed.zip\t" + ArchiveDate("mixed.zip") +
-                                            "\tKept.uax\t" + kEntryDate + "\tNoFolder.utx\t" + kEntryDate +
-                                            "\tLast.u\t" + kEntryDate + "\t"});
-  // The list of failures at the end of the run stays.
-  ASSERT_EQ(app.Dialogs.Messages.size(), 1u);
-  EXPECT_NE(app.Dialogs.Messages[0].find("mixed.zip: NoFolder.utx was not installed in "), std::string::npos);
-
-  form->SelectTab(kTabInstallLog);
-  app.WaitForWorkers();
-  ASSERT_EQ(form->TreeView1.Items.size(), 1u);
-  const std::vector<std::pair<std::string, std::string>> installed = {
-      {"DM-Mixed.ut2", "true"}, {"Kept.uax", "false"}, {"NoFolder.utx", "false"}, {"Last.u", "true"}};
-  ASSERT_EQ(form->TreeView1.Items[0].Children.size(), installed.size());
-  for (size_t i = 0; i < installed.size(); ++i) {
-    form->TreeView1.Selected = {0, static_cast<int>(i)};
-    form->TreeView1Change();
-    EXPECT_EQ(form->TreeView1.Items[0].Children[i].Text, installed[i].first);
-    EXPECT_EQ(form->Label7, installed[i].second) << installed[i].first;
-  }
-}
-
 TEST_F(InstallRunTest, AnUnwritableLogIsShownAndTheRunStillFinishes) {
   Zip("a.zip", {{"DM-A.ut2", "a", kEntryTime}});
   Zip("b.zip", {{"DM-B.ut2", "b", kEntryTime}});
@@ -479,7 +444,10 @@ TEST_F(InstallRunTest, WithoutAGameOrWithAnUnreadableLogNothingIsPlacedOrRecorde
   EXPECT_EQ(form->StatusBar1.Panels[0], "Installing Finnished.");
 }
 
-TEST_F(InstallRunTest, TheRecordNamesOnlyFilesThatAreInTheGame) {
+// The record names every entry of the archive, whether the run placed it,
+// kept the game's newer file, or could not place it; the log view tells
+// which of them are in the game.
+TEST_F(InstallRunTest, TheRecordNamesEveryEntryPlacedOrNot) {
   Zip("pack.zip", {{"Failed.uax", "archive", kEntryTime},
                    {"DM-Rec.ut2", "archive", kEntryTime},
                    {"Kept.utx", "archive", kEntryTime},
@@ -497,7 +465,8 @@ TEST_F(InstallRunTest, TheRecordNamesOnlyFilesThatAreInTheGame) {
   Install({"pack.zip", "unreadable.zip"});
 
   EXPECT_EQ(Log(), std::vector<std::string>{"DM-Rec.ut2\t" + kEntryDate + "\tpack.zip\t" + ArchiveDate("pack.zip") +
-                                            "\tKept.utx\t" + kEntryDate + "\t"});
+                                            "\tFailed.uax\t" + kEntryDate + "\tKept.utx\t" + kEntryDate +
+                                            "\tNoFolder.u\t" + kEntryDate + "\t"});
   EXPECT_EQ(ReadFile(app.Game / "Textures/Kept.utx"), "game");
   const std::string message = RunMessage(app.Dialogs);
   EXPECT_NE(message.find("pack.zip: Failed.uax was not installed in " + app.Game / "Sounds/: Permission denied."),
@@ -507,6 +476,20 @@ TEST_F(InstallRunTest, TheRecordNamesOnlyFilesThatAreInTheGame) {
       std::string::npos);
   EXPECT_NE(message.find("unreadable.zip: nothing could be read from the archive."), std::string::npos);
   EXPECT_TRUE(files::ListDirectory(app.Home / "Zips").empty());
+
+  files::SetFaultHook(nullptr);
+  form->SelectTab(kTabInstallLog);
+  app.WaitForWorkers();
+  ASSERT_EQ(form->TreeView1.Items.size(), 1u);
+  const std::vector<std::pair<std::string, std::string>> installed = {
+      {"DM-Rec.ut2", "true"}, {"Failed.uax", "false"}, {"Kept.utx", "false"}, {"NoFolder.u", "false"}};
+  ASSERT_EQ(form->TreeView1.Items[0].Children.size(), installed.size());
+  for (size_t i = 0; i < installed.size(); ++i) {
+    form->TreeView1.Selected = {0, static_cast<int>(i)};
+    form->TreeView1Change();
+    EXPECT_EQ(form->TreeView1.Items[0].Children[i].Text, installed[i].first);
+    EXPECT_EQ(form->Label7, installed[i].second) << installed[i].first;
+  }
 }
 
 TEST_F(InstallRunTest, EntriesThatCannotBeInstalledLeaveNothingBehindAndAreNamed) {
@@ -532,9 +515,13 @@ TEST_F(InstallRunTest, EntriesThatCannotBeInstalledLeaveNothingBehindAndAreNamed
                            "odd.zip: Carriage<CR>Return.utx was skipped: its name holds a TAB or a line break.",
                            "odd.zip: Maps\\DM-Link.ut2 was skipped: it is a symbolic link."})
     EXPECT_NE(message.find(line), std::string::npos) << line;
+  // The link is an entry of the archive and joins its record, its map at
+  // the front; a name the log cannot hold stays out.
   const std::vector<std::string> log = Log();
   ASSERT_EQ(log.size(), 1u);
-  EXPECT_EQ(log[0].rfind("Good.utx\t", 0), 0u);
+  std::vector<std::string> names;
+  installlog::RecordFileList(log[0], names, true);
+  EXPECT_EQ(names, (std::vector<std::string>{"DM-Link.ut2", "odd.zip", "Good.utx"}));
 }
 
 TEST_F(InstallRunTest, BombsAreRefusedBeforeAnythingIsWritten) {
