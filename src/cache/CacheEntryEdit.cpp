@@ -22,6 +22,8 @@ bool IsValidRealName(const std::string& name) { return text::IsBareFileName(name
 
 EditResult SaveCacheEntry(const std::string& cacheFolder, const std::string& oldName, const std::string& newName,
                           const std::string& realName) {
+  // What a killed edit or conversion left in the Cache folder.
+  files::RemoveLeftoverTempFiles(cacheFolder);
   CacheIndex index(cacheFolder);
   if (!index.HasKey(oldName)) return EditResult::NotInIndex;
 

@@ -1,5 +1,7 @@
 #include "cache/CacheOperations.h"
 
+#include <set>
+
 #include "cache/CacheIndex.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
@@ -34,10 +36,35 @@ bool Transfer(const std::string& source, const std::string& destination, bool mo
   return files::CopyFile(source, destination, /*failIfExists=*/!overwrite);
 }
 
+// Writes the index's changes. A failure is told through `indexError`: the
+// files were handled, but the index still names them.
+void SaveIndex(CacheIndex& index, std::string* indexError) {
+  try {
+    index.Save();
+  } catch (const files::FileError& e) {
+    if (indexError) *indexError = e.what();
+  }
+  index.Abandon();  // written, or told: no second try on the way out
+}
+
+// What a killed operation left in a folder it writes goes before this one
+// writes there (only the temporary files of ended processes).
+class LeftoverSweep {
+ public:
+  void Folder(const std::string& folder) {
+    if (swept_.insert(folder).second) files::RemoveLeftoverTempFiles(folder);
+  }
+
+ private:
+  std::set<std::string> swept_;
+};
+
 }  // namespace
 
 int ConvertCacheFiles(const std::vector<std::string>& workList, const CachePlaces& places, bool cacheRemove,
-                      bool cacheOverwrite, std::vector<std::string>* refusals) {
+                      bool cacheOverwrite, std::vector<std::string>* refusals, std::string* indexError) {
+  LeftoverSweep sweep;
+  sweep.Folder(places.cacheFolder);
   CacheFolderFiles folder(places.cacheFolder);
   CacheIndex index(folder);  // found in the same listing
   DesignatedFolders designated(places.settingsPath);
@@ -49,15 +76,19 @@ int ConvertCacheFiles(const std::vector<std::string>& workList, const CachePlace
     // An entry without a listed file has nothing to convert (the path
     // CacheFileOf would give is missing or a folder).
     std::optional<std::string> source = folder.ListedCacheFileOf(cacheName);
-    if (!source || !Transfer(*source, *destination, cacheRemove, cacheOverwrite)) continue;
+    if (!source) continue;
+    sweep.Folder(text::ExtractFilePath(*destination));
+    if (!Transfer(*source, *destination, cacheRemove, cacheOverwrite)) continue;
     ++converted;
     if (cacheRemove) index.RemoveKey(cacheName);
   }
-  index.Close();
+  SaveIndex(index, indexError);
   return converted;
 }
 
-int DeleteCacheFiles(const std::vector<std::string>& workList, const std::string& cacheFolder) {
+int DeleteCacheFiles(const std::vector<std::string>& workList, const std::string& cacheFolder,
+                     std::string* indexError) {
+  files::RemoveLeftoverTempFiles(cacheFolder);
   CacheFolderFiles folder(cacheFolder);
   CacheIndex index(folder);  // found in the same listing
   int deleted = 0;
@@ -67,12 +98,13 @@ int DeleteCacheFiles(const std::vector<std::string>& workList, const std::string
     index.RemoveKey(cacheName);
     ++deleted;
   }
-  index.Close();
+  SaveIndex(index, indexError);
   return deleted;
 }
 
 int RemoveConvertedCacheFiles(const std::vector<std::string>& workList, const CachePlaces& places,
-                              std::vector<std::string>* refusals) {
+                              std::vector<std::string>* refusals, std::string* indexError) {
+  files::RemoveLeftoverTempFiles(places.cacheFolder);
   CacheFolderFiles folder(places.cacheFolder);
   CacheIndex index(folder);  // found in the same listing
   DesignatedFolders designated(places.settingsPath);
@@ -85,7 +117,7 @@ int RemoveConvertedCacheFiles(const std::vector<std::string>& workList, const Ca
     index.RemoveKey(cacheName);
     ++removed;
   }
-  index.Close();
+  SaveIndex(index, indexError);
   return removed;
 }
 
@@ -96,6 +128,7 @@ std::optional<int> RemovePartialDownloads(std::vector<std::string>& fileNames, c
     else
       ++it;
   }
+  files::RemoveLeftoverTempFiles(cacheFolder);
   CacheIndex index(cacheFolder);
   if (!index.ReadError().empty()) throw files::FileError(index.ReadError());
   if (!index.Found()) return std::nullopt;
