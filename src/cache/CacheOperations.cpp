@@ -51,6 +51,13 @@ void SaveIndex(CacheIndex& index, std::string* indexError) {
 // writes there (only the temporary files of ended processes).
 class LeftoverSweep {
  public:
+  // The Cache folder, from the listing the operation took anyway.
+  void Listed(const files::FolderFiles& listing) {
+    swept_.insert(listing.Folder());
+    listing.ForEachName([&](std::string_view name) {
+      if (files::IsLeftoverTempName(std::string(name))) files::DeleteFile(listing.Folder() + std::string(name));
+    });
+  }
   void Folder(const std::string& folder) {
     if (swept_.insert(folder).second) files::RemoveLeftoverTempFiles(folder);
   }
@@ -63,9 +70,9 @@ class LeftoverSweep {
 
 int ConvertCacheFiles(const std::vector<std::string>& workList, const CachePlaces& places, bool cacheRemove,
                       bool cacheOverwrite, std::vector<std::string>* refusals, std::string* indexError) {
-  LeftoverSweep sweep;
-  sweep.Folder(places.cacheFolder);
   CacheFolderFiles folder(places.cacheFolder);
+  LeftoverSweep sweep;
+  sweep.Listed(folder);
   CacheIndex index(folder);  // found in the same listing
   DesignatedFolders designated(places.settingsPath);
   int converted = 0;
@@ -88,8 +95,8 @@ int ConvertCacheFiles(const std::vector<std::string>& workList, const CachePlace
 
 int DeleteCacheFiles(const std::vector<std::string>& workList, const std::string& cacheFolder,
                      std::string* indexError) {
-  files::RemoveLeftoverTempFiles(cacheFolder);
   CacheFolderFiles folder(cacheFolder);
+  LeftoverSweep().Listed(folder);
   CacheIndex index(folder);  // found in the same listing
   int deleted = 0;
   for (const auto& item : workList) {
@@ -104,8 +111,8 @@ int DeleteCacheFiles(const std::vector<std::string>& workList, const std::string
 
 int RemoveConvertedCacheFiles(const std::vector<std::string>& workList, const CachePlaces& places,
                               std::vector<std::string>* refusals, std::string* indexError) {
-  files::RemoveLeftoverTempFiles(places.cacheFolder);
   CacheFolderFiles folder(places.cacheFolder);
+  LeftoverSweep().Listed(folder);
   CacheIndex index(folder);  // found in the same listing
   DesignatedFolders designated(places.settingsPath);
   int removed = 0;
@@ -128,7 +135,8 @@ std::optional<int> RemovePartialDownloads(std::vector<std::string>& fileNames, c
     else
       ++it;
   }
-  files::RemoveLeftoverTempFiles(cacheFolder);
+  // A leftover of a killed write is no key's file: it goes below like any
+  // partial download.
   CacheIndex index(cacheFolder);
   if (!index.ReadError().empty()) throw files::FileError(index.ReadError());
   if (!index.Found()) return std::nullopt;

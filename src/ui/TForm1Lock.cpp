@@ -40,7 +40,13 @@ std::unique_ptr<runlock::RunLock> TForm1::HoldRunLock(const std::string& activit
   shownWaiting_.clear();
   const bool held = lock->Acquire([this] { return StopWaiting; },
                                   [this](const runlock::Holder& holder) { ShowWaiting(runlock::WaitingText(holder)); },
-                                  [] { mainthread::PumpSteps(std::chrono::milliseconds(50)); });
+                                  [] {
+                                    // The window answers between two tries.
+                                    const auto next = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
+                                    do {
+                                      mainthread::PumpSteps(std::chrono::milliseconds(10));
+                                    } while (std::chrono::steady_clock::now() < next);
+                                  });
   mainThreadWaiting_ = false;
   shownWaiting_.clear();
   if (held) return lock;

@@ -127,7 +127,9 @@ void TForm1::RenameMap1Click() {
 
 void TForm1::FinishInterruptedRenames() {
   // Settling rewrites the log: never under another Corvane's feet. When
-  // one is busy, a later command settles instead.
+  // one is busy, a later command settles instead. (Only when there is
+  // something to settle: a command that writes nothing makes no lock file.)
+  if (!maintenance::HasInterruptedRenames(ProgramFolder)) return;
   runlock::RunLock lock(ProgramFolder, "renaming maps");
   if (!lock.TryAcquire()) return;
   for (const std::string& problem : maintenance::FinishInterruptedRenames(ProgramFolder))
