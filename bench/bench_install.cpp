@@ -79,13 +79,17 @@ InstallTimes TimeCorvane(const std::string& archives, bool lockHeld = false) {
     RunShell("sync");
     auto start = Clock::now();
     form.StartInstallRun(paths);
-    app.WaitForWorkers();
+    // A loaded machine may take longer than one wait allows.
+    do app.WaitForWorkers();
+    while (form.InstallerState != 0);
     *slot = Seconds(start);
     std::vector<std::string> log;
     installlog::LoadInstallLog(form.InstallLogPath(), log);
     if (log.size() != static_cast<size_t>(kArchives) || !app.Dialogs.Messages.empty() || !app.Dialogs.Errors.empty() ||
         form.StatusBar1.Panels[0] != "Installing Finnished.") {
-      std::fprintf(stderr, "the install run did not install every archive\n");
+      std::fprintf(stderr, "the install run did not install every archive: %zu records, status \"%s\"%s%s\n",
+                   log.size(), form.StatusBar1.Panels[0].c_str(), app.Dialogs.Messages.empty() ? "" : ", message: ",
+                   app.Dialogs.Messages.empty() ? "" : app.Dialogs.Messages[0].c_str());
       std::exit(1);
     }
   }
