@@ -2,10 +2,14 @@
 // Info-ZIP's `unzip -o -j -qq` of the same archives into one folder; the
 // same install of 100 small archives into a game whose install log already
 // holds 5,000 or 20,000 records, next to the same install with an empty log;
-// and the Install Log tab over a log of 5,000 records of 10 files each.
+// the Install Log tab over a log of 5,000 records of 10 files each; and the
+// cost of the run lock: the first install of the 100 archives with the lock
+// taken by the run, next to the same install while this process already
+// holds it (so the run only counts itself in), and one take and release of
+// the lock on its own.
 //
 //   scripts/bench.sh install [DATA_FOLDER] [ROUNDS]   (installs unzip when missing)
-//   build-bench/bench_install [DATA_FOLDER] [ROUNDS] [view|log|install]
+//   build-bench/bench_install [DATA_FOLDER] [ROUNDS] [view|log|install|lock]
 //
 // The archives are made once in DATA_FOLDER (default: a folder beside the
 // executable) and reused by later runs.
@@ -26,6 +30,7 @@
 #include "log/InstallLog.h"
 #include "platform/Files.h"
 #include "platform/LocalDates.h"
+#include "platform/RunLock.h"
 #include "platform/Text.h"
 #include "support/TestEnv.h"
 #include "ui/TForm1.h"
@@ -54,12 +59,19 @@ struct InstallTimes {
 
 // The first install into an empty game, then the same archives again into
 // the same game (every file already there and kept).
-InstallTimes TimeCorvane(const std::string& archives) {
+// With `lockHeld` this process holds the program folder's run lock
+// before the runs start, so that they never take it themselves.
+InstallTimes TimeCorvane(const std::string& archives, bool lockHeld = false) {
   AppFixture app;
   app.WriteShippedSettings();
   app.MakeGameFolders();
   app.Registry.InstallUT2003(app.Game.Path());
   TForm1& form = app.Start(false);
+  runlock::RunLock held(app.Home.Path(), "benchmarking");
+  if (lockHeld && !held.TryAcquire()) {
+    std::fprintf(stderr, "the run lock could not be taken\n");
+    std::exit(1);
+  }
   std::vector<std::string> paths;
   for (int n = 0; n < kArchives; ++n) paths.push_back(archives + "pack" + std::to_string(n) + ".zip");
   InstallTimes times;
@@ -67,13 +79,17 @@ InstallTimes TimeCorvane(const std::string& archives) {
     RunShell("sync");
     auto start = Clock::now();
     form.StartInstallRun(paths);
-    app.WaitForWorkers();
+    // A loaded machine may take longer than one wait allows.
+    do app.WaitForWorkers();
+    while (form.InstallerState != 0);
     *slot = Seconds(start);
     std::vector<std::string> log;
     installlog::LoadInstallLog(form.InstallLogPath(), log);
     if (log.size() != static_cast<size_t>(kArchives) || !app.Dialogs.Messages.empty() || !app.Dialogs.Errors.empty() ||
         form.StatusBar1.Panels[0] != "Installing Finnished.") {
-      std::fprintf(stderr, "the install run did not install every archive\n");
+      std::fprintf(stderr, "the install run did not install every archive: %zu records, status \"%s\"%s%s\n",
+                   log.size(), form.StatusBar1.Panels[0].c_str(), app.Dialogs.Messages.empty() ? "" : ", message: ",
+                   app.Dialogs.Messages.empty() ? "" : app.Dialogs.Messages[0].c_str());
       std::exit(1);
     }
   }
@@ -235,6 +251,31 @@ void BenchLogSize(const std::string& data, int rounds) {
   }
 }
 
+// The first install of the 100 archives with and without the run lock,
+// alternating, and the lock's own cost.
+void BenchLock(const std::string& archives, int rounds) {
+  MakeArchives(archives);
+  TimeCorvane(archives);  // warm the page cache
+  std::vector<double> locked, unlocked;
+  for (int round = 0; round < rounds; ++round) {
+    locked.push_back(TimeCorvane(archives).first);
+    unlocked.push_back(TimeCorvane(archives, true).first);
+  }
+  TempDir folder;
+  constexpr int kTakes = 2000;
+  auto start = Clock::now();
+  for (int n = 0; n < kTakes; ++n) {
+    runlock::RunLock lock(folder.Path(), "benchmarking");
+    if (!lock.TryAcquire()) std::exit(1);
+  }
+  const double take = Seconds(start) / kTakes;
+  const double a = Median(locked), b = Median(unlocked);
+  std::printf(
+      "First install of %d archives with the run lock %.3f s, without %.3f s (medians of %d), ratio %.3f; one take "
+      "and release of the lock %.1f us (%.4f %% of the run)\n",
+      kArchives, a, b, rounds, a / b, take * 1e6, 100.0 * take / a);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -247,6 +288,10 @@ int main(int argc, char** argv) {
 
   if (only.empty() || only == "view") BenchLogView();
   if (only.empty() || only == "log") BenchLogSize(data, std::max(rounds, 5));
+  if (only == "lock") {
+    BenchLock(archives, std::max(rounds, 5));
+    return 0;
+  }
   if (!only.empty() && only != "install") return 0;
 
   if (std::system("command -v unzip >/dev/null 2>&1") != 0) {

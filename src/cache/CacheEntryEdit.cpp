@@ -26,6 +26,10 @@ EditResult SaveCacheEntry(const std::string& cacheFolder, const std::string& old
   if (!index.HasKey(oldName)) return EditResult::NotInIndex;
 
   CacheFolderFiles folder(cacheFolder);
+  // What a killed edit or conversion left in the Cache folder.
+  folder.ForEachName([&](std::string_view name) {
+    if (files::IsLeftoverTempName(std::string(name))) files::DeleteFile(cacheFolder + std::string(name));
+  });
   std::string suffix = ".uxx";
   std::optional<std::string> oldFile = folder.Find(oldName + suffix);
   if (!oldFile) {

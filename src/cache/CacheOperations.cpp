@@ -1,5 +1,7 @@
 #include "cache/CacheOperations.h"
 
+#include <set>
+
 #include "cache/CacheIndex.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
@@ -34,11 +36,43 @@ bool Transfer(const std::string& source, const std::string& destination, bool mo
   return files::CopyFile(source, destination, /*failIfExists=*/!overwrite);
 }
 
+// Writes the index's changes. A failure is told through `indexError`: the
+// files were handled, but the index still names them.
+void SaveIndex(CacheIndex& index, std::string* indexError) {
+  try {
+    index.Save();
+  } catch (const files::FileError& e) {
+    if (indexError) *indexError = e.what();
+  }
+  index.Abandon();  // written, or told: no second try on the way out
+}
+
+// What a killed operation left in a folder it writes goes before this one
+// writes there (only the temporary files of ended processes).
+class LeftoverSweep {
+ public:
+  // The Cache folder, from the listing the operation took anyway.
+  void Listed(const files::FolderFiles& listing) {
+    swept_.insert(listing.Folder());
+    listing.ForEachName([&](std::string_view name) {
+      if (files::IsLeftoverTempName(std::string(name))) files::DeleteFile(listing.Folder() + std::string(name));
+    });
+  }
+  void Folder(const std::string& folder) {
+    if (swept_.insert(folder).second) files::RemoveLeftoverTempFiles(folder);
+  }
+
+ private:
+  std::set<std::string> swept_;
+};
+
 }  // namespace
 
 int ConvertCacheFiles(const std::vector<std::string>& workList, const CachePlaces& places, bool cacheRemove,
-                      bool cacheOverwrite, std::vector<std::string>* refusals) {
+                      bool cacheOverwrite, std::vector<std::string>* refusals, std::string* indexError) {
   CacheFolderFiles folder(places.cacheFolder);
+  LeftoverSweep sweep;
+  sweep.Listed(folder);
   CacheIndex index(folder);  // found in the same listing
   DesignatedFolders designated(places.settingsPath);
   int converted = 0;
@@ -49,16 +83,20 @@ int ConvertCacheFiles(const std::vector<std::string>& workList, const CachePlace
     // An entry without a listed file has nothing to convert (the path
     // CacheFileOf would give is missing or a folder).
     std::optional<std::string> source = folder.ListedCacheFileOf(cacheName);
-    if (!source || !Transfer(*source, *destination, cacheRemove, cacheOverwrite)) continue;
+    if (!source) continue;
+    sweep.Folder(text::ExtractFilePath(*destination));
+    if (!Transfer(*source, *destination, cacheRemove, cacheOverwrite)) continue;
     ++converted;
     if (cacheRemove) index.RemoveKey(cacheName);
   }
-  index.Close();
+  SaveIndex(index, indexError);
   return converted;
 }
 
-int DeleteCacheFiles(const std::vector<std::string>& workList, const std::string& cacheFolder) {
+int DeleteCacheFiles(const std::vector<std::string>& workList, const std::string& cacheFolder,
+                     std::string* indexError) {
   CacheFolderFiles folder(cacheFolder);
+  LeftoverSweep().Listed(folder);
   CacheIndex index(folder);  // found in the same listing
   int deleted = 0;
   for (const auto& item : workList) {
@@ -67,13 +105,14 @@ int DeleteCacheFiles(const std::vector<std::string>& workList, const std::string
     index.RemoveKey(cacheName);
     ++deleted;
   }
-  index.Close();
+  SaveIndex(index, indexError);
   return deleted;
 }
 
 int RemoveConvertedCacheFiles(const std::vector<std::string>& workList, const CachePlaces& places,
-                              std::vector<std::string>* refusals) {
+                              std::vector<std::string>* refusals, std::string* indexError) {
   CacheFolderFiles folder(places.cacheFolder);
+  LeftoverSweep().Listed(folder);
   CacheIndex index(folder);  // found in the same listing
   DesignatedFolders designated(places.settingsPath);
   int removed = 0;
@@ -85,7 +124,7 @@ int RemoveConvertedCacheFiles(const std::vector<std::string>& workList, const Ca
     index.RemoveKey(cacheName);
     ++removed;
   }
-  index.Close();
+  SaveIndex(index, indexError);
   return removed;
 }
 
@@ -96,6 +135,8 @@ std::optional<int> RemovePartialDownloads(std::vector<std::string>& fileNames, c
     else
       ++it;
   }
+  // A leftover of a killed write is no key's file: it goes below like any
+  // partial download.
   CacheIndex index(cacheFolder);
   if (!index.ReadError().empty()) throw files::FileError(index.ReadError());
   if (!index.Found()) return std::nullopt;

@@ -30,16 +30,26 @@ struct CachePlaces {
 // file name, fails. With cacheRemove, a converted key leaves the index. A
 // designated folder that leads outside the game folder fails the item, and
 // `refusals` gets the message.
+//
+// Each operation first removes what a killed one left in the folders it
+// writes (the Cache folder, and each destination folder before its first
+// file): the temporary files of ended processes.
+//
+// When the index cannot be written at the end (a full disk), the files
+// stay handled and `indexError` gets the system's reason: the index then
+// still names files that are gone.
 int ConvertCacheFiles(const std::vector<std::string>& workList, const CachePlaces& places, bool cacheRemove,
-                      bool cacheOverwrite, std::vector<std::string>* refusals = nullptr);
+                      bool cacheOverwrite, std::vector<std::string>* refusals = nullptr,
+                      std::string* indexError = nullptr);
 
 // Deletes each entry's cache file and, when that worked, its key.
-int DeleteCacheFiles(const std::vector<std::string>& workList, const std::string& cacheFolder);
+int DeleteCacheFiles(const std::vector<std::string>& workList, const std::string& cacheFolder,
+                     std::string* indexError = nullptr);
 
 // Deletes the cache file (and key) of each entry whose destination already
 // exists (refusals as for ConvertCacheFiles).
 int RemoveConvertedCacheFiles(const std::vector<std::string>& workList, const CachePlaces& places,
-                              std::vector<std::string>* refusals = nullptr);
+                              std::vector<std::string>* refusals = nullptr, std::string* indexError = nullptr);
 
 // Deletes every listed file of the Cache folder that belongs to no key of the
 // index: a name is kept when its base (StripExtension), whole or cut at its

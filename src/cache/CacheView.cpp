@@ -51,7 +51,15 @@ CacheViewContents ReadCacheView(const std::string& cacheFolder, const std::strin
   // In file order, as one removal at a time would take them; the views
   // stay valid through removals.
   index.RemoveKeys(gone);
-  index.Close();
+  if (!gone.empty()) {
+    try {
+      index.Save();
+    } catch (const std::exception& e) {
+      view.staleKeys = static_cast<int>(gone.size());
+      view.writeError = e.what();
+    }
+  }
+  index.Abandon();
   return view;
 }
 

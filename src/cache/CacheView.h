@@ -21,6 +21,11 @@ struct CacheViewContents {
   } state = State::NoIndex;
   int keyCount = 0;  // keys in the index before the refresh
   std::string readError;
+  // Keys without a cache file that could not be dropped from the index (it
+  // could not be written: writeError says why). They are not listed, but
+  // the index still names them.
+  int staleKeys = 0;
+  std::string writeError;
   std::vector<CacheViewRow> rows;
 };
 

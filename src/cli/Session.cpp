@@ -2,17 +2,41 @@
 
 #include "cli/Commands.h"
 
+#include <signal.h>
+
+#include <csignal>
 #include <filesystem>
 #include <iostream>
 
 #include "lists/GridHelpers.h"
+#include "platform/RunLock.h"
 #include "platform/Text.h"
 #include "settings/GameEnvironment.h"
 #include "ui/TForm1.h"
 
 namespace cli {
 
+namespace {
+
+// Ctrl-C while waiting for another Corvane stops the wait: the command then
+// ends having changed nothing. At any other moment it ends the process as
+// it always did.
+extern "C" void OnInterrupt(int signal) {
+  if (runlock::Waiting()) {
+    runlock::StopWaiting();
+    return;
+  }
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}
+
+}  // namespace
+
 Session::Session(Options options) : options_(std::move(options)) {
+  struct sigaction action {};
+  action.sa_handler = OnInterrupt;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
   mainthread::MarkMainThread();
   mainthread::SetDispatcher(&queue_);
   dialogs_.AssumeYes = options_.yes;
@@ -39,6 +63,7 @@ TForm1& Session::Form() {
   search.registryPrefix = text::IncludeTrailingDelimiter(options_.winePrefix);
   form_ = std::make_unique<TForm1>(options_.home, *registry_, dialogs_, search);
   dialogs_.Quiet = false;
+  form_->OnWaiting = [](const std::string& text) { std::cerr << text << std::endl; };
   form_->CreateSecondaryForms();
   if (options_.game) {
     form_->Settings.Game = *options_.game;

@@ -25,6 +25,9 @@ class InstallHost {
   // Before each archive: shows which one is installed; false once the user
   // has stopped installing.
   virtual bool InstallingArchive(const std::string& archiveName, int number, int total) = 0;
+  // While the run waits for another Corvane to end its run: the text to
+  // show. False once the user has stopped installing.
+  virtual bool InstallWaiting(const std::string& text) = 0;
   // An archive that is not one: its text in the status bar.
   virtual void ShowInstallStatus(const std::string& text) = 0;
   virtual void ShowInstallMessage(const std::string& text) = 0;

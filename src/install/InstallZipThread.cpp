@@ -4,6 +4,9 @@
 #include <cstring>
 #include <exception>
 #include <map>
+#include <thread>
+
+#include <unistd.h>
 
 #include "install/Installer.h"
 #include "log/InstallLog.h"
@@ -21,10 +24,18 @@ void InstallZipThread::Execute() {
   ArchiveTotal = static_cast<int32_t>(ArchiveList.size());
   result_.Ask(ArchiveTotal);
   Step([&] { setup_ = host_.InstallSetup(); });
-  StagingFolder = setup_.programFolder + "Zips/";
+  // Each run stages into a folder of its own, so that two Corvanes never
+  // take each other's staged files.
+  StagingFolder = installer::RunStagingFolder(setup_.programFolder, ::getpid());
 
   try {
     int32_t count = ArchiveTotal;
+    if (count > 0 && !LockRun()) {
+      // Stopped before anything was touched.
+      result_.Fail(installer::StoppedWaitingText());
+      progress_.archivesLeft = count;
+      count = 0;
+    }
     if (count > 0 && !files::ForceDirectories(StagingFolder)) {
       ReportFailure("Unable to create folder " + StagingFolder);
       count = 0;
@@ -72,11 +83,32 @@ void InstallZipThread::Execute() {
     Step([&] { host_.ShowInstallMessage(message); });
   }
   progress_.ended = true;
+  if (runLock_ && runLock_->Held()) RemoveStagingFolder();
   Step([&] {
     if (log_) log_->Close();
     host_.InstallProgressed(progress_);
     host_.InstallRunEnded(result_);
   });
+  runLock_.reset();
+}
+
+bool InstallZipThread::LockRun() {
+  runLock_ = std::make_unique<runlock::RunLock>(setup_.programFolder, "installing");
+  std::string text;
+  bool keepWaiting = true;
+  return runLock_->Acquire([&] { return !keepWaiting || StopRequested(); },
+                           [&](const runlock::Holder& holder) { text = runlock::WaitingText(holder); },
+                           [&] {
+                             Step([&] { keepWaiting = host_.InstallWaiting(text); });
+                             std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                           });
+}
+
+void InstallZipThread::RemoveStagingFolder() {
+  files::RemoveLeftoverTempFiles(StagingFolder);
+  for (const files::DirEntry& e : files::ListDirectory(StagingFolder))
+    if (!e.isFolder) files::DeleteFile(StagingFolder + e.name);
+  files::RemoveEmptyFolder(StagingFolder);
 }
 
 bool InstallZipThread::ReadyToInstall() {
@@ -112,21 +144,32 @@ std::string InstallZipThread::StagedListPath() const { return StagingFolder + fi
 
 // What a killed run left behind goes before anything else is written.
 void InstallZipThread::ClearLeftovers() {
+  const std::string stagingRoot = installer::StagingRoot(setup_.programFolder);
+  // The staging folders of runs whose process is gone.
+  for (const files::DirEntry& e : files::ListDirectory(stagingRoot)) {
+    const long long pid = installer::StagingFolderProcess(e.name);
+    if (!e.isFolder || pid <= 0 || pid == ::getpid() || !files::ProcessGone(pid)) continue;
+    const std::string folder = stagingRoot + e.name + "/";
+    for (const files::DirEntry& staged : files::ListDirectory(folder))
+      if (!staged.isFolder) files::DeleteFile(folder + staged.name);
+    files::RemoveEmptyFolder(folder);
+  }
   // The staged files of a killed run are named in its list; only those go.
-  for (const files::DirEntry& e : files::ListDirectory(StagingFolder)) {
+  // (Runs once staged straight into the staging root.)
+  for (const files::DirEntry& e : files::ListDirectory(stagingRoot)) {
     const size_t suffix = sizeof kStagedListSuffix - 1;
     if (e.isFolder || e.name.size() < suffix ||
         e.name.compare(e.name.size() - suffix, suffix, kStagedListSuffix) != 0 || !files::IsLeftoverTempName(e.name))
       continue;
     try {
-      const std::string names = files::ReadWholeFile(StagingFolder + e.name);
+      const std::string names = files::ReadWholeFile(stagingRoot + e.name);
       for (const std::string& name : text::Split(names, '\0'))
-        if (text::IsBareFileName(name) && files::FileExists(StagingFolder + name))
-          files::DeleteFile(StagingFolder + name);
+        if (text::IsBareFileName(name) && files::FileExists(stagingRoot + name)) files::DeleteFile(stagingRoot + name);
     } catch (const files::FileError&) {
       // An unreadable list names nothing; the list itself still goes.
     }
   }
+  files::RemoveLeftoverTempFiles(stagingRoot);
   files::RemoveLeftoverTempFiles(StagingFolder);
   files::RemoveLeftoverTempFiles(setup_.programFolder);
   files::RemoveLeftoverTempFiles(setup_.gameRoot);

@@ -16,6 +16,7 @@
 #include "install/InstallHost.h"
 #include "install/InstallPlan.h"
 #include "log/LogFile.h"
+#include "platform/RunLock.h"
 #include "platform/Worker.h"
 
 class InstallZipThread final : public Worker {
@@ -36,6 +37,9 @@ class InstallZipThread final : public Worker {
   void Execute() override;
 
  private:
+  // Waits while another Corvane holds the program folder's run lock;
+  // false when the user stopped installing meanwhile.
+  bool LockRun();
   // Whether the run may place anything at all: a game is located and its
   // install log, when there is one, can be read.
   bool ReadyToInstall();
@@ -61,9 +65,13 @@ class InstallZipThread final : public Worker {
   // staging folder, so that a run killed meanwhile can be cleared up after.
   std::string StagedListPath() const;
   void ClearLeftovers();
+  // Removes this run's own staging folder and what is in it.
+  void RemoveStagingFolder();
 
   InstallHost& host_;
   InstallRunSetup setup_;
+  // Held from before the log is read until the run's last step.
+  std::unique_ptr<runlock::RunLock> runLock_;
   // The current archive's entries decided before extraction.
   installer::InstallPlan plan_;
   // Staged names that an earlier run left behind and that could not be

@@ -65,6 +65,19 @@ bool PlaceFile(const std::string& stagedPath, const std::string& targetPath, boo
   return false;
 }
 
+std::string StagingRoot(const std::string& programFolder) { return programFolder + "Zips/"; }
+
+std::string RunStagingFolder(const std::string& programFolder, long long pid) {
+  return StagingRoot(programFolder) + std::to_string(pid) + "/";
+}
+
+long long StagingFolderProcess(const std::string& folderName) {
+  if (folderName.empty() || folderName.size() > 10) return 0;
+  for (char c : folderName)
+    if (c < '0' || c > '9') return 0;
+  return std::stoll(folderName);
+}
+
 std::string ZipLogEntry(const std::string& archiveName, int code, const std::string& message) {
   std::string entry = dates::ShortDate(dates::Now()) + " ZipFile:" + archiveName +
                       " ErrorCode:" + std::to_string(code) + " Message:" + message;
@@ -88,6 +101,10 @@ std::string RunFailuresText(const std::vector<std::string>& failures) {
 }
 
 std::string NoGameText() { return "No game was found: nothing was installed."; }
+
+std::string StoppedWaitingText() {
+  return "Installing was stopped while it waited for another Corvane: nothing was installed.";
+}
 
 std::string UnreadableLogText(const std::string& reason) {
   return "The install log cannot be read, so nothing was installed: " + reason;

@@ -48,6 +48,14 @@ Placement DecidePlacement(bool smartInstall, bool installOlder, const std::strin
 // so.
 bool PlaceFile(const std::string& stagedPath, const std::string& targetPath, bool replace, std::string* why = nullptr);
 
+// The staging folder "Zips/" in the program folder, and the folder of its
+// own that each run stages into there, named after the run's process.
+std::string StagingRoot(const std::string& programFolder);
+std::string RunStagingFolder(const std::string& programFolder, long long pid);
+// The process a folder of the staging root belongs to; 0 when the name is
+// not a process id.
+long long StagingFolderProcess(const std::string& folderName);
+
 // One ZipLog.log entry, ended by its zero byte.
 std::string ZipLogEntry(const std::string& archiveName, int code, const std::string& message);
 // The error box of a run.
@@ -57,6 +65,7 @@ std::string UnsupportedArchiveText(const std::string& archiveName);
 // The lines of the message at the end of a run that met failures.
 std::string RunFailuresText(const std::vector<std::string>& failures);
 std::string NoGameText();
+std::string StoppedWaitingText();
 std::string UnreadableLogText(const std::string& reason);
 std::string NothingReadText(const std::string& archiveName);
 std::string OverlappingEntryText(const std::string& archiveName, const std::string& entryName);

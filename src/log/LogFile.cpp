@@ -177,6 +177,17 @@ bool LogFile::HasSameRecord(const std::string& record) const {
 
 void LogFile::Append(const std::string& record) {
   Refresh();
+  // A log that is not there yet is made in one step, and only while it is
+  // still not there: a log another process made meanwhile is appended to,
+  // never written over.
+  if (plain_ && views_.empty() && !files::FileExists(path_)) {
+    if (files::CreateFileExclusively(path_, record + "\r\n")) {
+      AddLine(record);
+      seen_ = Look(path_);
+      return;
+    }
+    Load();
+  }
   const bool canAppend = plain_;
   if (canAppend && !markerPlaced_) {
     try {

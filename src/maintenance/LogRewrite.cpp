@@ -48,7 +48,9 @@ void RewriteLog(const std::string& logPath, const std::vector<MapRename>& rename
 
 void RewriteLog(installlog::LogFile& log, const std::vector<MapRename>& renames, Occurrences which) {
   if (renames.empty() || !files::FileExists(log.Path())) return;
-  log.Refresh();
+  // What is on disk now, not what the run read at its start: the records
+  // appended meanwhile must stay.
+  log.Load();
   std::vector<std::string> lines = log.Lines();
   if (ApplyRenames(lines, renames, which)) log.Save(std::move(lines));
 }

@@ -1,6 +1,8 @@
 #include "maintenance/RenameFiles.h"
 
+#include <chrono>
 #include <exception>
+#include <thread>
 
 #include "log/InstallLog.h"
 #include "maintenance/MapRenaming.h"
@@ -17,6 +19,12 @@ void RenameFiles::Execute() {
   result_.Ask(Total);
   try {
     Step([this] { setup_ = host_.RenameSetup(); });
+    if (!LockRun()) {
+      // Stopped before anything was read or renamed.
+      result_.Fail("Renaming was stopped while it waited for another Corvane: no map was renamed.");
+      Step([this] { EndRun(); });
+      return;
+    }
     const std::vector<std::string> prefixes = ReadFileTypes(setup_.settingsPath);
     // A log that cannot be read could not follow the new names: the run
     // stops before it renames anything.
@@ -60,6 +68,19 @@ void RenameFiles::Execute() {
   }
   // The busy flag must go back to 0 whatever happened above.
   Step([this] { EndRun(); });
+  runLock_.reset();
+}
+
+bool RenameFiles::LockRun() {
+  runLock_ = std::make_unique<runlock::RunLock>(setup_.programFolder, "renaming maps");
+  std::string text;
+  bool keepWaiting = true;
+  return runLock_->Acquire([&] { return !keepWaiting || StopRequested(); },
+                           [&](const runlock::Holder& holder) { text = runlock::WaitingText(holder); },
+                           [&] {
+                             Step([&] { keepWaiting = host_.RenameWaiting(text); });
+                             std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                           });
 }
 
 bool RenameFiles::RenameEntry(std::string& entry, const std::vector<std::string>& steps) {

@@ -10,6 +10,7 @@
 #include "maintenance/LogRewrite.h"
 #include "maintenance/RenameHost.h"
 #include "maintenance/RenameJournal.h"
+#include "platform/RunLock.h"
 #include "platform/Worker.h"
 
 namespace maintenance {
@@ -28,6 +29,9 @@ class RenameFiles final : public Worker {
   // goes back to its old name. Returns whether every step went through.
   bool RenameEntry(std::string& entry, const std::vector<std::string>& steps);
   void EndRun();  // [main]
+  // Waits while another Corvane holds the program folder's run lock; false
+  // when the wait was stopped.
+  bool LockRun();
 
   RenameHost& host_;
   RenameRunSetup setup_;
@@ -37,6 +41,8 @@ class RenameFiles final : public Worker {
   // Every entry with the name its map has now, applied to the log at the end.
   std::vector<MapRename> Renamed;
   std::unique_ptr<RenameJournal> journal_;
+  // Held from before the log is read until the log has been rewritten.
+  std::unique_ptr<runlock::RunLock> runLock_;
   // The install log as the run read it at its start.
   std::unique_ptr<installlog::LogFile> log_;
 };

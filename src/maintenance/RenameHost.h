@@ -19,6 +19,9 @@ class RenameHost {
  public:
   virtual ~RenameHost() = default;
   virtual RenameRunSetup RenameSetup() const = 0;
+  // While the run waits for another Corvane to end its run: the text to
+  // show. False once the user has stopped the wait.
+  virtual bool RenameWaiting(const std::string& text) = 0;
   // After each renaming step: map `number` of `total` is being renamed.
   virtual void ShowRenameProgress(int number, int total) = 0;
   // The run's last step, after the install log has been brought in line.

@@ -138,6 +138,13 @@ std::string RenameJournal::Settle(const std::vector<MapRename>& renames, install
   return SettleJournal(path_, mapsFolder_, logPath_, renames, which_, log);
 }
 
+bool HasInterruptedRenames(const std::string& programFolder) {
+  for (const files::DirEntry& entry : files::ListDirectory(programFolder))
+    if (!entry.isFolder && (files::IsLeftoverTempName(entry.name) || IsEndedJournal(programFolder, entry.name)))
+      return true;
+  return false;
+}
+
 std::vector<std::string> FinishInterruptedRenames(const std::string& programFolder) {
   std::vector<std::string> problems;
   // A journal whose writing was cut short is a temporary file of a process

@@ -57,5 +57,7 @@ class RenameJournal {
 // files that ended processes left in the program folder. Returns what could not be put
 // right; empty when all is in order.
 std::vector<std::string> FinishInterruptedRenames(const std::string& programFolder);
+// Whether FinishInterruptedRenames would find anything to do.
+bool HasInterruptedRenames(const std::string& programFolder);
 
 }  // namespace maintenance

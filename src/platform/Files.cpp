@@ -296,6 +296,13 @@ bool ForceDirectories(const std::string& folder) {
   return ::mkdir(path.c_str(), 0755) == 0 || DirectoryExists(path);
 }
 
+bool RemoveEmptyFolder(const std::string& folder) {
+  if (folder.empty() || Faulted(FileOp::Delete, folder)) return false;
+  std::string path = folder;
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return ::rmdir(path.c_str()) == 0;
+}
+
 std::optional<FileStat> StatFile(const std::string& path) {
   struct stat st {};
   if (path.empty() || ::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return std::nullopt;
@@ -517,6 +524,39 @@ void WriteFileAtomic(const std::string& path, const std::string& dataIn, const s
     if (keepTextAfterNul && nul != std::string::npos) data.append(before, nul, std::string::npos);
   }
   ReplaceThroughTemp(target, data, existed ? &old : nullptr, true, fail);
+}
+
+bool CreateFileExclusively(const std::string& path, const std::string& data, const std::string& failureMessage) {
+  auto fail = [&](int err) {
+    throw FileError(!failureMessage.empty() ? failureMessage
+                                            : "Cannot write file \"" + path + "\". " + std::strerror(err));
+  };
+  if (Faulted(FileOp::Write, path)) fail(errno);
+  // Written whole beside it first, then linked in under its name, which
+  // fails when that name is taken: no reader sees half of it.
+  const std::string temp = TempNameBeside(path);
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) fail(errno);
+  bool ok = WriteAll(fd, data.data(), data.size());
+  int err = errno;
+  if (ok && ::fsync(fd) != 0) {
+    ok = false;
+    err = errno;
+  }
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    err = errno;
+  }
+  bool taken = false;
+  if (ok && ::link(temp.c_str(), path.c_str()) != 0) {
+    taken = errno == EEXIST;
+    ok = false;
+    err = errno;
+  }
+  ::unlink(temp.c_str());
+  if (taken) return false;
+  if (!ok) fail(err);
+  return true;
 }
 
 void WriteRebuiltFile(const std::string& path, const std::string& data) {

@@ -83,6 +83,9 @@ bool ReplaceFile(const std::string& from, const std::string& to);
 // makes it fail, otherwise the target is replaced atomically.
 bool CopyFile(const std::string& from, const std::string& to, bool failIfExists);
 bool ForceDirectories(const std::string& folder);
+// Removes a folder that holds nothing; false when it holds something or
+// cannot be removed.
+bool RemoveEmptyFolder(const std::string& folder);
 
 struct FileStat {
   uint64_t device = 0, inode = 0;  // which file it is, whatever its name
@@ -144,6 +147,10 @@ bool AppendToFile(const std::string& path, const std::string& data);
 // FileError (the given message, or the system's) when that fails, after
 // cutting the file back to its old length so that no part of the data
 // stays. A symbolic link is followed.
+// Creates the file with the data, durably, unless a file of that name
+// exists: then nothing is written and the result is false. Throws FileError
+// when it cannot be written.
+bool CreateFileExclusively(const std::string& path, const std::string& data, const std::string& failureMessage = {});
 void AppendDurably(const std::string& path, const std::string& data, const std::string& failureMessage = {});
 
 }  // namespace files

@@ -38,6 +38,12 @@ class FolderFiles {
   bool Has(std::string_view fileName, uint32_t hash) const { return Lookup(fileName, hash) != nullptr; }
   void Prefetch(uint32_t hash) const;
   void PrefetchName(uint32_t hash) const;
+  // Calls f with every listed name, in the listing's order.
+  template <class F>
+  void ForEachName(F f) const {
+    for (size_t record = 0; record < text_.size(); record += kHead + NameAt(static_cast<uint32_t>(record)).size())
+      f(NameAt(static_cast<uint32_t>(record)));
+  }
 
  private:
   static constexpr uint32_t kNone = nocase::Index::kNone;

@@ -38,6 +38,9 @@ class TForm11;
 class TForm12;
 class InstallZipThread;
 class LogViewThread;
+namespace runlock {
+class RunLock;
+}
 namespace maintenance {
 class RenameFiles;
 }
@@ -126,6 +129,19 @@ class TForm1 : public FormBase, public InstallHost, public maintenance::RenameHo
   // ended; the steps it hands over run meanwhile. Before the window goes.
   void FinishWork();
 
+  // --- two Corvanes on one program folder
+  // A command that changes the install log, the game's files or the Cache
+  // holds the program folder's run lock while it does. While another
+  // Corvane holds it the command waits, saying so in the status bar, with
+  // the window answering (the main thread keeps pumping); Stop Installing
+  // ends the wait, and the command then changes nothing. Null when the wait
+  // was stopped (LastOutcome says so).
+  std::unique_ptr<runlock::RunLock> HoldRunLock(const std::string& activity);
+  // Set by Stop Installing; a wait that begins clears it.
+  bool StopWaiting = false;
+  // Told each new text a wait shows (the command line prints it).
+  std::function<void(const std::string&)> OnWaiting;
+
   // --- window events
   void FormShow();
   void PageControl1Change();
@@ -208,6 +224,7 @@ class TForm1 : public FormBase, public InstallHost, public maintenance::RenameHo
   void FinishInterruptedRenames();
   // The renaming run's side of the window.
   maintenance::RenameRunSetup RenameSetup() const override;
+  bool RenameWaiting(const std::string& text) override;
   void ShowRenameProgress(int number, int total) override;
   void RenameRunEnded(const Outcome& outcome) override;
 
@@ -244,6 +261,7 @@ class TForm1 : public FormBase, public InstallHost, public maintenance::RenameHo
   // The install run's side of the window.
   InstallRunSetup InstallSetup() const override;
   bool InstallingArchive(const std::string& archiveName, int number, int total) override;
+  bool InstallWaiting(const std::string& text) override;
   void ShowInstallStatus(const std::string& text) override;
   void ShowInstallMessage(const std::string& text) override;
   void ShowInstallError(const std::string& text) override;
@@ -270,6 +288,10 @@ class TForm1 : public FormBase, public InstallHost, public maintenance::RenameHo
   void BuildLogView();
 
  private:
+  // A wait's text in the status bar, and to OnWaiting when it is new.
+  void ShowWaiting(const std::string& text);
+  std::string shownWaiting_;
+  bool mainThreadWaiting_ = false;
   struct DetailsKey {
     std::string path;
     int64_t size, mtime;

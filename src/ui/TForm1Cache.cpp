@@ -6,11 +6,22 @@
 #include "lists/TabLines.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
+#include "platform/RunLock.h"
 #include "platform/Text.h"
 #include "ui/TForm1.h"
 #include "ui/TForm4.h"
 
 namespace {
+
+// `keys` < 0: the operation's own keys, not counted.
+std::string IndexNotWrittenText(int keys, const std::string& error) {
+  std::string text = "Cache.ini could not be updated (" + error + "): it still names ";
+  if (keys < 0)
+    text += "the files that were handled.";
+  else
+    text += std::to_string(keys) + (keys == 1 ? " file that is gone." : " files that are gone.");
+  return text;
+}
 
 // "done out of tried": in the outcome, and in the status bar.
 void ShowCount(TForm1& form, int done, size_t tried, const char* closingWord) {
@@ -43,6 +54,16 @@ std::vector<std::string> SelectedWork(const TForm1& form) {
   std::vector<std::string> work = form.SelectedNames();
   for (auto& name : work) name = form.GameEnv.CacheFolder + name;
   return work;
+}
+
+// After the count of a batch operation whose index could not be written:
+// said in the status bar, the outcome and the error box.
+void ReportIndexError(TForm1& form, const std::string& error) {
+  if (error.empty()) return;
+  const std::string message = IndexNotWrittenText(-1, error);
+  form.StatusBar1.Panels[0] += " " + message;
+  form.LastOutcome.Fail(message);
+  form.Dlg.ShowError(message);
 }
 
 bool ConfirmDelete(Dialogs& dialogs, const char* question) {
@@ -89,6 +110,10 @@ void TForm1::RefreshCacheView() {
   }
   StatusBar1.Panels[1] = std::to_string(row) + " Files Found.";
   StatusBar1.Panels[0] = "Cache View";
+  if (!view.writeError.empty()) {
+    StatusBar1.Panels[0] = IndexNotWrittenText(view.staleKeys, view.writeError);
+    LastOutcome.Fail(StatusBar1.Panels[0]);
+  }
   GridPopupMenu = GridMenu::Cache;
 }
 
@@ -105,12 +130,16 @@ void TForm1::ConvertFile1Click() {
     LastOutcome.Decline(StatusBar1.Panels[0]);
     return;
   }
+  const auto lock = HoldRunLock("converting cache files");
+  if (!lock) return;
   MakePerUserFolders(GameEnv, SettingsPath());
   std::vector<std::string> refusals;
+  std::string indexError;
   int converted = cache::ConvertCacheFiles(work, {GameEnv.CacheFolder, GameEnv.GameRoot, SettingsPath()},
-                                           Settings.CacheRemove, Settings.CacheOverwrite, &refusals);
+                                           Settings.CacheRemove, Settings.CacheOverwrite, &refusals, &indexError);
   PageControl1Change();
   ShowCount(*this, converted, work.size(), " Converted.");
+  ReportIndexError(*this, indexError);
   ReportRefusals(*this, refusals);
 }
 
@@ -121,12 +150,16 @@ void TForm1::ConvertallFiles1Click() {
     return;
   }
   std::vector<std::string> work = AllListed(StringGrid1, GameEnv.CacheFolder);
+  const auto lock = HoldRunLock("converting cache files");
+  if (!lock) return;
   MakePerUserFolders(GameEnv, SettingsPath());
   std::vector<std::string> refusals;
+  std::string indexError;
   int converted = cache::ConvertCacheFiles(work, {GameEnv.CacheFolder, GameEnv.GameRoot, SettingsPath()},
-                                           Settings.CacheRemove, Settings.CacheOverwrite, &refusals);
+                                           Settings.CacheRemove, Settings.CacheOverwrite, &refusals, &indexError);
   PageControl1Change();
   ShowCount(*this, converted, work.size(), " Converted.");
+  ReportIndexError(*this, indexError);
   ReportRefusals(*this, refusals);
 }
 
@@ -145,13 +178,17 @@ void TForm1::DeleteFile1Click() {
     LastOutcome.Decline(StatusBar1.Panels[0]);
     return;
   }
-  int deleted = cache::DeleteCacheFiles(work, GameEnv.CacheFolder);
+  const auto lock = HoldRunLock("deleting cache files");
+  if (!lock) return;
+  std::string indexError;
+  int deleted = cache::DeleteCacheFiles(work, GameEnv.CacheFolder, &indexError);
   // Each file still there is named in the outcome.
   if (work.size() > 1)
     for (const std::string& path : work)
       if (files::FileExists(path)) LastOutcome.Fail(text::ExtractFileName(path) + " was not Deleted.");
   PageControl1Change();
   ShowCount(*this, deleted, work.size(), " Deleted.");
+  ReportIndexError(*this, indexError);
 }
 
 void TForm1::DeleteallFiles1Click() {
@@ -166,9 +203,13 @@ void TForm1::DeleteallFiles1Click() {
     LastOutcome.Decline(StatusBar1.Panels[0]);
     return;
   }
-  int deleted = cache::DeleteCacheFiles(work, GameEnv.CacheFolder);
+  const auto lock = HoldRunLock("deleting cache files");
+  if (!lock) return;
+  std::string indexError;
+  int deleted = cache::DeleteCacheFiles(work, GameEnv.CacheFolder, &indexError);
   PageControl1Change();
   ShowCount(*this, deleted, work.size(), " Deleted.");
+  ReportIndexError(*this, indexError);
 }
 
 void TForm1::RemoveFilesAlreadyConverted1Click() {
@@ -178,15 +219,21 @@ void TForm1::RemoveFilesAlreadyConverted1Click() {
     return;
   }
   std::vector<std::string> work = AllListed(StringGrid1, GameEnv.CacheFolder);
+  const auto lock = HoldRunLock("cleaning the cache");
+  if (!lock) return;
   std::vector<std::string> refusals;
-  int removed =
-      cache::RemoveConvertedCacheFiles(work, {GameEnv.CacheFolder, GameEnv.GameRoot, SettingsPath()}, &refusals);
+  std::string indexError;
+  int removed = cache::RemoveConvertedCacheFiles(work, {GameEnv.CacheFolder, GameEnv.GameRoot, SettingsPath()},
+                                                 &refusals, &indexError);
   PageControl1Change();
   ShowCount(*this, removed, work.size(), " Removed.");
+  ReportIndexError(*this, indexError);
   ReportRefusals(*this, refusals);
 }
 
 void TForm1::RemovePartialDownloads1Click() {
+  const auto lock = HoldRunLock("cleaning the cache");
+  if (!lock) return;
   std::vector<std::string> names;
   // An empty folder text would list the root folder.
   if (!GameEnv.CacheFolder.empty()) ListFolder(names, GameEnv.CacheFolder, false);

@@ -45,6 +45,8 @@ void TForm1::InstallallZips1Click() {
 void TForm1::StopInstalling1Click() {
   StatusBar1.Panels[0] = "Stoping Installation...";
   KeepInstalling = 0;
+  // Also ends a wait for another Corvane, of a run or of a command.
+  StopWaiting = true;
 }
 
 void TForm1::StartInstallRun(const std::vector<std::string>& archivePaths) {
@@ -54,6 +56,7 @@ void TForm1::StartInstallRun(const std::vector<std::string>& archivePaths) {
     return;
   }
   InstallerState = 1;
+  StopWaiting = false;
   // The run before this one has handed over its last step: it only has to
   // leave its thread.
   InstallRun.reset();

@@ -13,6 +13,7 @@
 #include "maintenance/RenameJournal.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
+#include "platform/RunLock.h"
 #include "platform/Text.h"
 #include "ui/TForm1.h"
 #include "ui/TForm5.h"
@@ -62,6 +63,14 @@ void DeleteSelectedMaps(TForm1& form, const std::vector<std::string>& names) {
     form.LastOutcome.Decline(form.StatusBar1.Panels[0]);
     return;
   }
+  const auto lock = form.HoldRunLock("deleting maps");
+  if (!lock) return;
+  // The log as it is now: another Corvane may have changed it while the
+  // question was open.
+  log.Load();
+  files::RemoveLeftoverTempFiles(form.ProgramFolder);
+  for (size_t i = 0; i < names.size(); ++i)
+    records[i] = text::IsBareFileName(names[i]) ? maintenance::FindMapRecordIn(log.Lines(), names[i]) : std::string();
   int deleted = 0;
   for (size_t i = 0; i < names.size(); ++i) {
     const std::string& n = names[i];
@@ -107,6 +116,12 @@ void TForm1::RenameMap1Click() {
 }
 
 void TForm1::FinishInterruptedRenames() {
+  // Settling rewrites the log: never under another Corvane's feet. When
+  // one is busy, a later command settles instead. (Only when there is
+  // something to settle: a command that writes nothing makes no lock file.)
+  if (!maintenance::HasInterruptedRenames(ProgramFolder)) return;
+  runlock::RunLock lock(ProgramFolder, "renaming maps");
+  if (!lock.TryAcquire()) return;
   for (const std::string& problem : maintenance::FinishInterruptedRenames(ProgramFolder))
     ReportError(std::runtime_error(problem));
 }
@@ -118,6 +133,7 @@ void TForm1::StartRenameRun(std::vector<std::string> names) {
   }
   FinishInterruptedRenames();
   RenamerState = 1;
+  StopWaiting = false;
   // The run before this one has handed over its last step: it only has to
   // leave its thread.
   RenameRun.reset();
@@ -176,6 +192,8 @@ void TForm1::ManuallyRenameMap1Click() {
     LastOutcome.Refuse(StatusBar1.Panels[0]);
     return;
   }
+  const auto lock = HoldRunLock("renaming maps");
+  if (!lock) return;
   FinishInterruptedRenames();
   maintenance::RenameJournal journal(ProgramFolder, MapsFolderPath(), InstallLogPath(),
                                      maintenance::Occurrences::EveryInLine);
@@ -255,6 +273,18 @@ void TForm1::DeleteMap1Click() {
       return;
     }
   }
+  // Taken after the questions, so that an open question never holds
+  // another Corvane up; what was asked about must still hold.
+  const auto lock = HoldRunLock("deleting maps");
+  if (!lock) return;
+  log.Load();
+  if (maintenance::FindMapRecordIn(log.Lines(), n) != record ||
+      maintenance::CountOtherRecordsNamingIn(log.Lines(), n, record) > 0) {
+    StatusBar1.Panels[0] = n + " not Deleted: the install log changed meanwhile.";
+    LastOutcome.Refuse(StatusBar1.Panels[0]);
+    return;
+  }
+  files::RemoveLeftoverTempFiles(ProgramFolder);
   if (!maintenance::DeleteIfPresent(MapsFolderPath() + n)) {
     StatusBar1.Panels[0] = n + " not Deleted: the file could not be deleted.";
     LastOutcome.Fail(StatusBar1.Panels[0]);
@@ -293,6 +323,18 @@ void TForm1::UninstallMap1Click() {
     LastOutcome.Decline(StatusBar1.Panels[0]);
     return;
   }
+  // Taken after the question, so that an open question never holds
+  // another Corvane up; what was asked about must still hold.
+  const auto lock = HoldRunLock("uninstalling maps");
+  if (!lock) return;
+  log.Load();
+  if (maintenance::FindMapRecordIn(log.Lines(), n) != record ||
+      (!record.empty() && maintenance::FilesToUninstallIn(log.Lines(), record) != going)) {
+    StatusBar1.Panels[0] = n + " was not Uninstalled: the install log changed meanwhile.";
+    LastOutcome.Refuse(StatusBar1.Panels[0]);
+    return;
+  }
+  files::RemoveLeftoverTempFiles(ProgramFolder);
   int failed = 0;
   std::vector<std::string> refusals;
   if (!record.empty()) {

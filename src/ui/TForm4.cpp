@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "cache/CacheEntryEdit.h"
+#include "platform/RunLock.h"
 #include "ui/TForm1.h"
 
 TForm4::TForm4(TForm1& form1) : FormBase("Form4"), Form1(form1) {
@@ -27,6 +28,8 @@ void TForm4::Button1Click() {
 
   StringGrid& grid = Form1.StringGrid1;
   const std::string oldName = grid.Cell(1, grid.Row);
+  const auto lock = Form1.HoldRunLock("editing the cache");
+  if (!lock) return;
   try {
     switch (cache::SaveCacheEntry(Form1.GameEnv.CacheFolder, oldName, Edit1, Edit2)) {
       case cache::EditResult::Saved:

@@ -26,10 +26,12 @@ std::string Slurp(int fd) {
 }
 }  // namespace
 
-CliResult RunCli(const std::vector<std::string>& args, const std::string& workingFolder,
-                 const std::vector<std::string>& extraEnvironment) {
-  TempDir capture;
-  std::string outPath = capture / "out", errPath = capture / "err";
+CliProcess StartCli(const std::vector<std::string>& args, const std::string& workingFolder,
+                    const std::vector<std::string>& extraEnvironment) {
+  CliProcess process;
+  process.capture = std::make_unique<TempDir>();
+  std::string outPath = *process.capture / "out";
+  process.errPath = *process.capture / "err";
   // The program by full path, so that a working folder of its own does not
   // lose it.
   std::vector<std::string> argv{std::filesystem::absolute(CORVANE_CLI).string()};
@@ -42,7 +44,7 @@ CliResult RunCli(const std::vector<std::string>& args, const std::string& workin
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, process.errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (!workingFolder.empty()) posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
   std::vector<std::string> environment = extraEnvironment;
   std::vector<char*> cenv;
@@ -53,13 +55,25 @@ CliResult RunCli(const std::vector<std::string>& args, const std::string& workin
   if (posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, cargv.data(), cenv.data()) != 0)
     throw std::runtime_error("cannot start corvane-cli");
   posix_spawn_file_actions_destroy(&actions);
+  process.pid = pid;
+  return process;
+}
+
+CliResult WaitCli(CliProcess& process) {
   int wstatus = 0;
-  waitpid(pid, &wstatus, 0);
+  waitpid(process.pid, &wstatus, 0);
   CliResult r;
   r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-  r.out = Slurp(open(outPath.c_str(), O_RDONLY));
-  r.err = Slurp(open(errPath.c_str(), O_RDONLY));
+  r.out = Slurp(open((*process.capture / "out").c_str(), O_RDONLY));
+  r.err = Slurp(open(process.errPath.c_str(), O_RDONLY));
+  process.capture.reset();
   return r;
+}
+
+CliResult RunCli(const std::vector<std::string>& args, const std::string& workingFolder,
+                 const std::vector<std::string>& extraEnvironment) {
+  CliProcess process = StartCli(args, workingFolder, extraEnvironment);
+  return WaitCli(process);
 }
 
 DemoFixture::DemoFixture() {
@@ -75,4 +89,10 @@ CliResult DemoFixture::Run(const std::vector<std::string>& args, const std::stri
   std::vector<std::string> all{"--home", Home, "--wine-prefix", Prefix};
   all.insert(all.end(), args.begin(), args.end());
   return RunCli(all, workingFolder, extraEnvironment);
+}
+
+CliProcess DemoFixture::Start(const std::vector<std::string>& args) {
+  std::vector<std::string> all{"--home", Home, "--wine-prefix", Prefix};
+  all.insert(all.end(), args.begin(), args.end());
+  return StartCli(all);
 }

@@ -69,6 +69,9 @@ class InstallRunTest : public ::testing::Test {
     }
   }
 
+  // The folder this process's runs stage into.
+  std::string RunStaging() const { return app.Home / ("Zips/" + std::to_string(::getpid()) + "/"); }
+
   AppFixture app;
   TempDir Archives;
   TForm1* form = nullptr;
@@ -267,7 +270,7 @@ TEST_F(InstallRunTest, BadArchivesAreReportedAndTheRunGoesOn) {
   // The game's copy of the damaged entry, and a stale staged copy from an
   // earlier run that must not stand in for it.
   WriteFileWithTime(app.Game / "Textures/Broken.utx", "game copy", Unix(kEntryTime) - 3600);
-  WriteFile(app.Home / "Zips/Broken.utx", "stale");
+  WriteFile(RunStaging() + "Broken.utx", "stale");
 
   // What the window shows while each box is open: the status as of the
   // last repaint.
@@ -306,7 +309,7 @@ TEST_F(InstallRunTest, AStagedFileThatCannotBeClearedIsNeverPlaced) {
   for (size_t i = 60; i < 90; ++i) bytes[i] = static_cast<char>(bytes[i] ^ 0x5a);
   WriteFile(Archives / "damaged.zip", bytes);
   WriteFileWithTime(app.Game / "Textures/Broken.utx", "game copy", Unix(kEntryTime) - 3600);
-  const std::string staged = app.Home / "Zips/Broken.utx";
+  const std::string staged = RunStaging() + "Broken.utx";
   WriteFile(staged, "stale");
   files::SetFaultHook(
       [&](files::FileOp op, const std::string& path) { return op == files::FileOp::Delete && path == staged; });
@@ -401,7 +404,7 @@ std::string RunMessage(const ScriptedDialogs& dialogs) {
 
 TEST_F(InstallRunTest, AFullStagingFolderIsToldAsSuchAndTheEntryIsStillRecorded) {
   Zip("pack.zip", {{"DM-Full.ut2", "map", kEntryTime}});
-  const std::string staging = app.Home / "Zips/";
+  const std::string staging = RunStaging();
   files::SetInjectedErrno(ENOSPC);
   files::SetFaultHook([&](files::FileOp op, const std::string& path) {
     return op == files::FileOp::Write && path.rfind(staging, 0) == 0;
@@ -530,7 +533,7 @@ TEST_F(InstallRunTest, BombsAreRefusedBeforeAnythingIsWritten) {
   shared.sharesDataOf = 0;
   WriteFile(Archives / "overlap.zip", zipfixture::MakeRawZip({{"DM-Bomb.ut2", std::string(100, 'b')}, shared}));
   Zip("big.zip", {{"DM-Big.ut2", std::string(5000, 'b'), kEntryTime}, {"Big.utx", std::string(5000, 't'), kEntryTime}});
-  const std::string staging = app.Home / "Zips/";
+  const std::string staging = RunStaging();
   struct Case {
     const char* archive;
     std::string smallFolder;  // the folder whose free space is faked
@@ -581,10 +584,10 @@ TEST_F(InstallRunTest, AnInstallRunClearsOnlyTheTemporaryFilesOfEndedProcesses) 
   // 2147483000 is beyond any process id the system hands out.
   const std::string dead = ".corvane-tmp-2147483000-";
   const std::string live = files::TempPrefix();
-  const std::vector<std::string> leftovers{app.Home / (dead + "4-Settings.ini"),
-                                           app.Home / ("Zips/" + dead + "zip-ab12Cd"),
-                                           app.Game / ("Maps/" + dead + "0-DM-Half.ut2"),
-                                           app.Game / ("Textures/" + dead + "9-T.utx"), app.Game / (dead + "1-x")};
+  const std::vector<std::string> leftovers{
+      app.Home / (dead + "4-Settings.ini"),        app.Home / ("Zips/" + dead + "zip-ab12Cd"),
+      app.Home / "Zips/2147483000/DM-Half.ut2",    app.Game / ("Maps/" + dead + "0-DM-Half.ut2"),
+      app.Game / ("Textures/" + dead + "9-T.utx"), app.Game / (dead + "1-x")};
   const std::vector<std::string> kept{app.Home / ".corvane-tmp-notes.txt", app.Home / (live + "7-Settings.ini"),
                                       app.Game / "Maps/.corvane-tmp-12-", app.Game / "Maps/DM-User.ut2",
                                       app.Home / ".corvane-tmp-x1-y"};
@@ -594,5 +597,7 @@ TEST_F(InstallRunTest, AnInstallRunClearsOnlyTheTemporaryFilesOfEndedProcesses) 
   Install({"pack.zip"});
   for (const auto& path : leftovers) EXPECT_FALSE(Exists(path)) << path;
   for (const auto& path : kept) EXPECT_TRUE(Exists(path)) << path;
+  // The staging folder of a run whose process is gone goes with its files.
+  EXPECT_FALSE(files::DirectoryExists(app.Home / "Zips/2147483000"));
   EXPECT_TRUE(Exists(app.Game / "Maps/DM-New.ut2"));
 }

@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
+
 #include "log/InstallLog.h"
 #include "platform/Files.h"
 #include "platform/TextLines.h"
@@ -94,6 +96,24 @@ TEST_F(LogFileTest, AChangeByAnotherOperationBetweenTwoAppendsIsKept) {
   EXPECT_FALSE(file.HasSameRecord(kA));
   file.Append(kC);
   EXPECT_EQ(ReadFile(path), "Renamed.ut2\t\tdm-alpha.zip\t\t\r\n" + kB + "\r\n" + kC + "\r\n");
+}
+
+TEST_F(LogFileTest, AnAppendToAMissingLogNeverWritesOverALogMadeMeanwhile) {
+  LogFile file(path);
+  file.Load();  // no log yet
+  // Another process makes the log between this one's look and its write.
+  bool made = false;
+  files::SetFaultHook([&](files::FileOp op, const std::string& p) {
+    if (op == files::FileOp::Write && p == path && !made) {
+      made = true;
+      std::ofstream(path, std::ios::binary) << kA << "\r\n";
+    }
+    return false;
+  });
+  file.Append(kB);
+  EXPECT_TRUE(made);
+  EXPECT_EQ(ReadFile(path), kA + "\r\n" + kB + "\r\n");
+  EXPECT_EQ(file.Lines(), (std::vector<std::string>{kA, kB}));
 }
 
 TEST_F(LogFileTest, SameRecordLooksAtTheLinesOfTheSameFirstFile) {
