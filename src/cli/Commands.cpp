@@ -18,7 +18,15 @@ const std::vector<Command>& Commands() {
       {"test-archive", "FILE...", "Print the archive test's result, a TAB and the file name for each file.",
        TestArchive},
       {"map-info", "MAP... [--screenshot FILE.png]",
-       "Print each map's file name, title, author, players and screenshot size; save one map's screenshot.", MapInfo},
+       "Print each map's file name, title, author, players, screenshot size and GUID; save one map's\n"
+       "      screenshot.",
+       MapInfo},
+      {"deps", "PACKAGE...",
+       "Print what each map or package needs: map, package, kinds, status (found, only in Cache\n"
+       "      (convertible), missing) and where it was found, as the game looks.",
+       Deps},
+      {"check-maps", "[TYPE]",
+       "List the maps of the All tab, or of a game-type tab, that need missing packages (exit 1 when any).", CheckMaps},
       {"delete-map", "MAP...", "Delete maps (Delete Map; several after one question).", DeleteMap},
       {"uninstall", "MAP", "Uninstall a map with the files of its archive (Uninstall Map).", Uninstall},
       {"rename", "MAP... | --all [TYPE]", "Rename maps to the standard form of their type (Auto Rename).", Rename},

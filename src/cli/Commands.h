@@ -43,6 +43,8 @@ int LogView(Session& s, const Args& args);
 int TestArchive(Session& s, const Args& args);
 // The map menu.
 int MapInfo(Session& s, const Args& args);
+int Deps(Session& s, const Args& args);
+int CheckMaps(Session& s, const Args& args);
 int DeleteMap(Session& s, const Args& args);
 int Uninstall(Session& s, const Args& args);
 int Rename(Session& s, const Args& args);

@@ -37,7 +37,8 @@ int MapInfo(Session& s, const Args& args) {
     }
     const mapinfo::Image& shot = details->screenshot;
     std::cout << EscapeCell(map) << '\t' << EscapeCell(details->title) << '\t' << EscapeCell(details->author) << '\t'
-              << EscapeCell(details->players) << '\t' << shot.width << '\t' << shot.height << '\n';
+              << EscapeCell(details->players) << '\t' << shot.width << '\t' << shot.height << '\t' << details->guid
+              << '\n';
     if (screenshot.empty()) continue;
     if (!mapinfo::WritePng(screenshot, shot, &error)) {
       std::cerr << map << ": the screenshot was not written to " << screenshot << " (" << error << ")\n";
