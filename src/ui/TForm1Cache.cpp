@@ -106,12 +106,13 @@ void TForm1::ConvertFile1Click() {
     return;
   }
   MakePerUserFolders(GameEnv, SettingsPath());
-  std::vector<std::string> refusals;
+  std::vector<std::string> refusals, builds;
   int converted = cache::ConvertCacheFiles(work, {GameEnv.CacheFolder, GameEnv.GameRoot, SettingsPath()},
-                                           Settings.CacheRemove, Settings.CacheOverwrite, &refusals);
+                                           Settings.CacheRemove, Settings.CacheOverwrite, &refusals, &builds);
   PageControl1Change();
   ShowCount(*this, converted, work.size(), " Converted.");
   ReportRefusals(*this, refusals);
+  if (!builds.empty()) Dlg.ShowMessage(text::Join(builds, "\n"));
 }
 
 void TForm1::ConvertallFiles1Click() {
@@ -122,12 +123,13 @@ void TForm1::ConvertallFiles1Click() {
   }
   std::vector<std::string> work = AllListed(StringGrid1, GameEnv.CacheFolder);
   MakePerUserFolders(GameEnv, SettingsPath());
-  std::vector<std::string> refusals;
+  std::vector<std::string> refusals, builds;
   int converted = cache::ConvertCacheFiles(work, {GameEnv.CacheFolder, GameEnv.GameRoot, SettingsPath()},
-                                           Settings.CacheRemove, Settings.CacheOverwrite, &refusals);
+                                           Settings.CacheRemove, Settings.CacheOverwrite, &refusals, &builds);
   PageControl1Change();
   ShowCount(*this, converted, work.size(), " Converted.");
   ReportRefusals(*this, refusals);
+  if (!builds.empty()) Dlg.ShowMessage(text::Join(builds, "\n"));
 }
 
 void TForm1::DeleteFile1Click() {
