@@ -45,9 +45,10 @@ void TForm13::Add(const mapinfo::MapCheckResult& result) {
   }
   StringGrid1.Touch();
   Checking = !result.done;
-  Label1 = Checking
-               ? "Checking " + std::to_string(result.checked) + " of " + std::to_string(total_) + " maps..."
-               : std::to_string(listed_) + " of " + std::to_string(total_) + " maps need packages that are missing.";
+  Label1 = Checking ? "Checking " + std::to_string(result.checked) + " of " + std::to_string(total_) + " maps..."
+                    : std::to_string(listed_ - unreadable_) + " of " + std::to_string(total_) +
+                          " maps need packages that are missing." +
+                          (unreadable_ ? " " + std::to_string(unreadable_) + " cannot be read." : "");
 }
 
 void TForm13::StringGrid1Click() {

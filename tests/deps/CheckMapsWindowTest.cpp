@@ -64,7 +64,8 @@ TEST(MapNeeds, ListedMissingFirstAndReadAgainAfterARefresh) {
   g.Select("DM-Lacks.ut2");
   EXPECT_EQ(g.form->MapDetails.Showing, Show::Details);
   ASSERT_TRUE(g.app.Queue.PumpUntil([&] { return g.Needs().size() == 3 && g.Needs()[0] == "Engine|Class|found"; }));
-  EXPECT_EQ(g.Needs()[1], "Gone|StaticMesh|found");
+  EXPECT_EQ(g.Needs(),
+            (std::vector<std::string>{"Engine|Class|found", "CityTex|Texture|found", "Gone|StaticMesh|found"}));
 }
 
 TEST(CheckMaps, ListsTheMapsOfTheViewThatLackPackagesAndShowsTheSelectedOne) {
