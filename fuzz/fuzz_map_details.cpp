@@ -1,8 +1,12 @@
 // A game package from a stranger: the map details reader either reads the
-// details, with a screenshot whose pixels fill its size, or says why not.
+// details, with a screenshot whose pixels fill its size, or says why not;
+// the import walk either lists each needed package once, or says why not.
+#include <strings.h>
+
 #include <string>
 
 #include "FuzzSupport.h"
+#include "mapinfo/Imports.h"
 #include "mapinfo/MapDetails.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -12,6 +16,16 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const mapinfo::MemorySource source(std::string(reinterpret_cast<const char*>(data), size));
+  std::string importError;
+  if (const auto imports = mapinfo::ReadPackageImports(source, &importError)) {
+    FUZZ_CHECK(imports->guid.empty() || imports->guid.size() == 32, imports->guid);
+    const auto& needs = imports->needs;
+    for (size_t i = 0; i < needs.size(); ++i)
+      for (size_t j = i + 1; j < needs.size(); ++j)
+        FUZZ_CHECK(strcasecmp(needs[i].name.c_str(), needs[j].name.c_str()) != 0, "a package listed twice");
+  } else {
+    FUZZ_CHECK(!importError.empty(), "imports refused without a reason");
+  }
   std::string error;
   const auto details = mapinfo::ReadMapDetails(source, &error);
   if (!details) {

@@ -145,6 +145,8 @@ int main(int argc, char** argv) {
       plan.version = version;
       plan.screenshotFormat = format;
       plan.screenshotSize = 4;
+      plan.needs = {{"Tex", "Group", "Texture", "A"}, {"tex", "", "Shader", "B"}, {"Snd", "", "Sound", "C"}};
+      plan.song = "Song";
       Seed("fuzz_map_details", "map-" + std::to_string(version) + "-" + std::to_string(format),
            mapinfo::MakeMapPackage(plan));
     }

@@ -1,8 +1,10 @@
 #include "cache/CacheOperations.h"
 
+#include <map>
 #include <set>
 
 #include "cache/CacheIndex.h"
+#include "mapinfo/Imports.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
 #include "platform/Trash.h"
@@ -69,12 +71,19 @@ class LeftoverSweep {
 }  // namespace
 
 int ConvertCacheFiles(const std::vector<std::string>& workList, const CachePlaces& places, bool cacheRemove,
-                      bool cacheOverwrite, std::vector<std::string>* refusals, std::string* indexError) {
+                      bool cacheOverwrite, std::vector<std::string>* refusals, std::string* indexError,
+                      std::vector<std::string>* builds) {
   CacheFolderFiles folder(places.cacheFolder);
   LeftoverSweep sweep;
   sweep.Listed(folder);
   CacheIndex index(folder);  // found in the same listing
   DesignatedFolders designated(places.settingsPath);
+  // Real names (without case) -> their keys, for names held under several.
+  std::map<std::string, std::vector<std::string>> keysOf;
+  if (builds)
+    for (const CacheIndex::Entry& e : index.Entries())
+      if (e.realName) keysOf[text::AsciiLower(std::string(*e.realName))].emplace_back(e.key);
+  std::set<std::string> named;
   int converted = 0;
   for (const auto& item : workList) {
     std::string cacheName = text::ExtractFileName(item);
@@ -83,6 +92,18 @@ int ConvertCacheFiles(const std::vector<std::string>& workList, const CachePlace
     // An entry without a listed file has nothing to convert (the path
     // CacheFileOf would give is missing or a folder).
     std::optional<std::string> source = folder.ListedCacheFileOf(cacheName);
+    if (builds && source) {
+      const std::string realName = text::ExtractFileName(*destination);
+      const auto& keys = keysOf[text::AsciiLower(realName)];
+      if (keys.size() > 1 && named.insert(text::AsciiLower(realName)).second)
+        builds->push_back("The Cache index holds " + realName + " under " + std::to_string(keys.size()) +
+                          " GUIDs: " + text::Join(keys, ", ") + ".");
+      const std::string there = mapinfo::PackageGuidOfFile(*destination);
+      const std::string here = mapinfo::PackageGuidOfFile(*source);
+      if (!there.empty() && !here.empty() && there != here)
+        builds->push_back(*destination + " is another build (GUID " + there + ") than the Cache's " + cacheName +
+                          " (GUID " + here + ").");
+    }
     if (!source) continue;
     sweep.Folder(text::ExtractFilePath(*destination));
     if (!Transfer(*source, *destination, cacheRemove, cacheOverwrite)) continue;

@@ -29,7 +29,10 @@ struct CachePlaces {
 // created. A key no longer in the index, or whose real name is not a bare
 // file name, fails. With cacheRemove, a converted key leaves the index. A
 // designated folder that leads outside the game folder fails the item, and
-// `refusals` gets the message.
+// `refusals` gets the message. `builds` gets a line for each destination
+// that holds another build (GUID) of the package than the cache file, and
+// for each real name the index holds under several GUIDs: which one the
+// game uses decides whether a server lets the player join.
 //
 // Each operation first removes what a killed one left in the folders it
 // writes (the Cache folder, and each destination folder before its first
@@ -40,7 +43,7 @@ struct CachePlaces {
 // still names files that are gone.
 int ConvertCacheFiles(const std::vector<std::string>& workList, const CachePlaces& places, bool cacheRemove,
                       bool cacheOverwrite, std::vector<std::string>* refusals = nullptr,
-                      std::string* indexError = nullptr);
+                      std::string* indexError = nullptr, std::vector<std::string>* builds = nullptr);
 
 // Deletes each entry's cache file and, when that worked, its key.
 int DeleteCacheFiles(const std::vector<std::string>& workList, const std::string& cacheFolder,

@@ -70,6 +70,8 @@ int LogView(Session& s, const Args& args, const Switches& switches);
 int TestArchive(Session& s, const Args& args, const Switches& switches);
 // The map menu.
 int MapInfo(Session& s, const Args& args, const Switches& switches);
+int Deps(Session& s, const Args& args, const Switches& switches);
+int CheckMaps(Session& s, const Args& args, const Switches& switches);
 int DeleteMap(Session& s, const Args& args, const Switches& switches);
 int Uninstall(Session& s, const Args& args, const Switches& switches);
 int Rename(Session& s, const Args& args, const Switches& switches);

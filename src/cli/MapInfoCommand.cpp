@@ -32,7 +32,7 @@ int MapInfo(Session& s, const Args& maps, const Switches& switches) {
     }
     std::cout << EscapeCell(map) << '\t' << EscapeCell(details->title) << '\t' << EscapeCell(details->author) << '\t'
               << EscapeCell(details->players) << '\t' << details->screenshotWidth << '\t' << details->screenshotHeight
-              << '\n';
+              << '\t' << details->guid << '\n';
     if (screenshot.empty()) continue;
     if (!mapinfo::WritePng(screenshot, details->screenshot, &error)) {
       std::cerr << EscapeText(map) << ": the screenshot was not written to " << EscapeText(screenshot) << " ("

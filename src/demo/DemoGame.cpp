@@ -1,6 +1,7 @@
 #include "demo/DemoGame.h"
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "demo/SevenZipWriter.h"
@@ -42,7 +43,8 @@ void Write(const std::string& path, const std::string& data, dates::LocalTime wh
 
 // A map package of about `size` bytes whose level names a title made from
 // the file name, with a small screenshot.
-std::string MapBytes(const std::string& fileName, uint32_t seed, size_t size) {
+std::string MapBytes(const std::string& fileName, uint32_t seed, size_t size,
+                     std::vector<mapinfo::MapPackagePlan::Need> needs = {}) {
   static const char* const authors[] = {"Mapper One", "Level Smith", "Anonymous Builder"};
   mapinfo::MapPackagePlan plan;
   const bool oldGame = fileName.size() > 4 && fileName.compare(fileName.size() - 4, 4, ".unr") == 0;
@@ -57,6 +59,9 @@ std::string MapBytes(const std::string& fileName, uint32_t seed, size_t size) {
   plan.screenshotSize = 64;
   plan.gradient = true;
   plan.fillerBytes = size;
+  // Each map a build of its own.
+  for (size_t i = 0; i < 16; ++i) plan.guid[i] = static_cast<char>((seed * 37 + i * 11) & 0xFF);
+  plan.needs = std::move(needs);
   return mapinfo::MakeMapPackage(plan);
 }
 
@@ -103,11 +108,23 @@ DemoLayout MakeDemoGame(const std::string& root, const std::string& shippedSetti
   // other game and a file that is no map.
   const char* maps[] = {"DM-Antalus.ut2", "DM-Asbestos.ut2", "CTF-Citadel.ut2", "CTF-Maul.ut2", "BR-Anubis.ut2",
                         "DOM-Core.ut2",   "AS-Convoy.ut2",   "dmdeck 17.ut2",   "ctf_face.ut2", "DM-Deck16.unr"};
+  // What some of them need: a texture package that is there, one that is
+  // missing and one that is only in the Cache.
+  const std::map<std::string, std::vector<mapinfo::MapPackagePlan::Need>> needs = {
+      {"DM-Antalus.ut2", {{"AntalusTex", "Rocks", "Texture", "Cliff"}}},
+      {"CTF-Maul.ut2", {{"MaulTex", "Walls", "Texture", "Brick"}, {"AntalusTex", "", "Texture", "Sky"}}},
+      {"DM-Asbestos.ut2", {{"DownloadedTex", "", "Texture", "Pipes"}}}};
   uint32_t seed = 1;
   for (const char* m : maps) {
     const size_t size = 40000 + seed * 3000;
-    Write(l.gameFolder + "Maps/" + m, MapBytes(m, seed++, size), day(2, 10));
+    const auto need = needs.find(m);
+    Write(l.gameFolder + "Maps/" + m,
+          MapBytes(m, seed++, size, need == needs.end() ? std::vector<mapinfo::MapPackagePlan::Need>{} : need->second),
+          day(2, 10));
   }
+  // The game's own packages every map takes its classes from.
+  Write(l.gameFolder + "System/Core.u", PackageBytes(900, 8000), day(1, 9));
+  Write(l.gameFolder + "System/Engine.u", PackageBytes(901, 12000), day(1, 9));
   Write(l.gameFolder + "Maps/Readme.txt", "Maps go here.\r\n", day(2, 10));
   Write(l.gameFolder + "Textures/AntalusTex.utx", PackageBytes(seed++, 30000), day(2, 10));
 

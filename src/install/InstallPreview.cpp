@@ -5,9 +5,26 @@
 
 #include "formats/ZipBuilder.h"
 #include "install/InstallPlan.h"
+#include "mapinfo/Imports.h"
 #include "platform/Text.h"
 
 namespace installer {
+namespace {
+
+// Maps run to tens of megabytes; an entry claiming more is not read into
+// memory for a preview.
+constexpr uint64_t kLargestPackage = 256ULL * 1024 * 1024;
+
+// The entry is read into memory, never extracted, and only when the file
+// it would replace is a package with a GUID.
+bool ReplacesAnotherBuild(const zip::ZipBuilder& component, int index, const std::string& target) {
+  if (mapinfo::PackageGuidOfFile(target).empty()) return false;
+  std::string bytes;
+  if (!component.ReadEntry(index, kLargestPackage, bytes)) return false;
+  return mapinfo::IsAnotherBuild(mapinfo::MemorySource(std::move(bytes)), target);
+}
+
+}  // namespace
 
 std::vector<PreviewRow> PreviewInstall(const std::vector<std::string>& archivePaths, const InstallRunSetup& setup) {
   std::vector<PreviewRow> rows;
@@ -40,7 +57,13 @@ std::vector<PreviewRow> PreviewInstall(const std::vector<std::string>& archivePa
     }
     try {
       const InstallPlan plan = PlanInstall(component, setup);
-      for (const PlannedEntry& e : plan.entries) rows.push_back({archive, e.name, e.folder, PlanActionText(e)});
+      for (size_t i = 0; i < plan.entries.size(); ++i) {
+        const PlannedEntry& e = plan.entries[i];
+        std::string action = PlanActionText(e);
+        if (e.action == PlanAction::Replace && ReplacesAnotherBuild(component, static_cast<int>(i), e.folder + e.name))
+          action = "replace (another build)";
+        rows.push_back({archive, e.name, e.folder, action});
+      }
     } catch (const std::exception& err) {
       rows.push_back({archive, "", "", std::string("cannot be previewed: ") + err.what(), true});
     }

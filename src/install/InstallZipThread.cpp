@@ -10,6 +10,7 @@
 
 #include "install/Installer.h"
 #include "log/InstallLog.h"
+#include "mapinfo/Imports.h"
 #include "platform/Files.h"
 #include "platform/Outcome.h"
 #include "platform/Text.h"
@@ -80,6 +81,10 @@ void InstallZipThread::Execute() {
   // that the next run is not refused forever.
   if (!failures_.empty()) {
     const std::string message = installer::RunFailuresText(failures_);
+    Step([&] { host_.ShowInstallMessage(message); });
+  }
+  if (!anotherBuilds_.empty()) {
+    const std::string message = installer::AnotherBuildsText(anotherBuilds_);
     Step([&] { host_.ShowInstallMessage(message); });
   }
   progress_.ended = true;
@@ -363,9 +368,12 @@ bool InstallZipThread::HandleEntry(int index) {
       reason = "a file of the same name left in " + StagingFolder + " could not be removed";
     } else if (!files::FileExists(stagedPath)) {
       reason = extracted.systemError == ENOSPC ? installer::StagingFullText(StagingFolder) : notWritten();
-    } else if (installer::PlaceFile(stagedPath, targetPath, plan.placement == installer::Placement::Replace, &reason)) {
+    } else if (const bool anotherBuild = plan.placement == installer::Placement::Replace &&
+                                         mapinfo::IsAnotherBuild(mapinfo::FileSource(stagedPath), targetPath);
+               installer::PlaceFile(stagedPath, targetPath, plan.placement == installer::Placement::Replace, &reason)) {
       inGame = true;
       placedNow_ = true;
+      if (anotherBuild) anotherBuilds_.push_back(name);
     } else if (reason.empty()) {
       reason = std::strerror(errno);
     }

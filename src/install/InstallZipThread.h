@@ -83,6 +83,7 @@ class InstallZipThread final : public Worker {
   // The install log, read once by the run; touched on the main thread only.
   std::unique_ptr<installlog::LogFile> log_;
   std::vector<std::string> failures_;
+  std::vector<std::string> anotherBuilds_;  // files that replaced another build of themselves
   bool archiveFailed_ = false;
   bool zipLogFailureShown_ = false;
   InstallProgress progress_;

@@ -159,4 +159,12 @@ std::string NotPlacedText(const std::string& archiveName, const std::string& nam
   return archiveName + ": " + name + " was not installed in " + folder + ": " + reason + ".";
 }
 
+std::string AnotherBuildsText(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names)
+    text += (text.empty() ? "" : "\n") + name +
+            " replaces another build of the same package: servers that have the old one will refuse to let you join";
+  return text;
+}
+
 }  // namespace installer

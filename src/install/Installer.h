@@ -64,6 +64,10 @@ std::string UnsupportedArchiveText(const std::string& archiveName);
 
 // The lines of the message at the end of a run that met failures.
 std::string RunFailuresText(const std::vector<std::string>& failures);
+// The end of a run that replaced packages with other builds of themselves,
+// one line each: "DM-Foo.ut2 replaces another build of the same package:
+// servers that have the old one will refuse to let you join".
+std::string AnotherBuildsText(const std::vector<std::string>& names);
 std::string NoGameText();
 std::string StoppedWaitingText();
 std::string UnreadableLogText(const std::string& reason);

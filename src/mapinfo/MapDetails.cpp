@@ -7,10 +7,7 @@
 #include "mapinfo/Screenshot.h"
 
 namespace mapinfo {
-namespace {
 
-// The level's information object: LevelInfo (normally "LevelInfo0"), else
-// the LevelSummary written for quick loading, which holds the same fields.
 const ExportEntry* LevelInformation(const Package& package) {
   const ExportEntry* info = nullptr;
   const ExportEntry* summary = nullptr;
@@ -25,6 +22,8 @@ const ExportEntry* LevelInformation(const Package& package) {
   }
   return info ? info : summary;
 }
+
+namespace {
 
 // Unreal Tournament's menus show the top-level texture named Screenshot.
 const ExportEntry* ScreenshotTexture(const Package& package) {
@@ -41,6 +40,7 @@ MapDetails Read(const Package& package, int widest) {
   const PropertyList props = PropertyList::OfObject(package, *level, c);
 
   MapDetails d;
+  d.guid = package.Guid();
   const bool second = package.IsSecondGeneration();
   // Absent properties hold the class's defaults.
   d.title = props.String("Title").value_or("Untitled");

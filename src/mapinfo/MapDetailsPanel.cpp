@@ -26,7 +26,9 @@ std::string MapDetailsPanel::Text() const {
   std::string text = Details.title + "\n";
   if (!Details.author.empty()) text += "by " + Details.author + "\n";
   if (!Details.players.empty()) text += Details.players + " players\n";
-  return text + FileName;
+  text += FileName;
+  if (!Details.guid.empty()) text += "\nGUID " + Details.guid;
+  return text;
 }
 
 }  // namespace mapinfo

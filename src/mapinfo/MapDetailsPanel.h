@@ -19,8 +19,9 @@ struct MapDetailsPanel {
   void Loading(const std::string& fileName);
   // The read's result: its details, or "No details".
   void Set(const std::string& fileName, const std::optional<MapDetails>& details);
-  // The text under the picture, one line each: title, author, players; or
-  // the file name and "No details".
+  // The text under the picture, one line each: title, author, players,
+  // file name and GUID; or the file name and "No details". The map's needs
+  // are Details.needs, listed under it.
   std::string Text() const;
 };
 

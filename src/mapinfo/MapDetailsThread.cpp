@@ -1,5 +1,7 @@
 #include "mapinfo/MapDetailsThread.h"
 
+#include <algorithm>
+
 namespace mapinfo {
 
 MapDetailsThread::~MapDetailsThread() {
@@ -14,21 +16,87 @@ bool MapDetailsThread::Request(MapDetailsRequest request) {
   return true;
 }
 
+bool MapDetailsThread::RequestCheck(MapCheckRequest request) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (ending_ || GetState() == State::Finished) return false;
+  check_ = std::move(request);
+  checkNext_ = 0;
+  checkPrepared_ = false;
+  return true;
+}
+
+void MapDetailsThread::CancelCheck() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  check_.reset();
+}
+
+bool MapDetailsThread::CheckBatch() {
+  // Small batches: a details read waiting behind one waits little.
+  constexpr size_t kBatch = 16;
+  uint64_t id;
+  std::string folder;
+  std::vector<std::string> maps;
+  std::function<MapCheckRequest::Checker()> prepare;
+  size_t first;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!check_) return false;
+    id = check_->id;
+    folder = check_->folder;
+    first = checkNext_;
+    const size_t end = std::min(check_->maps.size(), first + kBatch);
+    maps.assign(check_->maps.begin() + static_cast<std::ptrdiff_t>(first),
+                check_->maps.begin() + static_cast<std::ptrdiff_t>(end));
+    checkNext_ = end;
+    if (!checkPrepared_) {
+      prepare = check_->prepare;
+      checkPrepared_ = true;
+    }
+    if (end == check_->maps.size()) check_.reset();
+  }
+  if (prepare) checker_ = prepare();
+  MapCheckResult result;
+  result.id = id;
+  for (const std::string& map : maps) {
+    MapCheckRow row{map, {}, {}};
+    if (checker_) {
+      auto missing = checker_(folder + map, &row.error);
+      if (missing) row.missing = std::move(*missing);
+    }
+    if (!row.missing.empty() || !row.error.empty()) result.rows.push_back(std::move(row));
+  }
+  result.checked = first + maps.size();
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    result.done = !check_ || check_->id != id;
+    if (check_ && check_->id != id) return true;  // replaced meanwhile: this batch is no longer wanted
+  }
+  Step([&] { host_.MapChecksRead(result); });
+  return true;
+}
+
 void MapDetailsThread::Execute() {
   while (!StopRequested()) {
-    MapDetailsRequest request;
+    std::optional<MapDetailsRequest> request;
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      if (!waiting_) {
+      if (!waiting_ && !check_) {
         ending_ = true;
         return;
       }
-      request = std::move(*waiting_);
-      waiting_.reset();
+      if (waiting_) {
+        request = std::move(waiting_);
+        waiting_.reset();
+      }
+    }
+    if (!request) {
+      CheckBatch();
+      continue;
     }
     MapDetailsResult result;
-    result.id = request.id;
-    result.details = ReadMapDetailsFile(request.path, &result.error);
+    result.id = request->id;
+    result.details = ReadMapDetailsFile(request->path, &result.error);
+    if (result.details && request->needs) result.details->needs = request->needs(request->path);
     result_.Did();
     Step([&] { host_.MapDetailsRead(result); });
   }

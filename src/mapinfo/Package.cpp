@@ -36,10 +36,16 @@ Package::Package(const ByteSource& source) : source_(source) {
   const int32_t exportCount = header.I32(), exportOffset = header.I32();
   const int32_t importCount = header.I32(), importOffset = header.I32();
   if (version_ >= 68) {
-    header.Skip(16);  // GUID
-    const int32_t generations = header.I32();
-    if (generations < 0 || generations > kMostGenerations) throw PackageError("damaged header");
-    header.Skip(static_cast<uint64_t>(generations) * 8);
+    // Four little-endian words, each written as eight hex digits: the name
+    // the Cache gives a downloaded copy.
+    static const char kHex[] = "0123456789ABCDEF";
+    for (int word = 0; word < 4; ++word) {
+      const uint32_t v = header.U32();
+      for (int shift = 28; shift >= 0; shift -= 4) guid_ += kHex[(v >> shift) & 0xF];
+    }
+    generations_ = header.I32();
+    if (generations_ < 0 || generations_ > kMostGenerations) throw PackageError("damaged header");
+    header.Skip(static_cast<uint64_t>(generations_) * 8);
   }
 
   // The smallest entries: a name is an empty string and its flags; an

@@ -39,6 +39,12 @@ class Package {
   // material screenshots) rather than Unreal Tournament's.
   bool IsSecondGeneration() const { return version_ >= 100; }
 
+  // The package's GUID as the game names downloaded copies: 32 upper-case
+  // hex digits, empty for packages older than version 68, which have none.
+  const std::string& Guid() const { return guid_; }
+  int32_t Generations() const { return generations_; }
+
+  const std::vector<ImportEntry>& Imports() const { return imports_; }
   const std::vector<ExportEntry>& Exports() const { return exports_; }
   // The name at an index; throws PackageError when it is out of range.
   const std::string& Name(int32_t index) const;
@@ -54,6 +60,8 @@ class Package {
  private:
   const ByteSource& source_;
   uint16_t version_ = 0;
+  std::string guid_;
+  int32_t generations_ = 0;
   std::vector<std::string> names_;
   std::vector<ImportEntry> imports_;
   std::vector<ExportEntry> exports_;

@@ -120,8 +120,10 @@ std::string PackageWriter::Build(Layout* layout) {
   const size_t counts = out.size();
   out += std::string(24, '\0');  // counts and offsets, patched below
   if (version_ >= 68) {
-    out += std::string(16, '\x5A');  // GUID
-    PutU32(out, 1);                  // one generation
+    std::string guid = guid_;
+    guid.resize(16, '\0');
+    out += guid;
+    PutU32(out, 1);  // one generation
     out += std::string(8, '\0');
   } else {
     out += std::string(8, '\0');  // no heritage table
@@ -162,6 +164,7 @@ std::string PackageWriter::Build(Layout* layout) {
 
 std::string MakeMapPackage(const MapPackagePlan& plan, PackageWriter::Layout* layout) {
   PackageWriter w(plan.version);
+  w.Guid(plan.guid);
   const bool second = plan.version >= 100;
   const int32_t engine = w.Import("Core", "Package", 0, "Engine");
   const int32_t levelInfoClass = w.Import("Core", "Class", engine, "LevelInfo");
@@ -180,7 +183,22 @@ std::string MakeMapPackage(const MapPackagePlan& plan, PackageWriter::Layout* la
   else
     info += w.StrProperty("IdealPlayerCount", std::to_string(plan.playersMin) + "-" + std::to_string(plan.playersMax));
   if (shot) info += w.ObjectProperty("Screenshot", 2);
+  if (second && !plan.song.empty()) info += w.StrProperty("Song", plan.song);
   info += w.None();
+  // Each package and group imported once, as the editor saves them.
+  std::vector<std::pair<std::string, int32_t>> outers;
+  auto outerOf = [&](const std::string& path, int32_t parent, const std::string& name) {
+    for (const auto& o : outers)
+      if (o.first == path) return o.second;
+    const int32_t ref = w.Import("Core", "Package", parent, name);
+    outers.emplace_back(path, ref);
+    return ref;
+  };
+  for (const MapPackagePlan::Need& n : plan.needs) {
+    int32_t outer = outerOf(n.package, 0, n.package);
+    if (!n.group.empty()) outer = outerOf(n.package + "." + n.group, outer, n.group);
+    w.Import("Engine", n.kind, outer, n.object);
+  }
   w.Export(levelInfoClass, "LevelInfo0", [info](uint64_t) { return info; });
 
   if (shot) {

@@ -17,6 +17,8 @@ class PackageWriter {
   explicit PackageWriter(uint16_t version) : version_(version) {}
 
   int32_t Name(const std::string& name);  // its index, added when new
+  // The header's GUID: 16 bytes as stored (four little-endian words).
+  void Guid(std::string bytes) { guid_ = std::move(bytes); }
   // An import; returns its (negative) object reference.
   int32_t Import(const std::string& classPackage, const std::string& className, int32_t outer,
                  const std::string& objectName);
@@ -48,6 +50,7 @@ class PackageWriter {
     DataMaker data;
   };
   uint16_t version_;
+  std::string guid_ = std::string(16, '\x5A');
   std::vector<std::string> names_;
   std::vector<std::string> imports_;  // encoded entries
   std::vector<ExportSpec> exports_;
@@ -57,13 +60,21 @@ class PackageWriter {
 struct MapPackagePlan {
   uint16_t version = 120;  // 69: Unreal Tournament; 120: Unreal Tournament 2003
   std::string title = "Test Map", author = "Test Author";
-  int32_t playersMin = 2, playersMax = 4;  // written as "2-4" for version 69
-  uint8_t screenshotFormat = 3;            // 0 P8, 3 DXT1, or 0xFF for none
-  int32_t screenshotSize = 8;              // width (and height unless given below)
-  int32_t screenshotHeight = 0;            // 0: as high as wide
-  int32_t screenshotMips = 1;              // each half as wide and high as the one before
-  uint64_t fillerBytes = 0;                // an object of this size that the reader never needs
-  bool gradient = false;                   // a gradient instead of the pixels below
+  int32_t playersMin = 2, playersMax = 4;      // written as "2-4" for version 69
+  uint8_t screenshotFormat = 3;                // 0 P8, 3 DXT1, or 0xFF for none
+  int32_t screenshotSize = 8;                  // width (and height unless given below)
+  int32_t screenshotHeight = 0;                // 0: as high as wide
+  int32_t screenshotMips = 1;                  // each half as wide and high as the one before
+  uint64_t fillerBytes = 0;                    // an object of this size that the reader never needs
+  bool gradient = false;                       // a gradient instead of the pixels below
+  std::string guid = std::string(16, '\x5A');  // as stored: four little-endian words
+  // Objects the map takes from other packages: the package, a group inside
+  // it (empty: none), the object's class and its name.
+  struct Need {
+    std::string package, group, kind, object;
+  };
+  std::vector<Need> needs;
+  std::string song;  // Unreal Tournament 2003's music file, without ".ogg"
 };
 
 // Pixels of the written screenshot: P8 index (x + y) mod 4 with palette

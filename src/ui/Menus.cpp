@@ -21,7 +21,9 @@ const std::vector<MenuDef>& MainMenu() {
         {"&File Types", &TForm1::FileTypes1Click},
         kSeparator,
         {"&Program Settings", &TForm1::ProgramSettings1Click}}},
-      {"&View", {{"&Map Details", &TForm1::MapDetails1Click, &TForm1::MapDetailsVisible}}},
+      {"&View",
+       {{"&Map Details", &TForm1::MapDetails1Click, &TForm1::MapDetailsVisible},
+        {"&Check Maps", &TForm1::CheckMaps1Click}}},
       {"&Help", {{"&About", &TForm1::About1Click}, {"&Help", &TForm1::Help2Click}}},
   };
   return menu;

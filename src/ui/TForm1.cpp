@@ -16,6 +16,7 @@
 #include "ui/ProgramInfo.h"
 #include "ui/TForm11.h"
 #include "ui/TForm12.h"
+#include "ui/TForm13.h"
 #include "ui/TForm2.h"
 #include "ui/TForm3.h"
 #include "ui/TForm4.h"
@@ -81,6 +82,7 @@ void TForm1::CreateSecondaryForms() {
   Form7 = std::make_unique<TForm7>(*this);
   Form11 = std::make_unique<TForm11>(*this);
   Form12 = std::make_unique<TForm12>(*this);
+  Form13 = std::make_unique<TForm13>(*this);
 }
 
 std::string TForm1::SettingsPath() const { return SettingsPathIn(ProgramFolder); }
@@ -162,6 +164,10 @@ void TForm1::ApplySort() {
 }
 
 void TForm1::PageControl1Change() {
+  // What a map needs changes as packages come and go: details read before
+  // this refresh are read again when shown.
+  ++refreshes_;
+  detailsShown_ = {};
   SetMapHeaders();
   GridPopupMenu = GridMenu::Maps;
   Panel1Visible = false;

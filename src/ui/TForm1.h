@@ -32,10 +32,14 @@ class TForm2;
 class TForm3;
 class TForm4;
 class TForm5;
+namespace deps {
+struct GameFolders;
+}
 class TForm6;
 class TForm7;
 class TForm11;
 class TForm12;
+class TForm13;
 class InstallZipThread;
 class LogViewThread;
 namespace runlock {
@@ -106,6 +110,7 @@ class TForm1 : public FormBase, public InstallHost, public maintenance::RenameHo
   std::unique_ptr<TForm7> Form7;
   std::unique_ptr<TForm11> Form11;
   std::unique_ptr<TForm12> Form12;  // Install Preview
+  std::unique_ptr<TForm13> Form13;  // Check Maps
 
   // Runs a handler as the windows do: an error that escapes it is shown in
   // the application's error box and the program goes on. LastOutcome
@@ -206,7 +211,15 @@ class TForm1 : public FormBase, public InstallHost, public maintenance::RenameHo
   // Brings the details panel up to the selected row: a map tab's selected
   // map, read on the worker unless read before with the same size and date.
   void ShowSelectedMapDetails();
+  // The same for a map of the Maps folder by its file name (empty: none).
+  void ShowMapDetailsOf(const std::string& name);
+  // Where the game looks for the packages maps need.
+  deps::GameFolders DependencyFolders() const;
   void MapDetailsRead(const mapinfo::MapDetailsResult& result) override;
+  // "Check Maps": every map of the current map view checked for missing
+  // packages on the details worker, the results in Form13.
+  void CheckMaps1Click();
+  void MapChecksRead(const mapinfo::MapCheckResult& result) override;
 
   // --- map menu (PopupMenu1)
   void RenameMaps1Click();
@@ -301,7 +314,13 @@ class TForm1 : public FormBase, public InstallHost, public maintenance::RenameHo
   };
   // What each map read so far gave, for the rest of the run.
   std::map<DetailsKey, std::optional<mapinfo::MapDetails>> detailsCache_;
-  std::map<uint64_t, DetailsKey> detailsPending_;  // requests handed to the worker
+  // Requests handed to the worker, with the refresh they were made after.
+  std::map<uint64_t, std::pair<DetailsKey, uint64_t>> detailsPending_;
+  std::map<DetailsKey, uint64_t> detailsReadAt_;  // the refresh each cached read was made after
+  uint64_t refreshes_ = 0;
   DetailsKey detailsShown_{};
+  uint64_t checkRequest_ = 0;
+  // Hands a request to the details worker, starting one when none runs.
+  void ToDetailsWorker(const std::function<bool(mapinfo::MapDetailsThread&)>& request);
   uint64_t detailsRequest_ = 0;
 };

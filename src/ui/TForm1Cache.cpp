@@ -133,14 +133,16 @@ void TForm1::ConvertFile1Click() {
   const auto lock = HoldRunLock("converting cache files");
   if (!lock) return;
   MakePerUserFolders(GameEnv, SettingsPath());
-  std::vector<std::string> refusals;
+  std::vector<std::string> refusals, builds;
   std::string indexError;
-  int converted = cache::ConvertCacheFiles(work, {GameEnv.CacheFolder, GameEnv.GameRoot, SettingsPath()},
-                                           Settings.CacheRemove, Settings.CacheOverwrite, &refusals, &indexError);
+  int converted =
+      cache::ConvertCacheFiles(work, {GameEnv.CacheFolder, GameEnv.GameRoot, SettingsPath()}, Settings.CacheRemove,
+                               Settings.CacheOverwrite, &refusals, &indexError, &builds);
   PageControl1Change();
   ShowCount(*this, converted, work.size(), " Converted.");
   ReportIndexError(*this, indexError);
   ReportRefusals(*this, refusals);
+  if (!builds.empty()) Dlg.ShowMessage(text::Join(builds, "\n"));
 }
 
 void TForm1::ConvertallFiles1Click() {
@@ -153,14 +155,16 @@ void TForm1::ConvertallFiles1Click() {
   const auto lock = HoldRunLock("converting cache files");
   if (!lock) return;
   MakePerUserFolders(GameEnv, SettingsPath());
-  std::vector<std::string> refusals;
+  std::vector<std::string> refusals, builds;
   std::string indexError;
-  int converted = cache::ConvertCacheFiles(work, {GameEnv.CacheFolder, GameEnv.GameRoot, SettingsPath()},
-                                           Settings.CacheRemove, Settings.CacheOverwrite, &refusals, &indexError);
+  int converted =
+      cache::ConvertCacheFiles(work, {GameEnv.CacheFolder, GameEnv.GameRoot, SettingsPath()}, Settings.CacheRemove,
+                               Settings.CacheOverwrite, &refusals, &indexError, &builds);
   PageControl1Change();
   ShowCount(*this, converted, work.size(), " Converted.");
   ReportIndexError(*this, indexError);
   ReportRefusals(*this, refusals);
+  if (!builds.empty()) Dlg.ShowMessage(text::Join(builds, "\n"));
 }
 
 void TForm1::DeleteFile1Click() {

@@ -4,6 +4,7 @@
 
 #include "cache/CacheFixture.h"
 #include "cache/CacheOperations.h"
+#include "mapinfo/PackageWriter.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
 
@@ -345,3 +346,42 @@ TEST(CacheOperations, OnlyAListedCacheFileIsConverted) {
 }
 
 }  // namespace
+
+// Which build of a package the game ends up with decides whether a server
+// lets the player join: conversion names a destination that holds another
+// build, and a real name the index holds under several GUIDs.
+TEST(CacheOperations, ConvertNamesOtherBuildsOfTheSamePackage) {
+  auto map = [](char build) {
+    mapinfo::MapPackagePlan plan;
+    plan.guid = std::string(16, build);
+    return mapinfo::MakeMapPackage(plan);
+  };
+  CacheApp app;
+  app.WriteIndex(
+      "[Cache]\r\n41414141414141414141414141414141=DM-Two.ut2\r\n"
+      "42424242424242424242424242424242=DM-Two.ut2\r\n43434343434343434343434343434343=DM-Other.ut2\r\n"
+      "44444444444444444444444444444444=DM-Same.ut2\r\n");
+  app.WriteCacheFile("41414141414141414141414141414141.uxx", map('A'));
+  app.WriteCacheFile("42424242424242424242424242424242.uxx", map('B'));
+  app.WriteCacheFile("43434343434343434343434343434343.uxx", map('C'));
+  app.WriteCacheFile("44444444444444444444444444444444.uxx", map('D'));
+  WriteFile(app.Game / "Maps/DM-Other.ut2", map('E'));
+  WriteFile(app.Game / "Maps/DM-Same.ut2", map('D'));
+  const std::vector<std::string> work = {
+      app.CacheDir() + "41414141414141414141414141414141", app.CacheDir() + "42424242424242424242424242424242",
+      app.CacheDir() + "43434343434343434343434343434343", app.CacheDir() + "44444444444444444444444444444444"};
+  const cache::CachePlaces places{app.CacheDir(), app.Game.Path(), app.Home / "Settings.ini"};
+  std::vector<std::string> builds;
+  cache::ConvertCacheFiles(work, places, false, false, nullptr, nullptr, &builds);
+  ASSERT_EQ(builds.size(), 3u);
+  EXPECT_EQ(builds[0],
+            "The Cache index holds DM-Two.ut2 under 2 GUIDs: 41414141414141414141414141414141, "
+            "42424242424242424242424242424242.");
+  // The first was converted: the second finds it there, another build.
+  EXPECT_NE(builds[1].find("Maps/DM-Two.ut2 is another build (GUID 41414141414141414141414141414141)"),
+            std::string::npos)
+      << builds[1];
+  EXPECT_NE(builds[2].find("Maps/DM-Other.ut2 is another build (GUID 45454545454545454545454545454545)"),
+            std::string::npos)
+      << builds[2];
+}

@@ -176,8 +176,8 @@ TEST(Cli, MapInfoPrintsDetailsAndSavesAScreenshot) {
   WriteFile(maps + "DM-Text.ut2", "only text");
   CliResult info = demo.Run({"map-info", "DM-Antalus.ut2", "DM-Text.ut2", maps + "DM-Deck16.unr"});
   EXPECT_EQ(info.status, 1);  // one map has no details
-  EXPECT_EQ(info.out, "DM-Antalus.ut2\tAntalus\tLevel Smith\t3-9\t64\t64\n" + maps +
-                          "DM-Deck16.unr\tDeck16\tLevel Smith\t4-10\t64\t64\n");
+  EXPECT_EQ(info.out, "DM-Antalus.ut2\tAntalus\tLevel Smith\t3-9\t64\t64\t463B302572675C519E93887DCABFB4A9\n" + maps +
+                          "DM-Deck16.unr\tDeck16\tLevel Smith\t4-10\t64\t64\t93887D72BFB4A99EEBE0D5CA170C01F6\n");
   EXPECT_NE(info.err.find("DM-Text.ut2: No details (not a game package)"), std::string::npos) << info.err;
 
   CliResult shot = demo.Run({"map-info", "DM-Antalus.ut2", "--screenshot", demo.Dir / "shot.png"});

@@ -20,6 +20,7 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QTreeView>
+#include <QTreeWidget>
 
 #include "mapinfo/PackageWriter.h"
 #include "settings/ViewSettings.h"
@@ -185,11 +186,24 @@ TEST(MainWindow, TheSelectedMapsDetailsShowBesideTheGridAndTheViewMenuHidesThem)
   ASSERT_TRUE(app.Queue.PumpUntil([&] { return text->text().contains("Sunny Towers"); })) << text->text().toStdString();
   EXPECT_TRUE(text->text().contains("Ann Mapper"));
   EXPECT_TRUE(text->text().contains("2-4 players"));
+  EXPECT_TRUE(text->text().contains("GUID 5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A"));
   EXPECT_FALSE(picture->pixmap().isNull());
+  // What the map needs: the game folder has no Engine.u, so it is missing,
+  // and marked.
+  auto* needs = window.findChild<QTreeWidget*>("MapNeeds");
+  ASSERT_NE(needs, nullptr);
+  EXPECT_TRUE(needs->isVisible());
+  ASSERT_EQ(needs->topLevelItemCount(), 1);
+  EXPECT_EQ(needs->topLevelItem(0)->text(0), "Engine");
+  EXPECT_EQ(needs->topLevelItem(0)->text(1), "Class");
+  EXPECT_EQ(needs->topLevelItem(0)->text(2), "missing");
+  EXPECT_TRUE(needs->topLevelItem(0)->font(0).bold());
+  EXPECT_GE(needs->geometry().top(), text->geometry().bottom());
 
   grid->selectRow(1 - sunny);
   ASSERT_TRUE(app.Queue.PumpUntil([&] { return text->text().contains("No details"); }));
   EXPECT_TRUE(picture->pixmap().isNull());
+  EXPECT_FALSE(needs->isVisible());
   EXPECT_TRUE(app.Dialogs.Messages.empty());
 
   // Hidden from the View menu: the window gives the panel's room back,

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "log/InstallLog.h"
+#include "mapinfo/PackageWriter.h"
 #include "platform/Files.h"
 #include "platform/LocalDates.h"
 #include "support/TestEnv.h"
@@ -84,4 +85,51 @@ TEST(InstallPreview, TheWindowShowsEachEntryAndWhatTheInstallThenDoes) {
   form.Run(&TForm1::PreviewInstall1Click);
   EXPECT_TRUE(shown.rows.empty());
   EXPECT_EQ(form.StatusBar1.Panels[0], "Select Archive to Preview.");
+}
+
+TEST(InstallPreview, AnotherBuildOfAPackageIsNamedInThePreviewAndAtTheEndOfTheRun) {
+  AppFixture app;
+  app.WriteShippedSettings();
+  app.MakeGameFolders();
+  app.Registry.InstallUT2003(app.Game.Path());
+  TForm1& form = app.Start();
+  TempDir archives;
+  form.Settings.ZipFolder = archives.Path();
+  auto map = [](char build) {
+    mapinfo::MapPackagePlan plan;
+    plan.guid = std::string(16, build);
+    return mapinfo::MakeMapPackage(plan);
+  };
+  auto textures = [](char build) {
+    mapinfo::PackageWriter w(120);
+    w.Guid(std::string(16, build));
+    w.Import("Core", "Package", 0, "Engine");
+    return w.Build();
+  };
+  // The game holds build A of the map and build B of the textures; the
+  // archive newer copies: build C of the map, build B of the textures.
+  WriteFileWithTime(app.Game / "Maps/DM-Foo.ut2", map('A'), Unix(kEntryTime) - 60);
+  WriteFileWithTime(app.Game / "Textures/Same.utx", textures('B'), Unix(kEntryTime) - 60);
+  WriteFileWithTime(app.Game / "Textures/Plain.utx", "not a package", Unix(kEntryTime) - 60);
+  WriteFile(archives / "pack.zip", zipfixture::MakeZip({{"Maps/DM-Foo.ut2", map('C'), Unix(kEntryTime)},
+                                                        {"Same.utx", textures('B'), Unix(kEntryTime)},
+                                                        {"Plain.utx", textures('D'), Unix(kEntryTime)}}));
+  form.StringGrid1.SetRowCount(3);
+  form.StringGrid1.SetCell(1, 1, "pack.zip");
+  form.StringGrid1.Row = 1;
+  std::vector<std::string> actions;
+  app.Dialogs.OnShow["Form12"] = [&](FormBase&) {
+    const StringGrid& g = form.Form12->StringGrid1;
+    for (int r = 1; r < g.RowCount(); ++r) actions.push_back(g.Cell(2, r) + ": " + g.Cell(4, r));
+  };
+  form.Run(&TForm1::PreviewInstall1Click);
+  EXPECT_EQ(actions, (std::vector<std::string>{"DM-Foo.ut2: replace (another build)", "Same.utx: replace",
+                                               "Plain.utx: replace"}));
+
+  form.StartInstallRun({archives / "pack.zip"});
+  app.WaitForWorkers();
+  EXPECT_EQ(ReadFile(app.Game / "Maps/DM-Foo.ut2"), map('C'));  // the decision stays as it was
+  EXPECT_EQ(app.Dialogs.Messages,
+            (std::vector<std::string>{"DM-Foo.ut2 replaces another build of the same package: servers that have the "
+                                      "old one will refuse to let you join"}));
 }

@@ -41,7 +41,8 @@ TEST(MapDetailsPanel, ReadOnTheWorkerOncePerSizeAndDate) {
   EXPECT_EQ(g.form->MapDetails.Showing, Show::Loading);  // the window never waits for a read
   ASSERT_TRUE(g.WaitFor(Show::Details));
   EXPECT_EQ(g.form->MapDetails.Details.title, "First");
-  EXPECT_EQ(g.form->MapDetails.Text(), "First\nby Test Author\n2-4 players\nDM-A.ut2");
+  EXPECT_EQ(g.form->MapDetails.Text(),
+            "First\nby Test Author\n2-4 players\nDM-A.ut2\nGUID 5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A");
 
   g.Select("DM-B.ut2");
   ASSERT_TRUE(g.WaitFor(Show::NoDetails));

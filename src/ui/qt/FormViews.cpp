@@ -2,6 +2,7 @@
 
 #include "ui/TForm11.h"
 #include "ui/TForm12.h"
+#include "ui/TForm13.h"
 #include "ui/TForm2.h"
 #include "ui/TForm3.h"
 #include "ui/TForm4.h"
@@ -18,5 +19,6 @@ std::unique_ptr<QDialog> CreateFormView(FormBase& form, QWidget* parent) {
   if (auto* f = dynamic_cast<TForm7*>(&form)) return CreateForm7View(*f, parent);
   if (auto* f = dynamic_cast<TForm11*>(&form)) return CreateForm11View(*f, parent);
   if (auto* f = dynamic_cast<TForm12*>(&form)) return CreateForm12View(*f, parent);
+  if (auto* f = dynamic_cast<TForm13*>(&form)) return CreateForm13View(*f, parent);
   return nullptr;
 }

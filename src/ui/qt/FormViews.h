@@ -13,6 +13,7 @@ class TForm6;
 class TForm7;
 class TForm11;
 class TForm12;
+class TForm13;
 
 // The view for a form, or null when it has none.
 std::unique_ptr<QDialog> CreateFormView(FormBase& form, QWidget* parent);
@@ -25,3 +26,4 @@ std::unique_ptr<QDialog> CreateForm6View(TForm6& form, QWidget* parent);
 std::unique_ptr<QDialog> CreateForm7View(TForm7& form, QWidget* parent);
 std::unique_ptr<QDialog> CreateForm11View(TForm11& form, QWidget* parent);
 std::unique_ptr<QDialog> CreateForm12View(TForm12& form, QWidget* parent);
+std::unique_ptr<QDialog> CreateForm13View(TForm13& form, QWidget* parent);

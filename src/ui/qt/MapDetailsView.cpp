@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
+#include <QTreeWidget>
 #include <algorithm>
 
 #include "mapinfo/MapDetailsPanel.h"
@@ -18,6 +19,17 @@ MapDetailsView::MapDetailsView(QWidget* parent) : QFrame(parent) {
   text_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   text_->setWordWrap(true);
   text_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  needsTitle_ = new QLabel("Needs", this);
+  needsTitle_->setObjectName("MapNeedsTitle");
+  needs_ = new QTreeWidget(this);
+  needs_->setObjectName("MapNeeds");
+  needs_->setColumnCount(3);
+  needs_->setHeaderLabels({"Package", "Kind", "Status"});
+  needs_->setRootIsDecorated(false);
+  needs_->setUniformRowHeights(true);
+  needs_->setSelectionMode(QAbstractItemView::NoSelection);
+  needsTitle_->hide();
+  needs_->hide();
 }
 
 void MapDetailsView::Render(const mapinfo::MapDetailsPanel& panel) {
@@ -34,6 +46,30 @@ void MapDetailsView::Render(const mapinfo::MapDetailsPanel& panel) {
     picture_->clear();
   }
   text_->setText(QString::fromStdString(panel.Text()));
+  needs_->clear();
+  const auto& rows = panel.Details.needs;
+  const bool anyNeeds = panel.Showing == mapinfo::MapDetailsPanel::Show::Details && !rows.empty();
+  if (anyNeeds) {
+    QList<QTreeWidgetItem*> items;
+    for (const mapinfo::MapNeed& n : rows) {
+      auto* item = new QTreeWidgetItem(QStringList{QString::fromStdString(n.package), QString::fromStdString(n.kinds),
+                                                   QString::fromStdString(n.status)});
+      item->setToolTip(0, QString::fromStdString(n.where));
+      if (n.missing) {
+        QFont bold = item->font(0);
+        bold.setBold(true);
+        for (int c = 0; c < 3; ++c) {
+          item->setForeground(c, QColor(0xC0, 0, 0));
+          item->setFont(c, bold);
+        }
+      }
+      items.push_back(item);
+    }
+    needs_->addTopLevelItems(items);
+    needs_->resizeColumnToContents(0);
+  }
+  needsTitle_->setVisible(anyNeeds);
+  needs_->setVisible(anyNeeds);
   Layout();
 }
 
@@ -47,5 +83,15 @@ void MapDetailsView::Layout() {
   const int pictureHeight = picture_->pixmap().isNull() ? 0 : width * 3 / 4;
   picture_->setGeometry(8, 8, width, pictureHeight);
   const int top = pictureHeight ? 8 + pictureHeight + 8 : 8;
-  text_->setGeometry(8, top, width, std::max(0, height() - top - 8));
+  if (!needs_->isVisibleTo(this)) {
+    text_->setGeometry(8, top, width, std::max(0, height() - top - 8));
+    return;
+  }
+  const int textHeight = text_->heightForWidth(width);
+  text_->setGeometry(8, top, width, textHeight);
+  const int titleTop = top + textHeight + 8;
+  const int titleHeight = needsTitle_->sizeHint().height();
+  needsTitle_->setGeometry(8, titleTop, width, titleHeight);
+  const int listTop = titleTop + titleHeight + 2;
+  needs_->setGeometry(8, listTop, width, std::max(0, height() - listTop - 8));
 }

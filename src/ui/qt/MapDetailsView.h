@@ -1,6 +1,8 @@
 #pragma once
 // A map's details on screen: its screenshot scaled to fit, and under it the
-// title, author, players and file name (or "No details").
+// title, author, players, file name and GUID (or "No details"), and the
+// "Needs" list: each package the map needs, its kinds and whether the game
+// finds it, missing ones first and marked.
 #include <QFrame>
 #include <cstdint>
 
@@ -8,6 +10,7 @@ namespace mapinfo {
 struct MapDetailsPanel;
 }
 class QLabel;
+class QTreeWidget;
 
 class MapDetailsView : public QFrame {
  public:
@@ -25,5 +28,7 @@ class MapDetailsView : public QFrame {
   void Layout();
   QLabel* picture_;
   QLabel* text_;
+  QLabel* needsTitle_;
+  QTreeWidget* needs_;
   uint64_t revision_ = ~0ULL;
 };

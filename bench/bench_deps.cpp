@@ -1,0 +1,95 @@
+// Figures for Check Maps: every map of a Maps folder read for the packages
+// it imports, each looked up along the game's search paths and in its
+// Cache, beside a plain C program that reads each map's header, name and
+// import tables and looks each name up in a set prepared beforehand
+// (bench/baseline/deps.c). Maps import 20 packages each from a game folder
+// of 2,000; run for 2,500 and 5,000 maps to show the growth.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "Baseline.h"
+#include "deps/Dependencies.h"
+#include "mapinfo/PackageWriter.h"
+#include "platform/Files.h"
+#include "platform/Text.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kPackages = 2000, kImports = 20, kRounds = 5;
+
+template <typename F>
+double MedianMs(int rounds, F&& f) {
+  std::vector<double> times;
+  for (int i = 0; i < rounds; ++i) {
+    const auto start = Clock::now();
+    f();
+    times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+  }
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+struct Figures {
+  double corvane, baseline;
+  size_t corvaneMissing, baselineMissing;
+};
+
+Figures Run(int maps) {
+  TempDir game;
+  const char* folders[][2] = {
+      {"System/", ".u"}, {"Textures/", ".utx"}, {"Sounds/", ".uax"}, {"StaticMeshes/", ".usx"}, {"Music/", ".umx"}};
+  std::string names;
+  std::vector<std::string> packages;
+  for (int i = 0; i < kPackages; ++i) {
+    const std::string name = i == 0 ? "Engine" : "Package" + std::to_string(i);
+    WriteFile(game / (std::string(folders[i % 5][0]) + name + folders[i % 5][1]), "");
+    packages.push_back(name);
+    names += name + "\n";
+  }
+  WriteFile(game / "names.txt", names);
+  WriteFile(game / "Cache/Cache.ini", "[Cache]\r\n");
+  // Every tenth map needs one package that is nowhere.
+  for (int m = 0; m < maps; ++m) {
+    mapinfo::MapPackagePlan plan;
+    plan.screenshotFormat = 0xFF;
+    for (int k = 1; k < kImports; ++k) {
+      const std::string& p = packages[static_cast<size_t>((m * 7 + k * 101) % (kPackages - 1) + 1)];
+      plan.needs.push_back({p, k % 2 ? "Group" : "", k % 3 ? "Texture" : "Sound", "Object" + std::to_string(k)});
+    }
+    if (m % 10 == 0) plan.needs.push_back({"Absent" + std::to_string(m), "", "Texture", "Lost"});
+    WriteFile(game / ("Maps/DM-Map" + std::to_string(m) + ".ut2"), mapinfo::MakeMapPackage(plan));
+  }
+
+  Figures f{};
+  const deps::GameFolders where{1, game.Path(), "", game / "Cache/"};
+  f.corvane = MedianMs(kRounds, [&] {
+    const deps::PackageFinder finder(where);
+    std::vector<std::string> list;
+    for (std::string& n : files::ListFileNames(game / "Maps/"))
+      if (text::SameText(text::ExtractFileExt(n), ".ut2")) list.push_back(std::move(n));
+    f.corvaneMissing = 0;
+    for (const deps::MapCheck& c : deps::CheckMaps(game / "Maps/", list, finder)) f.corvaneMissing += c.missing.size();
+  });
+  const std::string out = RunBaseline("deps", {game / "Maps/", game / "names.txt", std::to_string(kRounds)});
+  std::sscanf(out.c_str(), "%lf %zu", &f.baseline, &f.baselineMissing);
+  return f;
+}
+
+}  // namespace
+
+int main() {
+  const Figures half = Run(2500), full = Run(5000);
+  for (const auto& [maps, f] : {std::pair<int, Figures>{2500, half}, {5000, full}})
+    std::printf(
+        "Check Maps, %d maps x %d imports, %d packages: %.1f ms; plain C baseline %.1f ms; %.2f times the baseline "
+        "(goal <= 1.5); missing %zu (baseline %zu)\n",
+        maps, kImports, kPackages, f.corvane, f.baseline, f.corvane / f.baseline, f.corvaneMissing, f.baselineMissing);
+  std::printf("Doubling 2,500 -> 5,000 maps: %.2f times (goal <= 2.1); baseline %.2f times\n",
+              full.corvane / half.corvane, full.baseline / half.baseline);
+  return half.corvaneMissing == half.baselineMissing && full.corvaneMissing == full.baselineMissing ? 0 : 1;
+}
