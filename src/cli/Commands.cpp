@@ -44,6 +44,18 @@ const std::vector<Command>& Commands() {
       {"game-folder", "[DIR | --clear]",
        "Show, set (as Options > Game Folder...) or clear the stored game folder of the current game.", GameFolder},
       {"make-demo", "DIR", "Write a small made-up game to try Corvane on.", MakeDemo},
+      {"compress", "FILE... [--to DIR]",
+       "Write each file's compressed copy for a download redirect (.uz2 for ut2003, .uz for ut)\n"
+       "      beside it or into DIR.",
+       Compress},
+      {"decompress", "FILE... [--to DIR]",
+       "Unpack .uz2 and .uz files under their names less the suffix, beside them or into DIR.", Decompress},
+      {"redirect", "MAP... --to DIR",
+       "Write the compressed copy of each map into a redirect folder, skipping copies newer than the map.", Redirect},
+      {"rotation", "TYPE [--from LIST.mps | MAP...] | TYPE --show",
+       "Write the maps as the game type's server rotation in the game's main INI (the old file kept\n"
+       "      as .bak beside it), or show the rotation.",
+       Rotation},
   };
   return commands;
 }

@@ -62,5 +62,10 @@ int Types(Session& s, const Args& args);
 int Locate(Session& s, const Args& args);
 int GameFolder(Session& s, const Args& args);
 int MakeDemo(Session& s, const Args& args);
+// Redirect files.
+int Compress(Session& s, const Args& args);
+int Decompress(Session& s, const Args& args);
+int Redirect(Session& s, const Args& args);
+int Rotation(Session& s, const Args& args);
 
 }  // namespace cli

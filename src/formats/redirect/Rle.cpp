@@ -1,6 +1,7 @@
 #include "formats/redirect/Rle.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace redirect {
 
@@ -28,24 +29,26 @@ std::string RleEncode(std::string_view in) {
   return out;
 }
 
-bool RleDecode(std::string_view in, std::string& out, std::string& error, uint64_t cap) {
-  out.clear();
-  out.reserve(std::min<uint64_t>(cap, in.size() + in.size() / 4));
+namespace {
+
+// Walks the runs: each(byte, times) for every stretch of output; false
+// with a reason when a count is missing or below 5.
+template <typename Each>
+bool ForEachRun(std::string_view in, std::string& error, Each each) {
   unsigned char prev = 0;
   unsigned n = 0;
   for (size_t i = 0; i < in.size(); ++i) {
     const auto b = static_cast<unsigned char>(in[i]);
-    if (out.size() >= cap) {
-      error = "the run-length data expands past " + std::to_string(cap) + " bytes";
-      return false;
-    }
-    out.push_back(static_cast<char>(b));
     if (b != prev) {
       prev = b;
       n = 1;
+      if (!each(b, 1)) return false;
       continue;
     }
-    if (++n < 5) continue;
+    if (++n < 5) {
+      if (!each(b, 1)) return false;
+      continue;
+    }
     if (++i == in.size()) {
       error = "the run-length data ends where a run's length is due";
       return false;
@@ -56,13 +59,34 @@ bool RleDecode(std::string_view in, std::string& out, std::string& error, uint64
       error = "a run's length " + std::to_string(count) + " is below 5";
       return false;
     }
-    if (out.size() + (count - 5u) > cap) {
-      error = "the run-length data expands past " + std::to_string(cap) + " bytes";
-      return false;
-    }
-    out.append(count - 5u, static_cast<char>(b));
+    if (!each(b, count - 4u)) return false;
     n = 0;
   }
+  return true;
+}
+
+}  // namespace
+
+bool RleDecode(std::string_view in, std::string& out, std::string& error, uint64_t cap) {
+  out.clear();
+  // Sized first, so that long runs are filled in place.
+  uint64_t size = 0;
+  const bool valid = ForEachRun(in, error, [&](unsigned char, unsigned times) {
+    size += times;
+    if (size <= cap) return true;
+    error = "the run-length data expands past " + std::to_string(cap) + " bytes";
+    return false;
+  });
+  if (!valid) return false;
+  out.resize(static_cast<size_t>(size));
+  char* o = out.data();
+  ForEachRun(in, error, [&](unsigned char b, unsigned times) {
+    if (times == 1)
+      *o++ = static_cast<char>(b);
+    else
+      o = static_cast<char*>(std::memset(o, b, times)) + times;
+    return true;
+  });
   return true;
 }
 
