@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/redirect/ChunkedZlib.h"
+#include "formats/redirect/UzFile.h"
 #include "mapinfo/PackageWriter.h"
 #include "support/FormatFixtures.h"
 #include "support/UmodFixtures.h"
@@ -182,6 +184,18 @@ int main(int argc, char** argv) {
     if (kind == Kind::Package) seeded = {{"System\\Manifest.ini", "[Setup]\r\n"}, {"Maps\\DM-Seed.ut2", "map"}};
     if (kind == Kind::SevenZip) seeded.erase(seeded.begin() + 3, seeded.end());
     Seed("fuzz_archive_formats", formatfixture::KindName(kind), formatfixture::ArchiveBytes(kind, seeded, 1041500000));
+  }
+  // Redirect files: small ones of both kinds, a package-like body, runs.
+  std::string body = "\xC1\x83\x2A\x9E";
+  for (int i = 0; i < 200; ++i) body += "LevelInfo" + std::string(i % 7, '\0') + std::to_string(i);
+  body += std::string(3000, '\0');
+  for (const auto& [name, content] : std::vector<std::pair<std::string, std::string>>{
+           {"hello", "hello"}, {"package", body}, {"two-chunks", body + std::string(40000, 'x')}})
+    Seed("fuzz_redirect_uz2", name, redirect::CompressChunked(content, 1));
+  for (const auto& [name, content] :
+       std::vector<std::pair<std::string, std::string>>{{"small", "AAAAAAAB"}, {"package", body}, {"empty", ""}}) {
+    Seed("fuzz_redirect_uz", name, redirect::EncodeUz(content, "DM-Seed.unr"));
+    Seed("fuzz_redirect_uz", name + "-disc", redirect::EncodeUz(content, "DM-Seed.unr", redirect::kUzSignatureDisc));
   }
   return 0;
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in Release mode and runs them; each prints its
 # figures. scripts/bench.sh [NAME [ARGS...]] runs one of them (map_view, startup,
-# archives, install, formats, cache, maintenance, gui, log_tab, locate, mapinfo) with its own arguments; without
+# archives, install, formats, cache, maintenance, gui, log_tab, locate, mapinfo, redirect) with its own arguments; without
 # a name, all of them (gui: the windows under the offscreen platform).
 # Info-ZIP unzip and bsdtar, which the install benchmarks measure against,
 # are installed when missing.
@@ -17,7 +17,7 @@ if [ $# -gt 0 ]; then
   "$dir/$name" "$@"
   exit
 fi
-for name in map_view startup archives install formats cache maintenance gui log_tab locate mapinfo; do
+for name in map_view startup archives install formats cache maintenance gui log_tab locate mapinfo redirect; do
   cmake --build "$dir" --target "bench_$name" >/dev/null
   echo "== bench_$name"
   "$dir/bench_$name"

@@ -3,7 +3,7 @@
 # Only what is missing is installed; sudo is used when not root.
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libzip-dev libarchive-dev
-          libdeflate-dev zlib1g-dev libpng-dev libgtest-dev libbenchmark-dev unzip libarchive-tools clang-format
+          libdeflate-dev libdivsufsort-dev zlib1g-dev libpng-dev libgtest-dev libbenchmark-dev unzip libarchive-tools clang-format
           dpkg-dev file desktop-file-utils appstream)
 [ "${CORVANE_WITH_XVFB:-0}" = 1 ] && packages+=(xvfb xauth)
 [ "${CORVANE_WITH_PACKAGING:-0}" = 1 ] && packages+=(lintian)

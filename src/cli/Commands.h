@@ -91,5 +91,10 @@ int Types(Session& s, const Args& args, const Switches& switches);
 int Locate(Session& s, const Args& args, const Switches& switches);
 int GameFolder(Session& s, const Args& args, const Switches& switches);
 int MakeDemo(Session& s, const Args& args, const Switches& switches);
+// Redirect files.
+int Compress(Session& s, const Args& args, const Switches& switches);
+int Decompress(Session& s, const Args& args, const Switches& switches);
+int Redirect(Session& s, const Args& args, const Switches& switches);
+int Rotation(Session& s, const Args& args, const Switches& switches);
 
 }  // namespace cli

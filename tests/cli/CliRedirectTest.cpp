@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "cli/CliRunner.h"
+#include "formats/redirect/UzFile.h"
+
+namespace fs = std::filesystem;
+
+TEST(CliRedirect, CompressDecompressAndRedirectFollowTheGame) {
+  DemoFixture demo;
+  TempDir work;
+  const std::string package = std::string("\xC1\x83\x2A\x9E", 4) + std::string(5000, 'p') + "LevelInfo";
+  WriteFile(work / "DM-Cli.ut2", package);
+  fs::create_directories(work / "redirect");
+
+  CliResult uz2 = demo.Run({"compress", work / "DM-Cli.ut2"});
+  EXPECT_EQ(uz2.status, 0) << uz2.err;
+  EXPECT_EQ(uz2.out, work / "DM-Cli.ut2.uz2\n");
+  CliResult uz = demo.Run({"--game", "ut", "compress", work / "DM-Cli.ut2", "--to", work / "redirect"});
+  EXPECT_EQ(uz.status, 0) << uz.err;
+  ASSERT_TRUE(Exists(work / "redirect/DM-Cli.ut2.uz"));
+
+  fs::rename(work / "DM-Cli.ut2", work / "original");
+  CliResult back = demo.Run({"decompress", work / "DM-Cli.ut2.uz2"});
+  EXPECT_EQ(back.status, 0) << back.err;
+  EXPECT_EQ(ReadFile(work / "DM-Cli.ut2"), package);
+  fs::create_directories(work / "back");
+  back = demo.Run({"decompress", work / "redirect/DM-Cli.ut2.uz", "--to", work / "back"});
+  EXPECT_EQ(back.status, 0) << back.err;
+  EXPECT_EQ(ReadFile(work / "back/DM-Cli.ut2"), package);
+
+  // One bad file among good ones: the others are done, the status is 1.
+  WriteFile(work / "Wrong.u.uz", redirect::EncodeUz("x", "Right.u"));
+  CliResult mixed = demo.Run({"decompress", work / "Wrong.u.uz", work / "DM-Cli.ut2.uz2", "--to", work / "back"});
+  EXPECT_EQ(mixed.status, 1);
+  EXPECT_EQ(mixed.err, "Wrong.u.uz: holds Right.u, not Wrong.u\n");
+  EXPECT_FALSE(Exists(work / "back/Wrong.u"));
+
+  // A map of the Maps folder into a redirect folder; a second run finds
+  // the copy up to date.
+  fs::create_directories(work / "site");
+  CliResult first = demo.Run({"redirect", "DM-Antalus.ut2", "--to", work / "site"});
+  EXPECT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(first.out, work / "site/DM-Antalus.ut2.uz2\n");
+  CliResult second = demo.Run({"redirect", "DM-Antalus.ut2", "--to", work / "site"});
+  EXPECT_EQ(second.out, work / "site/DM-Antalus.ut2.uz2\tup to date\n");
+
+  EXPECT_EQ(demo.Run({"redirect", "DM-Antalus.ut2"}).status, 2);
+  EXPECT_EQ(demo.Run({"compress", work / "original", "--to", work / "nowhere"}).status, 2);
+  CliResult missing = demo.Run({"redirect", "DM-None.ut2", "--to", work / "site"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err.rfind("DM-None.ut2: cannot be read", 0), 0u) << missing.err;
+}
+
+TEST(CliRedirect, RotationWritesTheMainIniKeepingACopy) {
+  DemoFixture demo;
+  TempDir home, work;
+  const std::string ini = demo.Game + "System/UT2003.ini";
+  const std::string before = "[Engine.Engine]\r\nX=1\r\n[XInterface.MapListCaptureTheFlag]\r\nMaps=CTF-Old\r\n";
+  WriteFile(ini, before);
+  WriteFile(work / "ctf.mps",
+            "CTF-Maul.ut2\t54525\t03/02/2003 10:15:10\r\nCTF-Citadel.ut2\t54619\t03/02/2003 10:15:10\r\n");
+  const std::vector<std::string> env = {"HOME=" + home.Path()};
+
+  CliResult written = demo.Run({"rotation", "ctf", "--from", work / "ctf.mps"}, {}, env);
+  EXPECT_EQ(written.status, 0) << written.err;
+  EXPECT_EQ(ReadFile(ini + ".bak"), before);
+  EXPECT_EQ(ReadFile(ini),
+            "[Engine.Engine]\r\nX=1\r\n[XInterface.MapListCaptureTheFlag]\r\nMaps=CTF-Maul\r\nMaps=CTF-Citadel\r\n"
+            "MapNum=1\r\n");
+  CliResult shown = demo.Run({"rotation", "CTF", "--show"}, {}, env);
+  EXPECT_EQ(shown.out, "CTF-Maul\nCTF-Citadel\n");
+
+  EXPECT_EQ(demo.Run({"rotation", "AS", "DM-X.ut2"}, {}, env).status, 2);
+  fs::remove(ini);
+  CliResult unreadable = demo.Run({"rotation", "DM", "DM-Antalus.ut2"}, {}, env);
+  EXPECT_EQ(unreadable.status, 1);
+  EXPECT_EQ(unreadable.err.rfind("Cannot read " + ini, 0), 0u) << unreadable.err;
+  EXPECT_FALSE(Exists(ini));
+}
