@@ -193,7 +193,8 @@ TEST(Cli, MapCommandsTakeANameWithoutItsExtension) {
   const std::string maps = demo.Game + "Maps/";
   CliResult info = demo.Run({"map-info", "DM-Antalus"});
   EXPECT_EQ(info.status, 0) << info.err;
-  EXPECT_EQ(info.out, "DM-Antalus\tAntalus\tLevel Smith\t3-9\t64\t64\n");
+  // The last column is the package's GUID.
+  EXPECT_EQ(info.out.rfind("DM-Antalus\tAntalus\tLevel Smith\t3-9\t64\t64\t", 0), 0u) << info.out;
   EXPECT_EQ(demo.Run({"rename-to", "DM-Antalus", "DM-Antalus2.ut2"}).status, 0);
   EXPECT_TRUE(Exists(maps + "DM-Antalus2.ut2"));
   EXPECT_EQ(demo.Run({"map-info", "DM-Antalus"}).status, 1);
@@ -213,7 +214,7 @@ TEST(Cli, MapInfoGivesTheWholeScreenshot) {
   const std::string png = demo.Dir / "wide.png";
   CliResult info = demo.Run({"map-info", "DM-Wide.ut2", "--screenshot", png});
   EXPECT_EQ(info.status, 0) << info.err;
-  EXPECT_EQ(info.out, "DM-Wide.ut2\tWide\tTest Author\t2-4\t512\t256\n");
+  EXPECT_EQ(info.out, "DM-Wide.ut2\tWide\tTest Author\t2-4\t512\t256\t5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A\n");
   EXPECT_EQ(demo.Run({"map-info", "DM-Wide.ut2"}).out, info.out);
   // The PNG header's width and height, big-endian at bytes 16 and 20.
   const std::string header = ReadFile(png).substr(16, 8);
