@@ -8,6 +8,7 @@
 #include "lists/GridHelpers.h"
 #include "platform/Text.h"
 #include "settings/GameEnvironment.h"
+#include "settings/GameLookup.h"
 #include "ui/TForm1.h"
 
 namespace cli {

@@ -20,9 +20,14 @@
 
 class InstallZipThread final : public Worker {
  public:
-  InstallZipThread(InstallHost& host, std::vector<std::string> archivePaths);
+  // busyFlag: the window's InstallerState.
+  InstallZipThread(InstallHost& host, std::vector<std::string> archivePaths, uint8_t* busyFlag = nullptr);
   ~InstallZipThread() override { Join(); }
 
+ protected:
+  void Execute() override;
+
+ private:
   std::string RecordText;
   std::string CurrentArchive;
   std::string StagingFolder;
@@ -32,10 +37,6 @@ class InstallZipThread final : public Worker {
   zip::ZipBuilder ZipComponent;
   std::vector<std::string> ArchiveList;
 
- protected:
-  void Execute() override;
-
- private:
   // Whether the run may place anything at all: a game is located and its
   // install log, when there is one, can be read.
   bool ReadyToInstall();

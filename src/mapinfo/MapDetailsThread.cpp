@@ -9,7 +9,7 @@ MapDetailsThread::~MapDetailsThread() {
 
 bool MapDetailsThread::Request(MapDetailsRequest request) {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (ending_ || GetState() == State::Finished) return false;
+  if (ending_ || Ended()) return false;
   waiting_ = std::move(request);
   return true;
 }
@@ -21,6 +21,7 @@ void MapDetailsThread::Execute() {
       std::lock_guard<std::mutex> lock(mutex_);
       if (!waiting_) {
         ending_ = true;
+        NoMoreSteps();
         return;
       }
       request = std::move(*waiting_);

@@ -23,6 +23,7 @@
 #include "settings/GameLookup.h"
 #include "settings/ProgramSettings.h"
 #include "ui/Controls.h"
+#include "ui/LogViewThread.h"
 
 class Dialogs;
 namespace registry {
@@ -37,7 +38,6 @@ class TForm7;
 class TForm11;
 class TForm12;
 class InstallZipThread;
-class LogViewThread;
 namespace maintenance {
 class RenameFiles;
 }
@@ -48,7 +48,11 @@ class NamedMutex;
 // Tab indexes of the fixed tabs.
 enum TabIndex { kTabAll = 0, kTabListView = 1, kTabCache = 2, kTabArchives = 3, kTabInstallLog = 4, kFirstTypeTab = 5 };
 
-class TForm1 : public FormBase, public InstallHost, public maintenance::RenameHost, public mapinfo::MapDetailsHost {
+class TForm1 : public FormBase,
+               public InstallHost,
+               public maintenance::RenameHost,
+               public LogViewHost,
+               public mapinfo::MapDetailsHost {
  public:
   // Runs the main window's construction: mutex, defaults, type tabs,
   // settings, caption and game look-up, grid set-up.
@@ -246,7 +250,6 @@ class TForm1 : public FormBase, public InstallHost, public maintenance::RenameHo
   bool InstallingArchive(const std::string& archiveName, int number, int total) override;
   void ShowInstallStatus(const std::string& text) override;
   void ShowInstallMessage(const std::string& text) override;
-  void ShowInstallError(const std::string& text) override;
   void InstallProgressed(const InstallProgress& progress) override;
   void InstallRunEnded(const Outcome& outcome) override;
   // The run's figures as they come, for a renderer that shows more than
@@ -268,6 +271,10 @@ class TForm1 : public FormBase, public InstallHost, public maintenance::RenameHo
   void RefreshCacheView();
   void RefreshArchivesView();
   void BuildLogView();
+  // The log tree build's steps.
+  void LogViewProgressed(size_t lines) override;
+  void LogViewEnded(BuiltLogTree* tree, const std::string& failure) override;
+  void LogViewFileFailed(const std::string& message) override;
 
  private:
   struct DetailsKey {
