@@ -45,8 +45,29 @@ std::vector<std::string> SelectedWork(const TForm1& form) {
   return work;
 }
 
-bool ConfirmDelete(Dialogs& dialogs, const char* question) {
+bool ConfirmDelete(Dialogs& dialogs, const std::string& question) {
   return dialogs.AskYesNo(question, "Warning", MessageIcon::Error);
+}
+
+// A command that does not go on: why, in the status bar and the outcome.
+void NothingToActOn(TForm1& form, const char* text) {
+  form.StatusBar1.Panels[0] = text;
+  form.LastOutcome.NothingToActOn(text);
+}
+
+void Declined(TForm1& form, const char* text) {
+  form.StatusBar1.Panels[0] = text;
+  form.LastOutcome.Decline(text);
+}
+
+void ConvertAndCount(TForm1& form, const std::vector<std::string>& work) {
+  MakePerUserFolders(form.GameEnv, form.SettingsPath());
+  std::vector<std::string> refusals;
+  int converted = cache::ConvertCacheFiles(work, {form.GameEnv.CacheFolder, form.GameEnv.GameRoot, form.SettingsPath()},
+                                           form.Settings.CacheRemove, form.Settings.CacheOverwrite, &refusals);
+  form.PageControl1Change();
+  ShowCount(form, converted, work.size(), " Converted.");
+  ReportRefusals(form, refusals);
 }
 
 }  // namespace
@@ -93,58 +114,26 @@ void TForm1::RefreshCacheView() {
 }
 
 void TForm1::ConvertFile1Click() {
-  if (SelectedName().empty() && SelectedNames().size() < 2) {
-    StatusBar1.Panels[0] = "Select File to Convert.";
-    LastOutcome.NothingToActOn(StatusBar1.Panels[0]);
-    return;
-  }
+  if (SelectedName().empty() && SelectedNames().size() < 2) return NothingToActOn(*this, "Select File to Convert.");
   std::vector<std::string> work = SelectedWork(*this);
   if (work.size() > 1 &&
-      !ConfirmSeveral("Are you sure you want to convert the " + std::to_string(work.size()) + " selected files ?")) {
-    StatusBar1.Panels[0] = "Convert Canceled.";
-    LastOutcome.Decline(StatusBar1.Panels[0]);
-    return;
-  }
-  MakePerUserFolders(GameEnv, SettingsPath());
-  std::vector<std::string> refusals;
-  int converted = cache::ConvertCacheFiles(work, {GameEnv.CacheFolder, GameEnv.GameRoot, SettingsPath()},
-                                           Settings.CacheRemove, Settings.CacheOverwrite, &refusals);
-  PageControl1Change();
-  ShowCount(*this, converted, work.size(), " Converted.");
-  ReportRefusals(*this, refusals);
+      !ConfirmSeveral("Are you sure you want to convert the " + std::to_string(work.size()) + " selected files ?"))
+    return Declined(*this, "Convert Canceled.");
+  ConvertAndCount(*this, work);
 }
 
 void TForm1::ConvertallFiles1Click() {
-  if (StringGrid1.Cell(1, 1).empty()) {
-    StatusBar1.Panels[0] = "No Files to Convert.";
-    LastOutcome.NothingToActOn(StatusBar1.Panels[0]);
-    return;
-  }
-  std::vector<std::string> work = AllListed(StringGrid1, GameEnv.CacheFolder);
-  MakePerUserFolders(GameEnv, SettingsPath());
-  std::vector<std::string> refusals;
-  int converted = cache::ConvertCacheFiles(work, {GameEnv.CacheFolder, GameEnv.GameRoot, SettingsPath()},
-                                           Settings.CacheRemove, Settings.CacheOverwrite, &refusals);
-  PageControl1Change();
-  ShowCount(*this, converted, work.size(), " Converted.");
-  ReportRefusals(*this, refusals);
+  if (StringGrid1.Cell(1, 1).empty()) return NothingToActOn(*this, "No Files to Convert.");
+  ConvertAndCount(*this, AllListed(StringGrid1, GameEnv.CacheFolder));
 }
 
 void TForm1::DeleteFile1Click() {
-  if (SelectedName().empty() && SelectedNames().size() < 2) {
-    StatusBar1.Panels[0] = "Select File to Delete.";
-    LastOutcome.NothingToActOn(StatusBar1.Panels[0]);
-    return;
-  }
+  if (SelectedName().empty() && SelectedNames().size() < 2) return NothingToActOn(*this, "Select File to Delete.");
   std::vector<std::string> work = SelectedWork(*this);
   const std::string question = work.size() > 1
                                    ? "Are you sure you want to delete these " + std::to_string(work.size()) + " files ?"
                                    : std::string("Are you sure you want to delete this file ?");
-  if (!ConfirmDelete(Dlg, question.c_str())) {
-    StatusBar1.Panels[0] = "Delete Canceled.";
-    LastOutcome.Decline(StatusBar1.Panels[0]);
-    return;
-  }
+  if (!ConfirmDelete(Dlg, question)) return Declined(*this, "Delete Canceled.");
   int deleted = cache::DeleteCacheFiles(work, GameEnv.CacheFolder);
   // Each file still there is named in the outcome.
   if (work.size() > 1)
@@ -155,28 +144,17 @@ void TForm1::DeleteFile1Click() {
 }
 
 void TForm1::DeleteallFiles1Click() {
-  if (StringGrid1.Cell(1, 1).empty()) {
-    StatusBar1.Panels[0] = "No Files to Delete.";
-    LastOutcome.NothingToActOn(StatusBar1.Panels[0]);
-    return;
-  }
+  if (StringGrid1.Cell(1, 1).empty()) return NothingToActOn(*this, "No Files to Delete.");
   std::vector<std::string> work = AllListed(StringGrid1, GameEnv.CacheFolder);
-  if (!ConfirmDelete(Dlg, "Are you sure you want to delete all the files ?")) {
-    StatusBar1.Panels[0] = "Delete Canceled.";
-    LastOutcome.Decline(StatusBar1.Panels[0]);
-    return;
-  }
+  if (!ConfirmDelete(Dlg, "Are you sure you want to delete all the files ?"))
+    return Declined(*this, "Delete Canceled.");
   int deleted = cache::DeleteCacheFiles(work, GameEnv.CacheFolder);
   PageControl1Change();
   ShowCount(*this, deleted, work.size(), " Deleted.");
 }
 
 void TForm1::RemoveFilesAlreadyConverted1Click() {
-  if (FirstEmptyRow(StringGrid1) <= 1) {
-    StatusBar1.Panels[0] = "No Files Listed.";
-    LastOutcome.NothingToActOn(StatusBar1.Panels[0]);
-    return;
-  }
+  if (FirstEmptyRow(StringGrid1) <= 1) return NothingToActOn(*this, "No Files Listed.");
   std::vector<std::string> work = AllListed(StringGrid1, GameEnv.CacheFolder);
   std::vector<std::string> refusals;
   int removed =
