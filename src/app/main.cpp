@@ -159,9 +159,11 @@ int main(int argc, char** argv) {
 
   std::unique_ptr<registry::WineRegistry> reg = RegistryOf(options);
   QtDialogs dialogs;
-  // A screenshot is taken with nobody at the screen: a box that would wait
-  // for an answer (the game not found, an error) is answered instead.
+#ifdef CORVANE_TEST_HOOKS
+  // The tests take screenshots with nobody at the screen: a box that would
+  // wait for an answer (the game not found, an error) is answered instead.
   if (!screenshot.empty()) dialogs.AnswerAfter(200);
+#endif
   QtMainThread dispatcher;
   mainthread::SetDispatcher(&dispatcher);
 
@@ -207,7 +209,7 @@ int main(int argc, char** argv) {
     for (const QString& archive : options.archives) paths << QFileInfo(archive).absoluteFilePath();
     QTimer::singleShot(0, &window, [&window, paths] { window.OpenArchives(paths); });
   }
-#ifdef CORVANE_BENCH_HOOKS
+#ifdef CORVANE_TEST_HOOKS
   // The start-up benchmark: once the first events after showing the window
   // (its first paint among them) have run, say what the grid holds and quit.
   if (std::getenv("CORVANE_EXIT_WHEN_SHOWN")) {

@@ -12,6 +12,7 @@
 #include "platform/RunLock.h"
 #include "platform/Text.h"
 #include "settings/GameEnvironment.h"
+#include "settings/GameLookup.h"
 #include "ui/TForm1.h"
 
 namespace cli {

@@ -31,7 +31,6 @@ class InstallHost {
   // An archive that is not one: its text in the status bar.
   virtual void ShowInstallStatus(const std::string& text) = 0;
   virtual void ShowInstallMessage(const std::string& text) = 0;
-  virtual void ShowInstallError(const std::string& text) = 0;
   // Archives done, bytes written and the files' fates so far: at the start,
   // after each archive, now and then within a long one, and once more with
   // `ended` set just before the last step.

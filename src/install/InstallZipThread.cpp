@@ -16,8 +16,8 @@
 #include "platform/Text.h"
 #include "settings/SettingsFile.h"
 
-InstallZipThread::InstallZipThread(InstallHost& host, std::vector<std::string> archivePaths)
-    : ArchiveList(std::move(archivePaths)), host_(host) {}
+InstallZipThread::InstallZipThread(InstallHost& host, std::vector<std::string> archivePaths, uint8_t* busyFlag)
+    : Worker(busyFlag), ArchiveList(std::move(archivePaths)), host_(host) {}
 
 std::string InstallZipThread::ArchiveName() const { return text::ExtractFileName(CurrentArchive); }
 
@@ -51,12 +51,12 @@ void InstallZipThread::Execute() {
     if (count > 0) ReportProgress();
     for (CurrentIndex = 0; CurrentIndex < count; ++CurrentIndex) {
       CurrentArchive = ArchiveList[static_cast<size_t>(CurrentIndex)];
-      SetProgress(CurrentIndex, count);
       bool keepInstalling = false;
       Step([&] { keepInstalling = host_.InstallingArchive(ArchiveName(), CurrentIndex + 1, ArchiveTotal); });
       // The archive under way is the safe point: a stop takes effect before
       // the next one.
       if (!keepInstalling || StopRequested()) {
+        Stop();
         progress_.archivesLeft = count - CurrentIndex;
         break;
       }
@@ -72,7 +72,6 @@ void InstallZipThread::Execute() {
       progress_.archivesDone = CurrentIndex + 1;
       ReportProgress();
     }
-    SetProgress(CurrentIndex, count);
   } catch (const std::exception& e) {
     ReportFailure(e.what());
   }
@@ -89,7 +88,7 @@ void InstallZipThread::Execute() {
   }
   progress_.ended = true;
   if (runLock_ && runLock_->Held()) RemoveStagingFolder();
-  Step([&] {
+  LastStep([&] {
     if (log_) log_->Close();
     host_.InstallProgressed(progress_);
     host_.InstallRunEnded(result_);
@@ -123,9 +122,9 @@ bool InstallZipThread::ReadyToInstall() {
   }
   // Files placed without a record could never be uninstalled: a log that is
   // there but cannot be read stops the run before anything is placed.
+  ClearLeftovers();
   std::string failure;
   Step([&] {
-    ClearLeftovers();
     try {
       // The run's one read of the log; later archives look up and append
       // to what it holds (read again only if another operation changed
@@ -409,12 +408,12 @@ void InstallZipThread::ReportUnsupported() {
   result_.Fail(message);
   Step([&] {
     host_.ShowInstallStatus(message);
-    host_.ShowInstallMessage(installer::ZipErrorBoxText(ArchiveName(), 2, message));
+    host_.ShowInstallMessage(installer::ZipErrorBoxText(ArchiveName(), installer::kUnsupportedArchiveCode, message));
   });
 }
 
 void InstallZipThread::ZipMessage(int code, const std::string& text) {
-  if (code != 0 && code != 1 && code != zip::kMsgUnattendedWarning) {
+  if (installer::IsZipError(code)) {
     archiveFailed_ = true;
     result_.Fail(installer::ZipErrorBoxText(ArchiveName(), code, text));
     Step([&] { host_.ShowInstallMessage(installer::ZipErrorBoxText(ArchiveName(), code, text)); });

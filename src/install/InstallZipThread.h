@@ -21,9 +21,14 @@
 
 class InstallZipThread final : public Worker {
  public:
-  InstallZipThread(InstallHost& host, std::vector<std::string> archivePaths);
+  // busyFlag: the window's InstallerState.
+  InstallZipThread(InstallHost& host, std::vector<std::string> archivePaths, uint8_t* busyFlag = nullptr);
   ~InstallZipThread() override { Join(); }
 
+ protected:
+  void Execute() override;
+
+ private:
   std::string RecordText;
   std::string CurrentArchive;
   std::string StagingFolder;
@@ -33,10 +38,6 @@ class InstallZipThread final : public Worker {
   zip::ZipBuilder ZipComponent;
   std::vector<std::string> ArchiveList;
 
- protected:
-  void Execute() override;
-
- private:
   // Waits while another Corvane holds the program folder's run lock;
   // false when the user stopped installing meanwhile.
   bool LockRun();

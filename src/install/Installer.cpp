@@ -85,6 +85,8 @@ std::string ZipLogEntry(const std::string& archiveName, int code, const std::str
   return entry;
 }
 
+bool IsZipError(int code) { return code != 0 && code != 1 && code != zip::kMsgUnattendedWarning; }
+
 std::string ZipErrorBoxText(const std::string& archiveName, int code, const std::string& message) {
   return archiveName + " encountered some errors.\nZip Erro Code: " + std::to_string(code) +
          "\nZip Error Message: " + message;

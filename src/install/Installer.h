@@ -60,6 +60,12 @@ long long StagingFolderProcess(const std::string& folderName);
 std::string ZipLogEntry(const std::string& archiveName, int code, const std::string& message);
 // The error box of a run.
 std::string ZipErrorBoxText(const std::string& archiveName, int code, const std::string& message);
+// The code the error box gives an archive of a format the component does
+// not read.
+constexpr int kUnsupportedArchiveCode = 2;
+// Whether a message of the component is an error for the user: every code
+// but its informational ones (0, 1 and the unattended warning).
+bool IsZipError(int code);
 std::string UnsupportedArchiveText(const std::string& archiveName);
 
 // The lines of the message at the end of a run that met failures.

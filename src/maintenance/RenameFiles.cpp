@@ -12,8 +12,8 @@
 
 namespace maintenance {
 
-RenameFiles::RenameFiles(RenameHost& host, std::vector<std::string> names)
-    : host_(host), Total(static_cast<int32_t>(names.size())), Names(std::move(names)) {}
+RenameFiles::RenameFiles(RenameHost& host, std::vector<std::string> names, uint8_t* busyFlag)
+    : Worker(busyFlag), host_(host), Total(static_cast<int32_t>(names.size())), Names(std::move(names)) {}
 
 void RenameFiles::Execute() {
   result_.Ask(Total);
@@ -59,15 +59,14 @@ void RenameFiles::Execute() {
       }
       // Also an unchanged name: the log then names the map as it is listed.
       Renamed.push_back({Names[i], entry});
-      SetProgress(Counter - 1, Total);
     }
   } catch (const std::exception& e) {
     result_.Fail(e.what());
   } catch (...) {
     result_.Fail("Map renaming stopped by an unknown error.");
   }
-  // The busy flag must go back to 0 whatever happened above.
-  Step([this] { EndRun(); });
+  // The busy flag goes back to 0 with this step whatever happened above.
+  LastStep([this] { EndRun(); });
   runLock_.reset();
 }
 

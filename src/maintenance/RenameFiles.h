@@ -17,8 +17,9 @@ namespace maintenance {
 
 class RenameFiles final : public Worker {
  public:
-  // Works on its own copy of the names.
-  RenameFiles(RenameHost& host, std::vector<std::string> names);
+  // Works on its own copy of the names. busyFlag: the window's
+  // RenamerState.
+  RenameFiles(RenameHost& host, std::vector<std::string> names, uint8_t* busyFlag = nullptr);
   ~RenameFiles() override { Join(); }
 
  protected:

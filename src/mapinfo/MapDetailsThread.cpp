@@ -11,7 +11,7 @@ MapDetailsThread::~MapDetailsThread() {
 
 bool MapDetailsThread::Request(MapDetailsRequest request) {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (ending_ || GetState() == State::Finished) return false;
+  if (ending_ || Ended()) return false;
   waiting_ = std::move(request);
   return true;
 }
@@ -82,6 +82,7 @@ void MapDetailsThread::Execute() {
       std::lock_guard<std::mutex> lock(mutex_);
       if (!waiting_ && !check_) {
         ending_ = true;
+        NoMoreSteps();
         return;
       }
       if (waiting_) {

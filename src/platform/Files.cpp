@@ -22,18 +22,22 @@
 namespace files {
 namespace {
 
+#ifdef CORVANE_TEST_HOOKS
 std::mutex g_hookMutex;
 FaultHook g_hook;
 FreeSpaceHook g_freeSpaceHook;
 std::atomic<int> g_injectedErrno{0};
 
-// Every change to the disk asks here first; a fault comes with its errno.
-// Reads and questions (may this folder be written?) are no stopping points.
 bool HookSays(FileOp op, const std::string& path) {
   std::lock_guard<std::mutex> lock(g_hookMutex);
   return g_hook && g_hook(op, path);
 }
+#else
+bool HookSays(FileOp, const std::string&) { return false; }
+#endif
 
+// Every change to the disk asks here first; a fault comes with its errno.
+// Reads and questions (may this folder be written?) are no stopping points.
 bool Faulted(FileOp op, const std::string& path) {
   if (op != FileOp::Read && op != FileOp::List) StoppingPoint();
   bool fault = HookSays(op, path);
@@ -100,6 +104,7 @@ bool CopyContents(const std::string& from, const std::string& to) {
 
 }  // namespace
 
+#ifdef CORVANE_TEST_HOOKS
 void SetFaultHook(FaultHook hook) {
   std::lock_guard<std::mutex> lock(g_hookMutex);
   g_hook = std::move(hook);
@@ -119,11 +124,33 @@ void SetFreeSpaceHook(FreeSpaceHook hook) {
   g_freeSpaceHook = std::move(hook);
 }
 
+namespace {
+long long StopAt() {
+  static const long long stopAt = [] {
+    const char* v = std::getenv("CORVANE_EXIT_AT_STEP");
+    return v ? std::atoll(v) : 0LL;
+  }();
+  return stopAt;
+}
+}  // namespace
+
+bool StoppingPointsActive() { return StopAt() > 0; }
+
+void StoppingPoint() {
+  const long long stopAt = StopAt();
+  if (stopAt <= 0) return;
+  static std::atomic<long long> passed{0};
+  if (++passed == stopAt) ::_exit(86);
+}
+#endif
+
 std::optional<uint64_t> FreeSpace(const std::string& folder) {
+#ifdef CORVANE_TEST_HOOKS
   {
     std::lock_guard<std::mutex> lock(g_hookMutex);
     if (g_freeSpaceHook) return g_freeSpaceHook(folder);
   }
+#endif
   struct statvfs st {};
   if (folder.empty() || ::statvfs(folder.c_str(), &st) != 0) return std::nullopt;
   return static_cast<uint64_t>(st.f_bavail) * st.f_frsize;
@@ -153,25 +180,6 @@ int RemoveLeftoverTempFiles(const std::string& folder) {
   for (const DirEntry& e : ListDirectory(folder))
     if (!e.isFolder && IsLeftoverTempName(e.name) && DeleteFile(folder + e.name)) ++removed;
   return removed;
-}
-
-namespace {
-long long StopAt() {
-  static const long long stopAt = [] {
-    const char* v = std::getenv("CORVANE_EXIT_AT_STEP");
-    return v ? std::atoll(v) : 0LL;
-  }();
-  return stopAt;
-}
-}  // namespace
-
-bool StoppingPointsActive() { return StopAt() > 0; }
-
-void StoppingPoint() {
-  const long long stopAt = StopAt();
-  if (stopAt <= 0) return;
-  static std::atomic<long long> passed{0};
-  if (++passed == stopAt) ::_exit(86);
 }
 
 bool FileExists(const std::string& path) {

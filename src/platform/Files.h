@@ -3,9 +3,10 @@
 // never replaces an existing file, results are returned rather than thrown,
 // and whole files are written atomically (temporary file, then rename).
 //
-// Every operation that changes the disk passes a fault hook first, so that
-// tests can make a write, move or deletion fail without file modes (tests
-// run as root, where read-only files do not fail).
+// In test builds every operation that changes the disk passes a fault hook
+// first, so that tests can make a write, move or deletion fail without file
+// modes (tests run as root, where read-only files do not fail).
+#include <cerrno>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -26,6 +27,14 @@ class FileError : public std::runtime_error {
 // Read: reading a file; List: reading a folder's entries (an unreadable
 // folder lists nothing).
 enum class FileOp { Write, Delete, Rename, Copy, CreateFolder, SetTime, Read, List };
+
+// Free bytes for an unprivileged writer on the file system of the folder;
+// nullopt when it cannot be told.
+std::optional<uint64_t> FreeSpace(const std::string& folder);
+
+#ifdef CORVANE_TEST_HOOKS
+// The seams of the tests, built only into test and benchmark builds.
+//
 // Returns true when the operation on that path must fail.
 using FaultHook = std::function<bool(FileOp, const std::string& path)>;
 void SetFaultHook(FaultHook hook);  // an empty hook removes it
@@ -36,12 +45,23 @@ bool FaultInjected(FileOp op, const std::string& path);
 // fakes a full disk). 0 restores the default.
 void SetInjectedErrno(int error);
 int InjectedErrno();
-
-// Free bytes for an unprivileged writer on the file system of the folder;
-// nullopt when it cannot be told. Tests fake it through the hook.
+// Fakes the free space of folders; an empty hook removes it.
 using FreeSpaceHook = std::function<std::optional<uint64_t>(const std::string& folder)>;
-void SetFreeSpaceHook(FreeSpaceHook hook);  // an empty hook removes it
-std::optional<uint64_t> FreeSpace(const std::string& folder);
+void SetFreeSpaceHook(FreeSpaceHook hook);
+
+// A stopping point: when CORVANE_EXIT_AT_STEP=N is set in the environment,
+// the process ends at once (_exit, as a kill would leave it) at the N-th
+// stopping point it passes. Every change to the disk passes one.
+void StoppingPoint();
+// Whether CORVANE_EXIT_AT_STEP is set, so that a writer may offer a kill a
+// moment it would otherwise never have (half of a line written).
+bool StoppingPointsActive();
+#else
+inline bool FaultInjected(FileOp, const std::string&) { return false; }
+inline int InjectedErrno() { return EACCES; }
+inline void StoppingPoint() {}
+inline bool StoppingPointsActive() { return false; }
+#endif
 
 // Temporary files of the program: atomic writes and extraction write under
 // ".corvane-tmp-<process id>-..." beside their target. A leftover is such a
@@ -53,14 +73,6 @@ bool IsLeftoverTempName(const std::string& name);
 bool ProcessGone(long long pid);
 // Removes the leftovers directly in the folder; returns how many.
 int RemoveLeftoverTempFiles(const std::string& folder);
-
-// A test-only stopping point: when CORVANE_EXIT_AT_STEP=N is set in the
-// environment, the process ends at once (_exit, as a kill would leave it) at
-// the N-th stopping point it passes. Every change to the disk passes one.
-void StoppingPoint();
-// Whether CORVANE_EXIT_AT_STEP is set, so that a writer may offer a kill a
-// moment it would otherwise never have (half of a line written).
-bool StoppingPointsActive();
 
 bool FileExists(const std::string& path);  // anything but a folder
 bool DirectoryExists(const std::string& path);

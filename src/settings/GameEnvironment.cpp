@@ -1,8 +1,6 @@
 #include "settings/GameEnvironment.h"
 
 #include "BuildInfo.h"
-#include "platform/Dialogs.h"
-#include "settings/GameLookup.h"
 
 const char* const kProgramTitle = "Corvane v" CORVANE_VERSION;
 const char* const kGameEntries[2] = {"UnrealTournament", "UnrealTournament 2003"};
@@ -35,26 +33,4 @@ std::string GameNotFoundMessage(int32_t game, LocateMessage which) {
                      "         Change Game in Program Settings."
                    : "Can't Find Unreal Tournament 2003 on your system.\n"
                      "            Change Game in Program Settings.";
-}
-
-bool LocateGame(const GameLookup& lookup, Dialogs& dialogs, int32_t game, LocateMessage which, GameEnvironment& env) {
-  GameSearchResult found = FindGame(lookup, game);
-  for (const auto& c : found.candidates) {
-    if (c.problem.empty()) continue;
-    if (c.source == CandidateSource::OneRun) dialogs.ShowMessage(RefusedGameFolderMessage(c.folder));
-    if (c.source == CandidateSource::Setting) dialogs.ShowMessage(StoredFolderGoneMessage(c.folder));
-  }
-  if (found.inUse < 0) {
-    dialogs.ShowMessage(GameNotFoundMessage(game, which));
-    return false;
-  }
-  env = found.env;
-  return true;
-}
-
-bool LocateGame(const registry::Registry& reg, Dialogs& dialogs, int32_t game, LocateMessage which,
-                GameEnvironment& env) {
-  GameLookup lookup;
-  lookup.registry = &reg;
-  return LocateGame(lookup, dialogs, game, which, env);
 }

@@ -3,12 +3,6 @@
 #include <cstdint>
 #include <string>
 
-class Dialogs;
-struct GameLookup;
-namespace registry {
-class Registry;
-}
-
 struct GameEnvironment {
   std::string GameRoot;     // installation folder, with a trailing delimiter
   std::string MapsFolder;   // GameRoot + "Maps/"
@@ -34,13 +28,3 @@ extern const char* const kProgramTitle;  // "Corvane v1.4.1"
 
 enum class LocateMessage { Startup, Dialog };
 std::string GameNotFoundMessage(int32_t game, LocateMessage which);
-
-// Looks the game up in every place of the lookup, in its order (see
-// GameLookup.h). When found, sets the three folders; otherwise shows the
-// message and leaves them as they were. A stored game folder that can no
-// longer be used is reported before the search goes on. Returns whether
-// the game was found.
-bool LocateGame(const GameLookup& lookup, Dialogs& dialogs, int32_t game, LocateMessage which, GameEnvironment& env);
-// The same with the registry of one Wine prefix as the only place.
-bool LocateGame(const registry::Registry& reg, Dialogs& dialogs, int32_t game, LocateMessage which,
-                GameEnvironment& env);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <iterator>
 
+#include "platform/Dialogs.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
 #include "platform/Registry.h"
@@ -247,4 +248,26 @@ std::string StoredFolderGoneMessage(const std::string& folder) {
 
 std::string ForgetGameFolderQuestion(const std::string& folder) {
   return "Forget the game folder you chose (" + folder + ") and look for the game in the usual places?";
+}
+
+bool LocateGame(const GameLookup& lookup, Dialogs& dialogs, int32_t game, LocateMessage which, GameEnvironment& env) {
+  GameSearchResult found = FindGame(lookup, game);
+  for (const auto& c : found.candidates) {
+    if (c.problem.empty()) continue;
+    if (c.source == CandidateSource::OneRun) dialogs.ShowMessage(RefusedGameFolderMessage(c.folder));
+    if (c.source == CandidateSource::Setting) dialogs.ShowMessage(StoredFolderGoneMessage(c.folder));
+  }
+  if (found.inUse < 0) {
+    dialogs.ShowMessage(GameNotFoundMessage(game, which));
+    return false;
+  }
+  env = found.env;
+  return true;
+}
+
+bool LocateGame(const registry::Registry& reg, Dialogs& dialogs, int32_t game, LocateMessage which,
+                GameEnvironment& env) {
+  GameLookup lookup;
+  lookup.registry = &reg;
+  return LocateGame(lookup, dialogs, game, which, env);
 }

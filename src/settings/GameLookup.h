@@ -24,6 +24,7 @@
 
 #include "settings/GameEnvironment.h"
 
+class Dialogs;
 namespace registry {
 class Registry;
 }
@@ -108,3 +109,13 @@ extern const char* const kChooseGameFolderQuestion;
 extern const char* const kGameFolderCaption;  // "Game Folder"
 extern const char* const kStartDemoGameQuestion;
 extern const char* const kDemoGameCaption;  // "Demo Game"
+
+// Looks the game up in every place of the lookup, in its order (see
+// above). When found, sets the three folders; otherwise shows the
+// message and leaves them as they were. A stored game folder that can no
+// longer be used is reported before the search goes on. Returns whether
+// the game was found.
+bool LocateGame(const GameLookup& lookup, Dialogs& dialogs, int32_t game, LocateMessage which, GameEnvironment& env);
+// The same with the registry of one Wine prefix as the only place.
+bool LocateGame(const registry::Registry& reg, Dialogs& dialogs, int32_t game, LocateMessage which,
+                GameEnvironment& env);

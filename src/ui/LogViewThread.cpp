@@ -10,10 +10,9 @@
 #include "log/LogTree.h"
 #include "platform/Files.h"
 #include "platform/TextLines.h"
-#include "ui/TForm1.h"
-#include "ui/TForm11.h"
 
-LogViewThread::LogViewThread(TForm1& form, std::string logText) : Form1(form), LogText(std::move(logText)) {
+LogViewThread::LogViewThread(LogViewHost& host, std::string logText, std::string treeFile, uint8_t* busyFlag)
+    : Worker(busyFlag), host_(host), LogText(std::move(logText)), treeFile_(std::move(treeFile)) {
   LogLines = textlines::LineViews(LogText);
 }
 
@@ -64,11 +63,8 @@ void LogViewThread::Execute() {
       if (i + 1 < total && pending >= batch && std::chrono::steady_clock::now() - lastHandOff >= handOffEvery) {
         lastHandOff = std::chrono::steady_clock::now();
         const size_t steps = pending;
-        Step([&] {
-          for (size_t k = 0; k < steps; ++k) Form1.Form11->ProgressStep();
-        });
+        Step([&] { host_.LogViewProgressed(steps); });
         pending = 0;
-        SetProgress(static_cast<int>(i + 1), static_cast<int>(total));
       }
     }
     // The log is not needed again: its memory goes before the tree is
@@ -81,21 +77,23 @@ void LogViewThread::Execute() {
     // and redraws the window, a fixed cost that a small log would otherwise
     // pay several times.
     const std::shared_ptr<const std::string> treeText = TreeText;
-    Step([&] {
-      for (size_t k = 0; k < pending; ++k) Form1.Form11->ProgressStep();
-      Form1.Form11->Finish();
-      if (!treeText->empty()) FillTree();
-      Form1.LogViewState = 0;
-      handedOver = true;
-    });
-    SetProgress(static_cast<int>(total), static_cast<int>(total));
+    LastStep(
+        [&] {
+          host_.LogViewProgressed(pending);
+          BuiltLogTree built{std::move(Nodes), std::move(TreeText), NodeTotal};
+          host_.LogViewEnded(treeText->empty() ? nullptr : &built, {});
+          handedOver = true;
+        },
+        /*moreSteps=*/true);
+    earlier_.reset();
     // The file keeps the tree text for whoever wants to read the last
     // tree. It is written here, while the window already shows the tree
-    // and takes the next command (the next build first waits for this
-    // thread); the nodes only read the text, which this copy keeps alive.
+    // and takes the next command (the next build waits for this thread on
+    // its own thread before it writes); the nodes only read the text, which
+    // this copy keeps alive.
     if (!treeText->empty()) {
       try {
-        files::WriteRebuiltFile(Form1.ProgramFolder + "LogTreeView.log", *treeText);
+        files::WriteRebuiltFile(treeFile_, *treeText);
       } catch (const std::exception& e) {
         writeFailure = e.what();
       }
@@ -105,41 +103,22 @@ void LogViewThread::Execute() {
   } catch (...) {
     failure = "Generating the log tree failed.";
   }
+  earlier_.reset();
   std::vector<TreeNode>().swap(Nodes);
   TreeText.reset();
   // Off the window's path too: the tree this build replaced.
   std::vector<TreeNode>().swap(OldNodes);
   OldNames.reset();
   if (handedOver) {
-    if (!writeFailure.empty()) Step([&] { Form1.ReportError(std::runtime_error(writeFailure)); });
+    if (!writeFailure.empty()) Step([&] { host_.LogViewFileFailed(writeFailure); });
     return;
   }
   // Whatever happened, the progress window goes away and the flag returns
   // to 0, or the tab could never be built again.
-  Step([&] {
-    Form1.Form11->Finish();
-    if (!failure.empty()) Form1.ReportError(std::runtime_error(failure));
-    Form1.LogViewState = 0;
-  });
+  LastStep([&] { host_.LogViewEnded(nullptr, failure); });
 }
 
 void LogViewThread::TakeOldTree(std::vector<TreeNode> nodes, std::shared_ptr<const std::string> names) {
   OldNodes = std::move(nodes);
   OldNames = std::move(names);
-}
-
-void LogViewThread::FillTree() {
-  // The tree is handed over as built from the same lines as the text.
-  TreeView& tree = Form1.TreeView1;
-  tree.Items = std::move(Nodes);
-  tree.Names = std::move(TreeText);
-  size_t count = NodeTotal;
-  if (!tree.Items.empty() && tree.Items.front().Text.empty()) {
-    count -= 1 + tree.Items.front().Children.size();
-    tree.Items.erase(tree.Items.begin());
-  }
-  tree.Selected.clear();
-  ++tree.Revision;
-  Form1.StatusBar1.Panels[1] = std::to_string(count) + " Log Entries.";
-  Form1.Repaint();
 }

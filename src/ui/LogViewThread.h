@@ -4,9 +4,10 @@
 // tree itself, the nodes and the tree text side by side, and writes the
 // tree text to LogTreeView.log once the tree is handed over; advancing the
 // progress window (a step per batch of lines) and handing the tree over run
-// on the main thread. The build has ended for the window (LogViewState 0)
-// when the tree is handed over; the thread still writes the file, and the
-// next build waits for it.
+// on the main thread, through the window's LogViewHost. The build has ended
+// for the window (LogViewState 0) when the tree is handed over; the thread
+// still writes the file, and the next build waits for it before it writes
+// its own.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,13 +16,34 @@
 #include "platform/Worker.h"
 #include "ui/Controls.h"
 
-class TForm1;
+// A built tree: its nodes, the tree text their names point into, and how
+// many nodes there are.
+struct BuiltLogTree {
+  std::vector<TreeNode> nodes;
+  std::shared_ptr<std::string> text;
+  size_t nodeCount = 0;
+};
+
+// What a log tree build needs from the window that starts it. The build
+// calls these only from its main-thread steps.
+class LogViewHost {
+ public:
+  virtual ~LogViewHost() = default;
+  // That many more lines of the log are in the tree.
+  virtual void LogViewProgressed(size_t lines) = 0;
+  // The build's end for the window: the tree when there is one (an empty
+  // log gives none), or the failure that stopped the build.
+  virtual void LogViewEnded(BuiltLogTree* tree, const std::string& failure) = 0;
+  // After the end: the tree text could not be written.
+  virtual void LogViewFileFailed(const std::string& message) = 0;
+};
 
 class LogViewThread final : public Worker {
  public:
   // Takes the log's text (as LoadInstallLogText gives it); its lines are
-  // ready in LogLines before the run starts.
-  LogViewThread(TForm1& form, std::string logText);
+  // ready in LogLines before the run starts. The tree text goes to
+  // treeFile.
+  LogViewThread(LogViewHost& host, std::string logText, std::string treeFile, uint8_t* busyFlag = nullptr);
   ~LogViewThread() override { Join(); }
 
   // The log's lines, views into the text the build owns.
@@ -31,14 +53,18 @@ class LogViewThread final : public Worker {
   // over: freeing tens of thousands of nodes is no work for the main thread
   // while the window waits.
   void TakeOldTree(std::vector<TreeNode> nodes, std::shared_ptr<const std::string> names);
+  // The build before this one, which may still be writing its file: this
+  // build waits for it on its own thread before it writes the file, so
+  // that the window never waits and the files land in order.
+  void TakeEarlierBuild(std::unique_ptr<LogViewThread> earlier) { earlier_ = std::move(earlier); }
 
  protected:
   void Execute() override;
 
  private:
-  void FillTree();  // [main]
-  TForm1& Form1;
+  LogViewHost& host_;
   std::string LogText;
+  const std::string treeFile_;
   // The build's result until the main thread takes it: the tree text as
   // LogTreeView.log holds it (CR LF after each line), and the same lines as
   // nodes (a TAB-led line is a child of the closest line above it without
@@ -48,6 +74,7 @@ class LogViewThread final : public Worker {
   size_t NodeTotal = 0;  // counted while building: a count after would walk every node
   std::vector<TreeNode> OldNodes;
   std::shared_ptr<const std::string> OldNames;
+  std::unique_ptr<LogViewThread> earlier_;
 };
 
 // Appends one log line to a tree under construction: its lines of tree

@@ -23,6 +23,7 @@
 #include "settings/GameLookup.h"
 #include "settings/ProgramSettings.h"
 #include "ui/Controls.h"
+#include "ui/LogViewThread.h"
 
 class Dialogs;
 namespace registry {
@@ -55,7 +56,11 @@ class NamedMutex;
 // Tab indexes of the fixed tabs.
 enum TabIndex { kTabAll = 0, kTabListView = 1, kTabCache = 2, kTabArchives = 3, kTabInstallLog = 4, kFirstTypeTab = 5 };
 
-class TForm1 : public FormBase, public InstallHost, public maintenance::RenameHost, public mapinfo::MapDetailsHost {
+class TForm1 : public FormBase,
+               public InstallHost,
+               public maintenance::RenameHost,
+               public LogViewHost,
+               public mapinfo::MapDetailsHost {
  public:
   // Runs the main window's construction: mutex, defaults, type tabs,
   // settings, caption and game look-up, grid set-up.
@@ -277,7 +282,6 @@ class TForm1 : public FormBase, public InstallHost, public maintenance::RenameHo
   bool InstallWaiting(const std::string& text) override;
   void ShowInstallStatus(const std::string& text) override;
   void ShowInstallMessage(const std::string& text) override;
-  void ShowInstallError(const std::string& text) override;
   void InstallProgressed(const InstallProgress& progress) override;
   void InstallRunEnded(const Outcome& outcome) override;
   // The run's figures as they come, for a renderer that shows more than
@@ -299,6 +303,10 @@ class TForm1 : public FormBase, public InstallHost, public maintenance::RenameHo
   void RefreshCacheView();
   void RefreshArchivesView();
   void BuildLogView();
+  // The log tree build's steps.
+  void LogViewProgressed(size_t lines) override;
+  void LogViewEnded(BuiltLogTree* tree, const std::string& failure) override;
+  void LogViewFileFailed(const std::string& message) override;
 
  private:
   // A wait's text in the status bar, and to OnWaiting when it is new.

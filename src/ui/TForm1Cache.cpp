@@ -66,8 +66,35 @@ void ReportIndexError(TForm1& form, const std::string& error) {
   form.Dlg.ShowError(message);
 }
 
-bool ConfirmDelete(Dialogs& dialogs, const char* question) {
+bool ConfirmDelete(Dialogs& dialogs, const std::string& question) {
   return dialogs.AskYesNo(question, "Warning", MessageIcon::Error);
+}
+
+// A command that does not go on: why, in the status bar and the outcome.
+void NothingToActOn(TForm1& form, const char* text) {
+  form.StatusBar1.Panels[0] = text;
+  form.LastOutcome.NothingToActOn(text);
+}
+
+void Declined(TForm1& form, const char* text) {
+  form.StatusBar1.Panels[0] = text;
+  form.LastOutcome.Decline(text);
+}
+
+void ConvertAndCount(TForm1& form, const std::vector<std::string>& work) {
+  const auto lock = form.HoldRunLock("converting cache files");
+  if (!lock) return;
+  MakePerUserFolders(form.GameEnv, form.SettingsPath());
+  std::vector<std::string> refusals, builds;
+  std::string indexError;
+  int converted = cache::ConvertCacheFiles(work, {form.GameEnv.CacheFolder, form.GameEnv.GameRoot, form.SettingsPath()},
+                                           form.Settings.CacheRemove, form.Settings.CacheOverwrite, &refusals,
+                                           &indexError, &builds);
+  form.PageControl1Change();
+  ShowCount(form, converted, work.size(), " Converted.");
+  ReportIndexError(form, indexError);
+  ReportRefusals(form, refusals);
+  if (!builds.empty()) form.Dlg.ShowMessage(text::Join(builds, "\n"));
 }
 
 }  // namespace
@@ -118,70 +145,26 @@ void TForm1::RefreshCacheView() {
 }
 
 void TForm1::ConvertFile1Click() {
-  if (SelectedName().empty() && SelectedNames().size() < 2) {
-    StatusBar1.Panels[0] = "Select File to Convert.";
-    LastOutcome.NothingToActOn(StatusBar1.Panels[0]);
-    return;
-  }
+  if (SelectedName().empty() && SelectedNames().size() < 2) return NothingToActOn(*this, "Select File to Convert.");
   std::vector<std::string> work = SelectedWork(*this);
   if (work.size() > 1 &&
-      !ConfirmSeveral("Are you sure you want to convert the " + std::to_string(work.size()) + " selected files ?")) {
-    StatusBar1.Panels[0] = "Convert Canceled.";
-    LastOutcome.Decline(StatusBar1.Panels[0]);
-    return;
-  }
-  const auto lock = HoldRunLock("converting cache files");
-  if (!lock) return;
-  MakePerUserFolders(GameEnv, SettingsPath());
-  std::vector<std::string> refusals, builds;
-  std::string indexError;
-  int converted =
-      cache::ConvertCacheFiles(work, {GameEnv.CacheFolder, GameEnv.GameRoot, SettingsPath()}, Settings.CacheRemove,
-                               Settings.CacheOverwrite, &refusals, &indexError, &builds);
-  PageControl1Change();
-  ShowCount(*this, converted, work.size(), " Converted.");
-  ReportIndexError(*this, indexError);
-  ReportRefusals(*this, refusals);
-  if (!builds.empty()) Dlg.ShowMessage(text::Join(builds, "\n"));
+      !ConfirmSeveral("Are you sure you want to convert the " + std::to_string(work.size()) + " selected files ?"))
+    return Declined(*this, "Convert Canceled.");
+  ConvertAndCount(*this, work);
 }
 
 void TForm1::ConvertallFiles1Click() {
-  if (StringGrid1.Cell(1, 1).empty()) {
-    StatusBar1.Panels[0] = "No Files to Convert.";
-    LastOutcome.NothingToActOn(StatusBar1.Panels[0]);
-    return;
-  }
-  std::vector<std::string> work = AllListed(StringGrid1, GameEnv.CacheFolder);
-  const auto lock = HoldRunLock("converting cache files");
-  if (!lock) return;
-  MakePerUserFolders(GameEnv, SettingsPath());
-  std::vector<std::string> refusals, builds;
-  std::string indexError;
-  int converted =
-      cache::ConvertCacheFiles(work, {GameEnv.CacheFolder, GameEnv.GameRoot, SettingsPath()}, Settings.CacheRemove,
-                               Settings.CacheOverwrite, &refusals, &indexError, &builds);
-  PageControl1Change();
-  ShowCount(*this, converted, work.size(), " Converted.");
-  ReportIndexError(*this, indexError);
-  ReportRefusals(*this, refusals);
-  if (!builds.empty()) Dlg.ShowMessage(text::Join(builds, "\n"));
+  if (StringGrid1.Cell(1, 1).empty()) return NothingToActOn(*this, "No Files to Convert.");
+  ConvertAndCount(*this, AllListed(StringGrid1, GameEnv.CacheFolder));
 }
 
 void TForm1::DeleteFile1Click() {
-  if (SelectedName().empty() && SelectedNames().size() < 2) {
-    StatusBar1.Panels[0] = "Select File to Delete.";
-    LastOutcome.NothingToActOn(StatusBar1.Panels[0]);
-    return;
-  }
+  if (SelectedName().empty() && SelectedNames().size() < 2) return NothingToActOn(*this, "Select File to Delete.");
   std::vector<std::string> work = SelectedWork(*this);
   const std::string question = work.size() > 1
                                    ? "Are you sure you want to delete these " + std::to_string(work.size()) + " files ?"
                                    : std::string("Are you sure you want to delete this file ?");
-  if (!ConfirmDelete(Dlg, question.c_str())) {
-    StatusBar1.Panels[0] = "Delete Canceled.";
-    LastOutcome.Decline(StatusBar1.Panels[0]);
-    return;
-  }
+  if (!ConfirmDelete(Dlg, question)) return Declined(*this, "Delete Canceled.");
   const auto lock = HoldRunLock("deleting cache files");
   if (!lock) return;
   std::string indexError;
@@ -196,17 +179,10 @@ void TForm1::DeleteFile1Click() {
 }
 
 void TForm1::DeleteallFiles1Click() {
-  if (StringGrid1.Cell(1, 1).empty()) {
-    StatusBar1.Panels[0] = "No Files to Delete.";
-    LastOutcome.NothingToActOn(StatusBar1.Panels[0]);
-    return;
-  }
+  if (StringGrid1.Cell(1, 1).empty()) return NothingToActOn(*this, "No Files to Delete.");
   std::vector<std::string> work = AllListed(StringGrid1, GameEnv.CacheFolder);
-  if (!ConfirmDelete(Dlg, "Are you sure you want to delete all the files ?")) {
-    StatusBar1.Panels[0] = "Delete Canceled.";
-    LastOutcome.Decline(StatusBar1.Panels[0]);
-    return;
-  }
+  if (!ConfirmDelete(Dlg, "Are you sure you want to delete all the files ?"))
+    return Declined(*this, "Delete Canceled.");
   const auto lock = HoldRunLock("deleting cache files");
   if (!lock) return;
   std::string indexError;
@@ -217,11 +193,7 @@ void TForm1::DeleteallFiles1Click() {
 }
 
 void TForm1::RemoveFilesAlreadyConverted1Click() {
-  if (FirstEmptyRow(StringGrid1) <= 1) {
-    StatusBar1.Panels[0] = "No Files Listed.";
-    LastOutcome.NothingToActOn(StatusBar1.Panels[0]);
-    return;
-  }
+  if (FirstEmptyRow(StringGrid1) <= 1) return NothingToActOn(*this, "No Files Listed.");
   std::vector<std::string> work = AllListed(StringGrid1, GameEnv.CacheFolder);
   const auto lock = HoldRunLock("cleaning the cache");
   if (!lock) return;

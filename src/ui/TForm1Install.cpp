@@ -51,18 +51,17 @@ void TForm1::StopInstalling1Click() {
 
 void TForm1::StartInstallRun(const std::vector<std::string>& archivePaths) {
   KeepInstalling = 1;
-  if (InstallerState != 0) {
+  auto run = std::make_unique<InstallZipThread>(*this, archivePaths, &InstallerState);
+  if (!run->Start()) {
     LastOutcome.Refuse("An install run is going.");
     return;
   }
-  InstallerState = 1;
+  // Before the run's first step, which waits for this handler to return.
   StopWaiting = false;
-  // The run before this one has handed over its last step: it only has to
-  // leave its thread.
-  InstallRun.reset();
   MakePerUserFolders(GameEnv, SettingsPath());
-  InstallRun = std::make_unique<InstallZipThread>(*this, archivePaths);
-  InstallRun->Start();
+  // The run before this one has handed over its last step (its flag is
+  // clear): it only has to leave its thread.
+  InstallRun = std::move(run);
 }
 
 InstallRunSetup TForm1::InstallSetup() const {
@@ -90,8 +89,6 @@ void TForm1::ShowInstallStatus(const std::string& text) {
 
 void TForm1::ShowInstallMessage(const std::string& text) { Dlg.ShowMessage(text); }
 
-void TForm1::ShowInstallError(const std::string& text) { Dlg.ShowError(text); }
-
 void TForm1::InstallProgressed(const InstallProgress& progress) {
   StatusProgress& bar = StatusBar1.Progress;
   bar.Visible = true;
@@ -104,7 +101,6 @@ void TForm1::InstallProgressed(const InstallProgress& progress) {
 
 void TForm1::InstallRunEnded(const Outcome& outcome) {
   LastOutcome.Merge(outcome);
-  InstallerState = 0;
   KeepInstalling = 0;
   StatusBar1.Panels[0] = "Installing Finnished.";
 }

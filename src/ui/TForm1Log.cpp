@@ -1,6 +1,7 @@
 // The Install Log tab: the tree and its details.
 #include <algorithm>
 #include <numeric>
+#include <stdexcept>
 
 #include "log/InstallLog.h"
 #include "log/LogTree.h"
@@ -23,20 +24,20 @@ void TForm1::BuildLogView() {
   Repaint();
   // The build takes the log's text whole and sees its lines in place: no
   // string per line is made, here or on the worker.
-  auto build = std::make_unique<LogViewThread>(*this, installlog::LoadInstallLogText(InstallLogPath()));
+  auto build = std::make_unique<LogViewThread>(*this, installlog::LoadInstallLogText(InstallLogPath()),
+                                               ProgramFolder + "LogTreeView.log", &LogViewState);
   if (!build->LogLines.empty()) {
-    if (LogViewState == 1) {
+    build->TakeOldTree(std::move(oldNodes), std::move(oldNames));
+    if (!build->Start()) {
       Dlg.ShowMessage("Already Generating Logs.");
       LastOutcome.Refuse("Already Generating Logs.");
     } else {
+      // Before the build's first step, which waits for this handler.
       Form11->Prepare(static_cast<int>(build->LogLines.size()));
-      LogViewState = 1;
-      // The build before this one has handed over its last step: it only
-      // has to leave its thread.
-      LogViewRun.reset();
+      // The build before this one has handed over the tree but may still
+      // be writing its file: the new build waits for it, not the window.
+      build->TakeEarlierBuild(std::move(LogViewRun));
       LogViewRun = std::move(build);
-      LogViewRun->TakeOldTree(std::move(oldNodes), std::move(oldNames));
-      LogViewRun->Start();
       Dlg.ShowModal(*Form11);  // the build closes it
     }
   }
@@ -48,6 +49,32 @@ void TForm1::BuildLogView() {
   StatusBar1.Panels[0] = "Install Log.";
   StatusBar1.Panels[1] = std::to_string(TreeView1.NodeCount()) + " Log Entries.";
 }
+
+void TForm1::LogViewProgressed(size_t lines) {
+  for (size_t k = 0; k < lines; ++k) Form11->ProgressStep();
+}
+
+void TForm1::LogViewEnded(BuiltLogTree* built, const std::string& failure) {
+  Form11->Finish();
+  if (built) {
+    // The tree is handed over as built from the same lines as the text.
+    TreeView& tree = TreeView1;
+    tree.Items = std::move(built->nodes);
+    tree.Names = std::move(built->text);
+    size_t count = built->nodeCount;
+    if (!tree.Items.empty() && tree.Items.front().Text.empty()) {
+      count -= 1 + tree.Items.front().Children.size();
+      tree.Items.erase(tree.Items.begin());
+    }
+    tree.Selected.clear();
+    ++tree.Revision;
+    StatusBar1.Panels[1] = std::to_string(count) + " Log Entries.";
+    Repaint();
+  }
+  if (!failure.empty()) ReportError(std::runtime_error(failure));
+}
+
+void TForm1::LogViewFileFailed(const std::string& message) { ReportError(std::runtime_error(message)); }
 
 namespace {
 

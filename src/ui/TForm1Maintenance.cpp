@@ -132,13 +132,12 @@ void TForm1::StartRenameRun(std::vector<std::string> names) {
     return;
   }
   FinishInterruptedRenames();
-  RenamerState = 1;
+  auto run = std::make_unique<maintenance::RenameFiles>(*this, std::move(names), &RenamerState);
+  if (!run->Start()) return;  // a run started meanwhile (a box of the step above)
   StopWaiting = false;
-  // The run before this one has handed over its last step: it only has to
-  // leave its thread.
-  RenameRun.reset();
-  RenameRun = std::make_unique<maintenance::RenameFiles>(*this, std::move(names));
-  RenameRun->Start();
+  // The run before this one has handed over its last step (its flag is
+  // clear): it only has to leave its thread.
+  RenameRun = std::move(run);
 }
 
 maintenance::RenameRunSetup TForm1::RenameSetup() const {
@@ -152,7 +151,6 @@ void TForm1::ShowRenameProgress(int number, int total) {
 
 void TForm1::RenameRunEnded(const Outcome& outcome) {
   LastOutcome.Merge(outcome);
-  RenamerState = 0;
   std::string error;
   for (const Outcome::Problem& p : outcome.Problems)
     if (error.empty() && p.kind == Outcome::Kind::Failed) error = p.reason;

@@ -3,6 +3,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Trash.h"
 #include "settings/GameEnvironment.h"
+#include "settings/GameLookup.h"
 #include "settings/ProgramSettings.h"
 #include "ui/TForm1.h"
 

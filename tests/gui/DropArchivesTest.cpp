@@ -10,6 +10,7 @@
 
 #include "log/InstallLog.h"
 #include "platform/Files.h"
+#include "support/InstallStand.h"
 #include "support/TestEnv.h"
 #include "support/ZipFixtures.h"
 #include "ui/TForm1.h"
@@ -17,13 +18,10 @@
 
 namespace {
 
-class DropArchives : public ::testing::Test {
+class DropArchives : public ::testing::Test, protected InstallStand {
  protected:
   void SetUp() override {
-    app.WriteShippedSettings();
-    app.MakeGameFolders();
-    app.Registry.InstallUT2003(app.Game.Path());
-    form = &app.Start();
+    StartOnGame();
     form->Settings.ZipFolder = app.Home / "Archives";
     window = std::make_unique<MainWindow>(*form);
     window->show();
@@ -47,15 +45,8 @@ class DropArchives : public ::testing::Test {
     app.WaitForWorkers();
     return true;
   }
-  std::vector<std::string> Log() {
-    std::vector<std::string> lines;
-    installlog::LoadInstallLog(app.Home / "UT2K3Install.log", lines);
-    return lines;
-  }
 
-  AppFixture app;
   TempDir downloads;
-  TForm1* form = nullptr;
   std::unique_ptr<MainWindow> window;
 };
 

@@ -8,6 +8,7 @@
 #include "platform/Files.h"
 #include "platform/LocalDates.h"
 #include "support/FormatFixtures.h"
+#include "support/InstallStand.h"
 #include "support/TestEnv.h"
 #include "support/UmodFixtures.h"
 #include "ui/TForm1.h"
@@ -21,15 +22,9 @@ const std::string kDate = "01/02/2003 10:20:30";
 
 int64_t Unix(dates::LocalTime t) { return dates::ToUnixTime(t); }
 
-class InstallFormatsTest : public ::testing::TestWithParam<Kind> {
+class InstallFormatsTest : public ::testing::TestWithParam<Kind>, protected InstallStand {
  protected:
-  void SetUp() override {
-    app.WriteShippedSettings();
-    app.MakeGameFolders();
-    app.Registry.InstallUT2003(app.Game.Path());
-    form = &app.Start();
-    form->Settings.ZipFolder = Archives.Path();
-  }
+  void SetUp() override { StartOnGame(); }
   std::string Name(const std::string& stem) const { return stem + formatfixture::ExtensionOf(GetParam()); }
   // An archive of the test's kind whose members are all dated `time`.
   std::string Write(const std::string& stem, const std::vector<formatfixture::Member>& members,
@@ -38,20 +33,7 @@ class InstallFormatsTest : public ::testing::TestWithParam<Kind> {
     formatfixture::WriteArchive(GetParam(), Archives / name, members, Unix(time));
     return name;
   }
-  void Install(const std::string& name) {
-    form->StartInstallRun({Archives / name});
-    app.WaitForWorkers();
-  }
-  std::vector<std::string> Log() {
-    std::vector<std::string> lines;
-    installlog::LoadInstallLog(app.Home / "UT2K3Install.log", lines);
-    return lines;
-  }
-  std::string ArchiveDate(const std::string& name) { return installlog::FileDateText(Archives / name); }
-
-  AppFixture app;
-  TempDir Archives;
-  TForm1* form = nullptr;
+  void Install(const std::string& name) { InstallPaths({Archives / name}); }
 };
 
 }  // namespace
@@ -142,17 +124,17 @@ INSTANTIATE_TEST_SUITE_P(Formats, InstallFormatsTest, ::testing::ValuesIn(format
 
 // A package whose data does not match its checksum places nothing: what
 // was extracted before the end of the package is taken back.
-TEST(InstallPackage, ADamagedPackagePlacesNothingAndSaysSo) {
-  AppFixture app;
-  TempDir archives;
-  app.WriteShippedSettings();
-  app.MakeGameFolders();
-  app.Registry.InstallUT2003(app.Game.Path());
-  TForm1& form = app.Start();
+
+class InstallPackage : public ::testing::Test, protected InstallStand {
+ protected:
+  void SetUp() override { StartOnGame(); }
+};
+
+TEST_F(InstallPackage, ADamagedPackagePlacesNothingAndSaysSo) {
   std::string bytes = umodfixture::MakeUmod({{"Maps\\DM-Bad.ut2", "map data"}, {"Bad.utx", "texture"}});
   bytes[2] ^= 0x20;  // inside the first member
-  WriteFile(archives / "bad.umod", bytes);
-  form.StartInstallRun({archives / "bad.umod"});
+  WriteFile(Archives / "bad.umod", bytes);
+  form->StartInstallRun({Archives / "bad.umod"});
   app.WaitForWorkers();
   EXPECT_FALSE(files::FileExists(app.Game / "Maps/DM-Bad.ut2"));
   EXPECT_FALSE(files::FileExists(app.Game / "Textures/Bad.utx"));
@@ -170,21 +152,15 @@ TEST(InstallPackage, ADamagedPackagePlacesNothingAndSaysSo) {
 }
 
 // Members that share their data would let a small package fill the disk.
-TEST(InstallPackage, OverlappingMembersRefuseThePackageBeforeAnythingIsWritten) {
-  AppFixture app;
-  TempDir archives;
-  app.WriteShippedSettings();
-  app.MakeGameFolders();
-  app.Registry.InstallUT2003(app.Game.Path());
-  TForm1& form = app.Start();
+TEST_F(InstallPackage, OverlappingMembersRefuseThePackageBeforeAnythingIsWritten) {
   std::string bytes = umodfixture::MakeUmod({{"First.utx", "0123456789"}, {"Second.utx", "abcdefghij"}});
   // The second member's offset (the directory's second record) moved onto
   // the first member's data.
   const size_t record = bytes.find("Second.utx") + sizeof("Second.utx");
   umodfixture::PutLittleEndian32(bytes, record, 5);
   umodfixture::Reseal(bytes);
-  WriteFile(archives / "overlap.umod", bytes);
-  form.StartInstallRun({archives / "overlap.umod"});
+  WriteFile(Archives / "overlap.umod", bytes);
+  form->StartInstallRun({Archives / "overlap.umod"});
   app.WaitForWorkers();
   EXPECT_FALSE(files::FileExists(app.Game / "Textures/First.utx"));
   EXPECT_FALSE(files::FileExists(app.Game / "Textures/Second.utx"));

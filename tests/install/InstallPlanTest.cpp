@@ -10,6 +10,7 @@
 #include "platform/Files.h"
 #include "platform/IniFile.h"
 #include "platform/LocalDates.h"
+#include "support/InstallStand.h"
 #include "support/TestEnv.h"
 #include "support/ZipFixtures.h"
 #include "ui/TForm1.h"
@@ -21,32 +22,15 @@ using installer::PlanAction;
 const dates::LocalTime kEntryTime = dates::FromParts(2003, 1, 2, 10, 20, 30);
 int64_t Unix(dates::LocalTime t) { return dates::ToUnixTime(t); }
 
-class InstallPlanTest : public ::testing::Test {
+class InstallPlanTest : public ::testing::Test, protected InstallStand {
  protected:
-  void SetUp() override {
-    app.WriteShippedSettings();
-    app.MakeGameFolders();
-    app.Registry.InstallUT2003(app.Game.Path());
-    form = &app.Start();
-  }
+  void SetUp() override { StartOnGame(); }
   installer::InstallPlan Plan(const std::string& archive) {
     zip::ZipBuilder component;
     component.SetZipFileName(archive);
     return installer::PlanInstall(component, form->InstallSetup());
   }
-  void Install(const std::string& archive) {
-    form->StartInstallRun({archive});
-    app.WaitForWorkers();
-  }
-  std::vector<std::string> Log() {
-    std::vector<std::string> lines;
-    installlog::LoadInstallLog(app.Home / "UT2K3Install.log", lines);
-    return lines;
-  }
-
-  AppFixture app;
-  TempDir Archives;
-  TForm1* form = nullptr;
+  void Install(const std::string& archive) { InstallPaths({archive}); }
 };
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "log/InstallLog.h"
 #include "platform/Files.h"
 #include "platform/LocalDates.h"
+#include "support/InstallStand.h"
 #include "support/TestEnv.h"
 #include "support/ZipFixtures.h"
 #include "ui/TForm1.h"
@@ -32,15 +33,9 @@ struct ZipEntrySpec {
   bool stored = false;
 };
 
-class InstallRunTest : public ::testing::Test {
+class InstallRunTest : public ::testing::Test, protected InstallStand {
  protected:
-  void SetUp() override {
-    app.WriteShippedSettings();
-    app.MakeGameFolders();
-    app.Registry.InstallUT2003(app.Game.Path());
-    form = &app.Start();
-    form->Settings.ZipFolder = Archives.Path();
-  }
+  void SetUp() override { StartOnGame(); }
 
   std::string Zip(const std::string& name, const std::vector<ZipEntrySpec>& entries) {
     std::vector<zipfixture::Item> items;
@@ -51,15 +46,8 @@ class InstallRunTest : public ::testing::Test {
   void Install(const std::vector<std::string>& names) {
     std::vector<std::string> paths;
     for (const auto& n : names) paths.push_back(Archives / n);
-    form->StartInstallRun(paths);
-    app.WaitForWorkers();
+    InstallPaths(paths);
   }
-  std::vector<std::string> Log() {
-    std::vector<std::string> lines;
-    installlog::LoadInstallLog(app.Home / "UT2K3Install.log", lines);
-    return lines;
-  }
-  std::string ArchiveDate(const std::string& name) { return installlog::FileDateText(Archives / name); }
   // Lists the archive names in the grid, as the Archives view does.
   void ListArchives(const std::vector<std::string>& names) {
     form->StringGrid1.SetRowCount(static_cast<int>(names.size()) + 2);
@@ -71,10 +59,6 @@ class InstallRunTest : public ::testing::Test {
 
   // The folder this process's runs stage into.
   std::string RunStaging() const { return app.Home / ("Zips/" + std::to_string(::getpid()) + "/"); }
-
-  AppFixture app;
-  TempDir Archives;
-  TForm1* form = nullptr;
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "settings/GameEnvironment.h"
+#include "settings/GameLookup.h"
 #include "support/TestEnv.h"
 
 TEST(LocateGame, FoundGameSetsTheThreeFolders) {

@@ -97,6 +97,28 @@ QIcon ProgramIcon() {
 }
 
 MainWindow::MainWindow(TForm1& form) : form_(form) {
+  PlaceWindow();
+  auto* central = new QWidget(this);
+  setCentralWidget(central);
+  BuildTabs(central);
+  BuildGrid(central);
+  BuildFilter();
+  details_ = new MapDetailsView(central);
+  BuildLogPanel(central);
+  BuildStatusBar();
+  BuildMenus();
+  // The filter sits in the menu bar's corner, above the grid, so the
+  // designed places of the controls stay as they are. No taller than the
+  // menus: the menu bar, and so every control below it, keeps its height.
+  filter_->setFixedHeight(std::max(16, menuBar()->sizeHint().height() - 2));
+  menuBar()->setCornerWidget(filter_, Qt::TopRightCorner);
+  BuildKeys();
+  LayoutControls();
+  Render();
+}
+
+// The designed size, or the size and place the last run left.
+void MainWindow::PlaceWindow() {
   setWindowIcon(ProgramIcon());
   setAcceptDrops(true);
   detailsShown_ = form_.MapDetailsVisible;
@@ -114,9 +136,10 @@ MainWindow::MainWindow(TForm1& form) : form_(form) {
     if (layout.tab < form_.PageControl1.TabCount()) form_.PageControl1.ActiveIndex = layout.tab;
     dragged_ = layout.columnWidths;
   }
-  auto* central = new QWidget(this);
-  setCentralWidget(central);
+}
 
+// The tab row: a tab the user selects refreshes its view.
+void MainWindow::BuildTabs(QWidget* central) {
   tabArea_ = new QWidget(central);
   tabs_ = new HoverTabBar(tabArea_);
   tabs_->setObjectName("PageControl1");
@@ -127,14 +150,13 @@ MainWindow::MainWindow(TForm1& form) : form_(form) {
     form_.PageControl1.ActiveIndex = index;
     Act(&TForm1::PageControl1Change);
   });
+}
 
+// The one grid of every list view, its header, selection and pop-up menus.
+void MainWindow::BuildGrid(QWidget* central) {
   grid_ = CreateGridView(form_.StringGrid1, central, model_);
   grid_->setObjectName("StringGrid1");
   grid_->horizontalHeader()->setStretchLastSection(true);
-  // The panel was drawn for a small dialog font; the desktop's larger
-  // default would not fit its fields.
-  QFont compact = grid_->font();
-  compact.setPixelSize(kGridFontPixels);
   grid_->setContextMenuPolicy(Qt::CustomContextMenu);
   grid_->horizontalHeader()->setSectionsClickable(true);
   QObject::connect(grid_->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section, int, int size) {
@@ -181,9 +203,10 @@ MainWindow::MainWindow(TForm1& form) : form_(form) {
     int which = static_cast<int>(form_.GridPopupMenu);
     popups_[which]->exec(grid_->viewport()->mapToGlobal(pos));
   });
+}
 
-  // The filter sits in the menu bar's corner, above the grid, so the
-  // designed places of the controls stay as they are.
+// The filter of the grid's rows and its count.
+void MainWindow::BuildFilter() {
   filter_ = new QLineEdit(this);
   filter_->setObjectName("GridFilter");
   filter_->setPlaceholderText("Filter");
@@ -209,9 +232,14 @@ MainWindow::MainWindow(TForm1& form) : form_(form) {
     rendering_ = false;
     RenderFilterCount();
   });
+}
 
-  details_ = new MapDetailsView(central);
-
+// The Install Log tab's panel: the tree and the selected file's details.
+void MainWindow::BuildLogPanel(QWidget* central) {
+  // The panel was drawn for a small dialog font; the desktop's larger
+  // default would not fit its fields.
+  QFont compact = grid_->font();
+  compact.setPixelSize(kGridFontPixels);
   panel_ = new QWidget(central);
   panel_->setObjectName("Panel1");
   panel_->setAutoFillBackground(true);
@@ -253,7 +281,10 @@ MainWindow::MainWindow(TForm1& form) : form_(form) {
   installedLabel_->setToolTip("Curent File Installed?");
   installed_ = new QLabel(info_);
   installed_->setObjectName("Label7");
+}
 
+// The two panels of the status bar and the install run's bar.
+void MainWindow::BuildStatusBar() {
   for (int i = 0; i < 2; ++i) {
     status_[i] = new QLabel(this);
     status_[i]->setObjectName(QString("StatusPanel%1").arg(i));
@@ -269,15 +300,6 @@ MainWindow::MainWindow(TForm1& form) : form_(form) {
   progress_->setMaximumHeight(std::max(16, status_[0]->sizeHint().height()));
   progress_->setVisible(false);
   statusBar()->addPermanentWidget(progress_);
-
-  BuildMenus();
-  // No taller than the menus: the menu bar, and so every control below
-  // it, keeps its height.
-  filter_->setFixedHeight(std::max(16, menuBar()->sizeHint().height() - 2));
-  menuBar()->setCornerWidget(filter_, Qt::TopRightCorner);
-  BuildKeys();
-  LayoutControls();
-  Render();
 }
 
 // The keys of the window, and those that act on the grid's row only while

@@ -50,6 +50,13 @@ class MainWindow : public QMainWindow {
   void dropEvent(QDropEvent* event) override;
 
  private:
+  // The parts of the window, built in this order by the constructor.
+  void PlaceWindow();
+  void BuildTabs(QWidget* central);
+  void BuildGrid(QWidget* central);
+  void BuildFilter();
+  void BuildLogPanel(QWidget* central);
+  void BuildStatusBar();
   void BuildMenus();
   void LayoutControls();
   void LayoutPanel(const QSize& size);

@@ -29,7 +29,9 @@ QString QtFilter(const std::string& filter) {
 }  // namespace
 
 int QtDialogs::Exec(QDialog& dialog) {
+#ifdef CORVANE_TEST_HOOKS
   if (answerAfterMs_ >= 0) QTimer::singleShot(answerAfterMs_, &dialog, [&dialog] { dialog.reject(); });
+#endif
   return dialog.exec();
 }
 

@@ -13,10 +13,12 @@ class QtDialogs : public Dialogs {
   // Run after every modal window closes, so the main window shows the state
   // its handlers left.
   std::function<void()> AfterModal;
+#ifdef CORVANE_TEST_HOOKS
   // Unattended use (a screenshot): every box and dialog opened from now on
   // is answered as its cancel button would, this many milliseconds after it
   // shows, so that nothing waits for a user who is not there.
   void AnswerAfter(int milliseconds) { answerAfterMs_ = milliseconds; }
+#endif
 
   void ShowMessage(const std::string& text) override;
   bool AskYesNo(const std::string& text, const std::string& caption, MessageIcon icon,
@@ -36,5 +38,7 @@ class QtDialogs : public Dialogs {
   int Exec(QDialog& dialog);
 
   QWidget* parent_ = nullptr;
+#ifdef CORVANE_TEST_HOOKS
   int answerAfterMs_ = -1;
+#endif
 };
