@@ -78,7 +78,7 @@ const std::vector<Command>& Commands() {
        "[KEY=VALUE...]",
        "Show the settings, or change keys of the Program Settings dialog (CacheRemove,\n"
        "      ListViewStartupLoad, SmartInstall, InstallOlder, CacheOverwrite, ValidateArchives: 1 or 0;\n"
-       "      Game: ut or ut2003) as the dialog does.",
+       "      Game: ut, ut2003 or ut2004) as the dialog does.",
        {},
        0,
        kAnyNumber,
@@ -105,7 +105,13 @@ const std::vector<Command>& Commands() {
        0,
        1,
        GameFolder},
-      {"make-demo", "DIR", "Write a small made-up game to try Corvane on.", {}, 1, 1, MakeDemo},
+      {"make-demo",
+       "DIR [--game ut|ut2003|ut2004]",
+       "Write a small made-up game (by default of Unreal Tournament 2003) to try Corvane on.",
+       {},
+       1,
+       1,
+       MakeDemo},
   };
   return commands;
 }
