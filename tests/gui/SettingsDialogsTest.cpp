@@ -107,6 +107,8 @@ TEST(ProgramSettingsView, RendersTheTabsAndSavesEachClick) {
   auto* combo = view->findChild<QComboBox*>();
   ASSERT_NE(combo, nullptr);
   EXPECT_EQ(combo->currentText(), "UnrealTournament 2003");
+  ASSERT_EQ(combo->count(), 3);
+  EXPECT_EQ(combo->itemText(2), "UnrealTournament 2004");
   EXPECT_EQ(combo->toolTip(), "Game that Corvane is to work with.");
   combo->setCurrentIndex(0);
   EXPECT_EQ(f.Settings.Game, 0);
