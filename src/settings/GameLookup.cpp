@@ -167,7 +167,9 @@ GameSearchResult FindGame(const GameLookup& lookup, int32_t game, bool everythin
           c.problem = "drive not mapped in the prefix";
         } else {
           c.folder = text::IncludeTrailingDelimiter(mapped);
-          if (files::DirectoryExists(c.folder) && !files::DirectoryExists(c.folder + "System"))
+          // Another prefix may hold a stale entry: its folder must hold the
+          // game. The prefix in use names the game as it stands.
+          if (!frontEnd.empty() && files::DirectoryExists(c.folder) && !files::DirectoryExists(c.folder + "System"))
             c.problem = "holds no System/ folder";
         }
       }

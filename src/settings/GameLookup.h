@@ -14,7 +14,8 @@
 //   6. Steam: each folder directly under steamapps/common of each Steam
 //      library (wineprefixes::SteamLibraries), in name order, that holds
 //      System/ and Maps/ and, in System/, the game's main INI or program.
-// A folder a registry names must hold System/ when it exists.
+// A folder a front-end prefix's registry names must hold System/ when it
+// exists.
 // The per-user folder of the native ports (~/.ut2003, ~/.ut2004; ~/.utpg,
 // else ~/.loki/ut) is listed too. It is never the game itself, but its Cache/
 // is the Cache folder of a native install, and when the install folder is

@@ -169,8 +169,10 @@ TEST(FindGame, EachLayoutIsFoundWithItsSource) {
     EXPECT_EQ(r.env.GameRoot, folder) << c.name;
     EXPECT_EQ(r.env.MapsFolder, folder + "Maps/") << c.name;
     // The other games are not found in the same layout.
-    for (const GameInfo& other : kGames)
-      if (other.game != c.game) EXPECT_LT(FindGame(m.Lookup(), other.game).inUse, 0) << c.name << other.cliName;
+    for (const GameInfo& other : kGames) {
+      if (other.game == c.game) continue;
+      EXPECT_LT(FindGame(m.Lookup(), other.game).inUse, 0) << c.name << other.cliName;
+    }
   }
 }
 
