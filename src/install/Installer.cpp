@@ -104,61 +104,63 @@ std::string NoGameText() { return "No game was found: nothing was installed."; }
 
 std::string StoppedWaitingText() {
   return "Installing was stopped while it waited for another Corvane: nothing was installed.";
-  std::string MapsListedAfterStartText() {
-    return "The game lists the new maps after its next start, when it has made their cache records.";
-  }
+}
 
-  std::string UnreadableLogText(const std::string& reason) {
-    return "The install log cannot be read, so nothing was installed: " + reason;
-  }
+std::string MapsListedAfterStartText() {
+  return "The game lists the new maps after its next start, when it has made their cache records.";
+}
 
-  std::string NothingReadText(const std::string& archiveName) {
-    return archiveName + ": nothing could be read from the archive.";
-  }
+std::string UnreadableLogText(const std::string& reason) {
+  return "The install log cannot be read, so nothing was installed: " + reason;
+}
 
-  std::string OverlappingEntryText(const std::string& archiveName, const std::string& entryName) {
-    return archiveName + " was refused: the data of " + entryName + " overlaps another entry's.";
-  }
+std::string NothingReadText(const std::string& archiveName) {
+  return archiveName + ": nothing could be read from the archive.";
+}
 
-  std::string NoRoomText(const std::string& archiveName, const std::string& entryName, uint64_t size,
-                         const std::string& folder) {
-    return archiveName + " was refused: " + entryName + " (" + std::to_string(size) +
-           " bytes) is larger than the free space of " + folder + ".";
-  }
+std::string OverlappingEntryText(const std::string& archiveName, const std::string& entryName) {
+  return archiveName + " was refused: the data of " + entryName + " overlaps another entry's.";
+}
 
-  std::string StagingTooSmallText(const std::string& archiveName, uint64_t total, const std::string& stagingFolder) {
-    return archiveName + " was refused: its files (" + std::to_string(total) +
-           " bytes) are larger than the free space of the staging folder " + stagingFolder + ".";
-  }
+std::string NoRoomText(const std::string& archiveName, const std::string& entryName, uint64_t size,
+                       const std::string& folder) {
+  return archiveName + " was refused: " + entryName + " (" + std::to_string(size) +
+         " bytes) is larger than the free space of " + folder + ".";
+}
 
-  std::string StagingFullText(const std::string& stagingFolder) {
-    return "the staging folder " + stagingFolder + " is full";
-  }
+std::string StagingTooSmallText(const std::string& archiveName, uint64_t total, const std::string& stagingFolder) {
+  return archiveName + " was refused: its files (" + std::to_string(total) +
+         " bytes) are larger than the free space of the staging folder " + stagingFolder + ".";
+}
 
-  std::string SkippedLinkText(const std::string& archiveName, const std::string& entryName) {
-    return archiveName + ": " + entryName + " was skipped: it is a symbolic link.";
-  }
+std::string StagingFullText(const std::string& stagingFolder) {
+  return "the staging folder " + stagingFolder + " is full";
+}
 
-  std::string SkippedNameText(const std::string& archiveName, const std::string& name) {
-    std::string shown;
-    for (char c : name) {
-      if (c == '\t')
-        shown += "<TAB>";
-      else if (c == '\r')
-        shown += "<CR>";
-      else if (c == '\n')
-        shown += "<LF>";
-      else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-        shown += "<" + std::to_string(static_cast<unsigned char>(c)) + ">";
-      else
-        shown += c;
-    }
-    return archiveName + ": " + shown + " was skipped: " + UninstallableNameReason(name) + ".";
-  }
+std::string SkippedLinkText(const std::string& archiveName, const std::string& entryName) {
+  return archiveName + ": " + entryName + " was skipped: it is a symbolic link.";
+}
 
-  std::string NotPlacedText(const std::string& archiveName, const std::string& name, const std::string& folder,
-                            const std::string& reason) {
-    return archiveName + ": " + name + " was not installed in " + folder + ": " + reason + ".";
+std::string SkippedNameText(const std::string& archiveName, const std::string& name) {
+  std::string shown;
+  for (char c : name) {
+    if (c == '\t')
+      shown += "<TAB>";
+    else if (c == '\r')
+      shown += "<CR>";
+    else if (c == '\n')
+      shown += "<LF>";
+    else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+      shown += "<" + std::to_string(static_cast<unsigned char>(c)) + ">";
+    else
+      shown += c;
   }
+  return archiveName + ": " + shown + " was skipped: " + UninstallableNameReason(name) + ".";
+}
+
+std::string NotPlacedText(const std::string& archiveName, const std::string& name, const std::string& folder,
+                          const std::string& reason) {
+  return archiveName + ": " + name + " was not installed in " + folder + ": " + reason + ".";
+}
 
 }  // namespace installer

@@ -57,9 +57,9 @@ TEST(FileTypesView, RendersTheGridAndForwardsTheMenu) {
   app.Dialogs.Inputs = {std::string("INV"), std::string("Invasion")};
   menu->actions()[0]->trigger();
   EXPECT_EQ(f.PageControl1.Tabs.back(), "INV");
-  EXPECT_EQ(grid->model()->index(7, 1).data().toString(), "ONS");
+  EXPECT_EQ(grid->model()->index(7, 1).data().toString(), "INV");
 
-  grid->selectRow(5);
+  grid->selectRow(7);
   menu->actions()[1]->trigger();
   EXPECT_EQ(f.PageControl1.Tabs.back(), "VCTF");
 
