@@ -108,8 +108,8 @@ TEST(EveryGame, ChosenByNameOnTheCommandLineAndInTheSettings) {
   EXPECT_EQ(other.out.find("*\t"), std::string::npos) << other.out;
 
   TempDir dir;
-  CliResult made = RunCli({"make-demo", dir / "d", "--game", "ut2004"});
+  CliResult made = RunCli({"--game", "ut2004", "make-demo", dir / "d"});
   EXPECT_EQ(made.status, 0) << made.err;
   EXPECT_TRUE(Exists(dir / "d/wine/drive_c/UT2004/Maps/ONS-Torlan.ut2"));
-  EXPECT_EQ(RunCli({"make-demo", dir / "e", "--game", "quake"}).status, 2);
+  EXPECT_EQ(RunCli({"--game", "quake", "make-demo", dir / "e"}).status, 2);
 }
