@@ -43,7 +43,7 @@ _corvane_cli() {
             _filedir reg
             return ;;
         --game)
-            COMPREPLY=($(compgen -W "ut ut2003" -- "$cur"))
+            COMPREPLY=($(compgen -W "ut ut2003 ut2004" -- "$cur"))
             return ;;
     esac
 

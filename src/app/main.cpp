@@ -39,6 +39,7 @@ const char* const kUsage =
     "  --game-folder DIR  the game's folder for this run, before every other place\n"
     "  --demo [DIR]       make a small made-up game in DIR (default: a folder in the\n"
     "                     temporary folder), or reuse it, and start on it\n"
+    "  --demo-game GAME   the game the demo stands for: ut, ut2003 (default) or ut2004\n"
     "  --tab INDEX        start on this tab (0 All, 1 List View, 2 Cache, 3 Archives,\n"
     "                     4 Install Log, 5 and up the game types)\n"
     "  --screenshot FILE  show the main window, save a picture of it and quit\n"
@@ -47,14 +48,18 @@ const char* const kUsage =
     "  ARCHIVE...         archives to copy into the Archives folder and install, as\n"
     "                     when they are dropped on the window\n";
 
-std::string DefaultDemoFolder() {
+// One folder per game, so that demos of two games never share a registry.
+std::string DefaultDemoFolder(int32_t game) {
   const char* tmp = std::getenv("TMPDIR");
-  return std::string(tmp && *tmp ? tmp : "/tmp") + "/corvane-demo";
+  const GameInfo& info = GameInfoOf(game);
+  return std::string(tmp && *tmp ? tmp : "/tmp") + "/corvane-demo" +
+         (info.game == 1 ? "" : "-" + std::string(info.cliName));
 }
 
 struct StartOptions {
   std::string home, prefix, registryFile, screenshot, demoFolder, gameFolder;
   bool demo = false;
+  int32_t demoGame = 1;
   int startTab = 0;
   QStringList archives;
 };
@@ -74,8 +79,9 @@ int ParseOptions(int argc, char** argv, StartOptions& options) {
   const QCommandLineOption help(QStringList{"h", "help"}), version(QStringList{"v", "version"}), demo("demo"),
       demoFolder("demo-folder", {}, "DIR"), home("home", {}, "DIR"), prefix("wine-prefix", {}, "DIR"),
       registryFile("registry", {}, "FILE"), gameFolder("game-folder", {}, "DIR"), tab("tab", {}, "INDEX"),
-      screenshot("screenshot", {}, "FILE");
-  parser.addOptions({help, version, demo, demoFolder, home, prefix, registryFile, gameFolder, tab, screenshot});
+      screenshot("screenshot", {}, "FILE"), demoGame("demo-game", {}, "GAME");
+  parser.addOptions(
+      {help, version, demo, demoFolder, demoGame, home, prefix, registryFile, gameFolder, tab, screenshot});
   // Qt's own options are left for QApplication to take.
   for (const char* name : {"platform", "style", "stylesheet", "session", "display", "qwindowgeometry", "qwindowtitle"})
     parser.addOption(QCommandLineOption(name, {}, "VALUE"));
@@ -109,9 +115,18 @@ int ParseOptions(int argc, char** argv, StartOptions& options) {
       return 2;
     }
   }
-  options.demo = parser.isSet(demo) || parser.isSet(demoFolder);
+  if (parser.isSet(demoGame)) {
+    const GameInfo* game = GameByName(parser.value(demoGame).toLower().toStdString());
+    if (!game) {
+      std::cerr << "corvane: --demo-game takes " << GameNames() << ", not " << parser.value(demoGame).toStdString()
+                << "\n";
+      return 2;
+    }
+    options.demoGame = game->game;
+  }
+  options.demo = parser.isSet(demo) || parser.isSet(demoFolder) || parser.isSet(demoGame);
   options.demoFolder = parser.isSet(demoFolder) ? QFileInfo(parser.value(demoFolder)).absoluteFilePath().toStdString()
-                                                : DefaultDemoFolder();
+                                                : DefaultDemoFolder(options.demoGame);
   options.archives = parser.positionalArguments();
   return -1;
 }
@@ -119,8 +134,9 @@ int ParseOptions(int argc, char** argv, StartOptions& options) {
 // --demo: the demo game is made, or reused, and the run starts on its own
 // program folder and Wine prefix.
 void UseDemoGame(StartOptions& options) {
-  if (!demo::IsDemoGame(options.demoFolder)) demo::MakeDemoGame(options.demoFolder, ShippedSettingsIni());
-  demo::DemoLayout layout = demo::DemoLayoutIn(options.demoFolder);
+  if (!demo::IsDemoGame(options.demoFolder, options.demoGame))
+    demo::MakeDemoGame(options.demoFolder, ShippedSettingsIni(), options.demoGame);
+  demo::DemoLayout layout = demo::DemoLayoutIn(options.demoFolder, options.demoGame);
   options.home = layout.home;
   options.prefix = layout.winePrefix;
 }

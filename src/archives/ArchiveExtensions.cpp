@@ -5,7 +5,7 @@
 namespace archives {
 
 const std::vector<std::string>& ArchiveExtensions() {
-  static const std::vector<std::string> extensions{".zip", ".exe", ".umod", ".ut2mod", ".7z", ".rar"};
+  static const std::vector<std::string> extensions{".zip", ".exe", ".umod", ".ut2mod", ".ut4mod", ".7z", ".rar"};
   return extensions;
 }
 

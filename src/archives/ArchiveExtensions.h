@@ -8,7 +8,7 @@
 
 namespace archives {
 
-// Dot included, lower case: ".zip", ".exe", ".umod", ".ut2mod", ".7z", ".rar".
+// Dot included, lower case: ".zip", ".exe", ".umod", ".ut2mod", ".ut4mod", ".7z", ".rar".
 const std::vector<std::string>& ArchiveExtensions();
 // Whether the file name ends in one of them, compared without regard to case.
 bool HasArchiveExtension(const std::string& fileName);

@@ -27,7 +27,7 @@ const char* const kOptionsHelp =
     "  --home DIR          the program folder: Settings.ini, install logs (default: the\n"
     "                      executable's folder, or ~/.local/share/corvane for an\n"
     "                      installed copy)\n"
-    "  --game ut|ut2003    the game to work with\n"
+    "  --game ut|ut2003|ut2004  the game to work with\n"
     "  --maps DIR          the Maps folder (as Options > Maps Folder)\n"
     "  --cache DIR         the Cache folder (as Options > Cache Folder)\n"
     "  --archives DIR      the archive folder (as Options > Archives Folder, not stored)\n"
@@ -162,12 +162,9 @@ int Main(int argc, char** argv) {
         case kHome: options.home = text::IncludeTrailingDelimiter(value); break;
         case kGame: {
           std::string g = text::AsciiLower(value);
-          if (g == "ut" || g == "0")
-            options.game = 0;
-          else if (g == "ut2003" || g == "1")
-            options.game = 1;
-          else
-            throw UsageError("--game takes ut or ut2003, not " + g);
+          const GameInfo* game = GameByName(g);
+          if (!game) throw UsageError("--game takes " + GameNames() + ", not " + g);
+          options.game = game->game;
           break;
         }
         case kMaps: options.maps = value; break;

@@ -94,7 +94,7 @@ const std::vector<Command>& Commands() {
        "[KEY=VALUE...]",
        "Show the settings, or change keys of the Program Settings dialog (CacheRemove,\n"
        "      ListViewStartupLoad, SmartInstall, InstallOlder, CacheOverwrite, ValidateArchives: 1 or 0;\n"
-       "      Game: ut or ut2003) as the dialog does.",
+       "      Game: ut, ut2003 or ut2004) as the dialog does.",
        {},
        0,
        kAnyNumber,
@@ -121,7 +121,13 @@ const std::vector<Command>& Commands() {
        0,
        1,
        GameFolder},
-      {"make-demo", "DIR", "Write a small made-up game to try Corvane on.", {}, 1, 1, MakeDemo},
+      {"make-demo",
+       "DIR",
+       "Write a small made-up game of the game --game names (else Unreal Tournament 2003) to try Corvane on.",
+       {},
+       1,
+       1,
+       MakeDemo},
       {"compress",
        "FILE... [--to DIR]",
        "Write each file's compressed copy for a download redirect (.uz2 for ut2003, .uz for ut)\n"

@@ -42,7 +42,7 @@ int GameFolder(Session& s, const Args& args, const Switches& switches) {
   if (args.empty() && !Has(switches, "clear")) {
     std::string stored = StoredGameFolder(form.SettingsPath(), form.Settings.Game);
     if (stored.empty())
-      std::cerr << "No game folder stored for " << kGameEntries[form.Settings.Game == 0 ? 0 : 1]
+      std::cerr << "No game folder stored for " << GameInfoOf(form.Settings.Game).entry
                 << "; the game is looked for.\n";
     else
       std::cout << EscapeCell(stored) << "\n";
@@ -106,9 +106,9 @@ int Settings(Session& s, const Args& args, const Switches&) {
     dialog.FormShow();
     if (text::SameText(key, "Game")) {
       std::string v = text::AsciiLower(value);
-      int game = v == "ut" || v == "0" ? 0 : v == "ut2003" || v == "1" ? 1 : -2;
-      if (game < 0) throw UsageError("Game takes ut or ut2003 (0 or 1), not " + value);
-      dialog.ComboBox1 = game;
+      const GameInfo* game = GameByName(v);
+      if (!game) throw UsageError("Game takes " + GameNames() + " (0, 1 or 2), not " + value);
+      dialog.ComboBox1 = game->game;
       s.Dialogs().MessagesShown = 0;
       dialog.ComboBox1Change();
       if (s.Dialogs().MessagesShown > 0) rc = 1;  // the game was not found
@@ -156,9 +156,9 @@ int Types(Session& s, const Args& args, const Switches&) {
   return s.Outcome();
 }
 
-int MakeDemo(Session&, const Args& args, const Switches&) {
+int MakeDemo(Session& s, const Args& args, const Switches&) {
   // The demo's settings and registry name its folders by full path.
-  demo::DemoLayout l = demo::MakeDemoGame(FullPath(args[0]), ShippedSettingsIni());
+  demo::DemoLayout l = demo::MakeDemoGame(FullPath(args[0]), ShippedSettingsIni(), s.Opts().game.value_or(1));
   std::cout << "Demo game written to " << EscapeText(l.root) << "\n"
             << "Try: corvane-cli --home " << EscapeText(l.home) << " --wine-prefix " << EscapeText(l.winePrefix)
             << " maps\n";

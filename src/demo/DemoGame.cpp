@@ -12,6 +12,7 @@
 #include "platform/IniFile.h"
 #include "platform/LocalDates.h"
 #include "platform/Text.h"
+#include "settings/GameEnvironment.h"
 
 namespace demo {
 namespace {
@@ -43,12 +44,13 @@ void Write(const std::string& path, const std::string& data, dates::LocalTime wh
 
 // A map package of about `size` bytes whose level names a title made from
 // the file name, with a small screenshot.
-std::string MapBytes(const std::string& fileName, uint32_t seed, size_t size,
+// The package version follows the map's extension and the game it is for.
+std::string MapBytes(const std::string& fileName, uint32_t seed, size_t size, int32_t game = 1,
                      std::vector<mapinfo::MapPackagePlan::Need> needs = {}) {
   static const char* const authors[] = {"Mapper One", "Level Smith", "Anonymous Builder"};
   mapinfo::MapPackagePlan plan;
   const bool oldGame = fileName.size() > 4 && fileName.compare(fileName.size() - 4, 4, ".unr") == 0;
-  plan.version = oldGame ? 69 : 120;
+  plan.version = oldGame ? 69 : game == 2 ? 128 : 120;
   std::string title = fileName.substr(0, fileName.rfind('.'));
   if (const size_t dash = title.find('-'); dash != std::string::npos) title = title.substr(dash + 1);
   plan.title = title;
@@ -67,23 +69,29 @@ std::string MapBytes(const std::string& fileName, uint32_t seed, size_t size,
 
 }  // namespace
 
-DemoLayout DemoLayoutIn(const std::string& rootIn) {
+DemoLayout DemoLayoutIn(const std::string& rootIn, int32_t game) {
   DemoLayout l;
   l.root = text::IncludeTrailingDelimiter(rootIn);
   l.home = l.root + "home/";
   l.winePrefix = l.root + "wine/";
-  l.gameFolder = l.winePrefix + "drive_c/UT2003/";
+  l.gameFolder = l.winePrefix + "drive_c/" + GameInfoOf(game).registryName + "/";
   l.archives = l.root + "Archives/";
+  l.game = GameInfoOf(game).game;
   return l;
 }
 
-bool IsDemoGame(const std::string& root) {
-  DemoLayout l = DemoLayoutIn(root);
-  return files::FileExists(l.winePrefix + "system.reg") && files::FileExists(l.home + "Settings.ini");
+bool IsDemoGame(const std::string& root, int32_t game) {
+  DemoLayout l = DemoLayoutIn(root, game);
+  return files::FileExists(l.winePrefix + "system.reg") && files::FileExists(l.home + "Settings.ini") &&
+         files::DirectoryExists(l.gameFolder);
 }
 
-DemoLayout MakeDemoGame(const std::string& root, const std::string& shippedSettingsText) {
-  DemoLayout l = DemoLayoutIn(root);
+DemoLayout MakeDemoGame(const std::string& root, const std::string& shippedSettingsText, int32_t gameIn) {
+  DemoLayout l = DemoLayoutIn(root, gameIn);
+  const GameInfo& info = GameInfoOf(gameIn);
+  const int32_t game = info.game;
+  const std::string ext = info.mapExtension, otherExt = game == 0 ? ".ut2" : ".unr";
+  const auto map = [&](const char* base) { return base + ext; };
   const auto day = [](int d, int h) { return dates::FromParts(2003, 3, d, h, 15, 10); };
 
   for (const char* sub : {"Maps", "Cache", "Textures", "Sounds", "Music", "System", "StaticMeshes", "Animations",
@@ -92,22 +100,32 @@ DemoLayout MakeDemoGame(const std::string& root, const std::string& shippedSetti
   files::ForceDirectories(l.archives);
   files::ForceDirectories(l.home);
 
+  const char* const version = game == 2 ? "3369" : game == 0 ? "436" : "2225";
   files::WriteFileAtomic(l.winePrefix + "system.reg",
-                         "WINE REGISTRY Version 2\n"
-                         ";; All keys relative to \\\\Machine\n\n"
-                         "[Software\\\\Unreal Technology\\\\Installed Apps\\\\UT2003] 1046000000\n"
-                         "\"Folder\"=\"C:\\\\UT2003\"\n"
-                         "\"Version\"=\"2225\"\n");
+                         std::string("WINE REGISTRY Version 2\n"
+                                     ";; All keys relative to \\\\Machine\n\n"
+                                     "[Software\\\\Unreal Technology\\\\Installed Apps\\\\") +
+                             info.registryName + "] 1046000000\n\"Folder\"=\"C:\\\\" + info.registryName +
+                             "\"\n\"Version\"=\"" + version + "\"\n");
 
   files::WriteFileAtomic(l.home + "Settings.ini", shippedSettingsText);
   ini::IniFile settings(l.home + "Settings.ini");
   settings.WriteString("Program", "ZipFolder", l.archives);
+  settings.WriteInteger("Program", "Game", game);
   settings.UpdateFile();
 
   // Maps of several types, two not yet in the standard form, a map of the
   // other game and a file that is no map.
-  const char* maps[] = {"DM-Antalus.ut2", "DM-Asbestos.ut2", "CTF-Citadel.ut2", "CTF-Maul.ut2", "BR-Anubis.ut2",
-                        "DOM-Core.ut2",   "AS-Convoy.ut2",   "dmdeck 17.ut2",   "ctf_face.ut2", "DM-Deck16.unr"};
+  std::vector<std::string> maps;
+  for (const char* base : {"DM-Antalus", "DM-Asbestos", "CTF-Citadel", "CTF-Maul", "BR-Anubis", "DOM-Core", "AS-Convoy",
+                           "dmdeck 17", "ctf_face"})
+    maps.push_back(map(base));
+  maps.push_back("DM-Deck16" + otherExt);
+  if (game == 2) {
+    // Unreal Tournament 2004's own game types.
+    maps.push_back(map("ONS-Torlan"));
+    maps.push_back(map("VCTF-Citadel"));
+  }
   // What some of them need: a texture package that is there, one that is
   // missing and one that is only in the Cache.
   const std::map<std::string, std::vector<mapinfo::MapPackagePlan::Need>> needs = {
@@ -115,11 +133,12 @@ DemoLayout MakeDemoGame(const std::string& root, const std::string& shippedSetti
       {"CTF-Maul.ut2", {{"MaulTex", "Walls", "Texture", "Brick"}, {"AntalusTex", "", "Texture", "Sky"}}},
       {"DM-Asbestos.ut2", {{"DownloadedTex", "", "Texture", "Pipes"}}}};
   uint32_t seed = 1;
-  for (const char* m : maps) {
+  for (const auto& m : maps) {
     const size_t size = 40000 + seed * 3000;
     const auto need = needs.find(m);
     Write(l.gameFolder + "Maps/" + m,
-          MapBytes(m, seed++, size, need == needs.end() ? std::vector<mapinfo::MapPackagePlan::Need>{} : need->second),
+          MapBytes(m, seed++, size, game,
+                   need == needs.end() ? std::vector<mapinfo::MapPackagePlan::Need>{} : need->second),
           day(2, 10));
   }
   // The game's own packages every map takes its classes from.
@@ -135,19 +154,22 @@ DemoLayout MakeDemoGame(const std::string& root, const std::string& shippedSetti
   Write(cache + "00FF00FF00FF00FF00FF00FF00FF00FF.tmp", PackageBytes(seed++, 9000), day(5, 22));
   files::WriteFileAtomic(cache + "Cache.ini",
                          "[Cache]\r\n"
-                         "1F3B7C2D9A0E4B5C8D7E6F5A4B3C2D1E=DM-Downloaded.ut2\r\n"
-                         "A0B1C2D3E4F5061728394A5B6C7D8E9F=DownloadedTex.utx\r\n"
-                         "FEDCBA9876543210FEDCBA9876543210=DM-Gone.ut2\r\n");
+                         "1F3B7C2D9A0E4B5C8D7E6F5A4B3C2D1E=DM-Downloaded" +
+                             ext +
+                             "\r\n"
+                             "A0B1C2D3E4F5061728394A5B6C7D8E9F=DownloadedTex.utx\r\n"
+                             "FEDCBA9876543210FEDCBA9876543210=DM-Gone" +
+                             ext + "\r\n");
 
   // Archives: plain, with a comment, self-extracting, and a damaged one.
   ZipContents plain;
-  plain.entries = {{"DM-Plain.ut2", MapBytes("DM-Plain.ut2", seed++, 120000), day(10, 9), true},
+  plain.entries = {{map("DM-Plain"), MapBytes(map("DM-Plain"), seed++, 120000, game), day(10, 9), true},
                    {"Textures/PlainTex.utx", PackageBytes(seed++, 40000), day(10, 9), true},
                    {"Readme-Plain.txt", "A plain archive.\r\n", day(10, 9), true}};
   files::WriteFileAtomic(l.archives + "DM-Plain.zip", BuildZip(plain));
 
   ZipContents commented;
-  commented.entries = {{"CTF-Commented.ut2", MapBytes("CTF-Commented.ut2", seed++, 90000), day(11, 8), true},
+  commented.entries = {{map("CTF-Commented"), MapBytes(map("CTF-Commented"), seed++, 90000, game), day(11, 8), true},
                        {"CommentedSounds.uax", PackageBytes(seed++, 25000), day(11, 8), true}};
   commented.comment = "Capture the flag map, with sounds. Unzip into your game folder.";
   files::WriteFileAtomic(l.archives + "CTF-Commented.zip", BuildZip(commented));
@@ -155,7 +177,7 @@ DemoLayout MakeDemoGame(const std::string& root, const std::string& shippedSetti
   ZipContents sfx;
   sfx.stub = std::string("MZ") + PackageBytes(seed++, 6000);
   sfx.entries = {{"readme.txt", "Self-extracting archive.\r\n", day(12, 7), false},
-                 {"AS-SelfExtract.ut2", MapBytes("AS-SelfExtract.ut2", seed++, 70000), day(12, 7), true},
+                 {map("AS-SelfExtract"), MapBytes(map("AS-SelfExtract"), seed++, 70000, game), day(12, 7), true},
                  {"SelfExtractMesh.usx", PackageBytes(seed++, 18000), day(12, 7), true}};
   files::WriteFileAtomic(l.archives + "AS-SelfExtract.exe", BuildZip(sfx));
 
@@ -174,17 +196,23 @@ DemoLayout MakeDemoGame(const std::string& root, const std::string& shippedSetti
   const std::vector<UmodMember> package = {
       {"System\\Manifest.ini",
        "[Setup]\r\nProduct=DemoPack\r\nVersion=100\r\nGroup=DemoPack\r\n\r\n[DemoPack]\r\n"
-       "File=(Src=Maps\\DM-Packaged.ut2)\r\nFile=(Src=Textures\\PackagedTex.utx)\r\n",
+       "File=(Src=Maps\\" +
+           map("DM-Packaged") + ")\r\nFile=(Src=Textures\\PackagedTex.utx)\r\n" +
+           (game == 2 ? "File=(Src=System\\DemoPack.ucl)\r\n" : ""),
        3},
       {"System\\Manifest.int", "[Setup]\r\nLocalProduct=Demo Package\r\n", 3},
-      {"Maps\\DM-Packaged.ut2", MapBytes("DM-Packaged.ut2", seed++, 60000), 0},
+      {"Maps\\" + map("DM-Packaged"), MapBytes(map("DM-Packaged"), seed++, 60000, game), 0},
       {"Textures\\PackagedTex.utx", PackageBytes(seed++, 15000), 0}};
-  Write(l.archives + "DM-Packaged.ut2mod", BuildUmod(package), day(14, 9));
+  std::vector<UmodMember> members = package;
+  // Unreal Tournament 2004 mods bring their own cache records.
+  if (game == 2) members.push_back({"System\\DemoPack.ucl", "Map=(MapName=\"DM-Packaged\")\r\n", 0});
+  const char* const packageExt[] = {".umod", ".ut2mod", ".ut4mod"};
+  Write(l.archives + "DM-Packaged" + packageExt[game], BuildUmod(members), day(14, 9));
 
   // A 7-Zip archive, its files in folders as such archives often have them.
   const int64_t sevenTime = dates::ToUnixTime(day(15, 10));
   Write(l.archives + "CTF-Seven.7z",
-        BuildSevenZip({{"Maps/CTF-Seven.ut2", MapBytes("CTF-Seven.ut2", seed++, 80000), sevenTime},
+        BuildSevenZip({{"Maps/" + map("CTF-Seven"), MapBytes(map("CTF-Seven"), seed++, 80000, game), sevenTime},
                        {"Sounds/SevenSounds.uax", PackageBytes(seed++, 20000), sevenTime},
                        {"Help/Seven.txt", "A 7-Zip archive.\r\n", sevenTime}}),
         day(15, 10));

@@ -1,7 +1,7 @@
 #pragma once
 // Every archive format the component reads is a backend behind ZipBuilder:
 // ZIP (libzip, with our own reading of the central directory), the games'
-// own installer packages (.umod, .ut2mod), 7-Zip and RAR (libarchive). A
+// own installer packages (.umod, .ut2mod, .ut4mod), 7-Zip and RAR (libarchive). A
 // backend lists the members and hands out their data; the rules of
 // extraction (bare names, links, encryption, methods, sizes, bombs, staged
 // writes, messages) are ZipBuilder's, applied once for every format.

@@ -2,7 +2,8 @@
 // extension names the format and the content must have that format's
 // signature: a ZIP archive (".zip", ".exe"), plain or behind a program
 // stub, by its end record; a 7-Zip (".7z") or RAR (".rar") archive by its
-// first bytes; an installer package (".umod", ".ut2mod") by its trailer. A
+// first bytes; an installer package (".umod", ".ut2mod", ".ut4mod") by its
+// trailer. A
 // file of one format named as another is refused, as the installer would
 // read it by the wrong rules. It looks only at the file's first 2,048
 // bytes and at its last 22 through one open of the file, so it stays cheap
@@ -150,7 +151,7 @@ ArchiveFormat FormatNamedBy(const std::string& path) {
   if (is(".zip") || is(".exe")) return ArchiveFormat::Zip;
   if (is(".7z")) return ArchiveFormat::SevenZip;
   if (is(".rar")) return ArchiveFormat::Rar;
-  if (is(".umod") || is(".ut2mod")) return ArchiveFormat::Package;
+  if (is(".umod") || is(".ut2mod") || is(".ut4mod")) return ArchiveFormat::Package;
   return ArchiveFormat::None;
 }
 

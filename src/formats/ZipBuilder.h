@@ -86,8 +86,8 @@ class ZipBuilder {
 
   // Accepted when the file is an archive of the format its extension names:
   // ".zip" and ".exe" a ZIP archive, plain or self-extracting, by its end
-  // record; ".7z" and ".rar" by their signatures; ".umod" and ".ut2mod" an
-  // installer package by its trailer. Any other pairing is refused.
+  // record; ".7z" and ".rar" by their signatures; ".umod", ".ut2mod" and
+  // ".ut4mod" an installer package by its trailer. Any other pairing is refused.
   ArchiveTestResult IsZipSFX(const std::string& path);
   // The same test, also giving the size and last-write time of the file it
   // opened (when it could open it), so that a caller listing the files it

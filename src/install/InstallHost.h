@@ -16,6 +16,10 @@ struct InstallRunSetup {
   bool smartInstall = true;
   bool installOlder = false;
   DesignatedFolders folders;
+  std::string mapExtension;  // of the current game, to count the maps placed
+  // The game lists new maps only after its next start: the run says so
+  // once at its end when it placed maps.
+  bool noteMapsListedAfterStart = false;
 };
 
 class InstallHost {

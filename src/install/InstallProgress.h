@@ -10,6 +10,7 @@ struct InstallProgress {
   int archivesTotal = 0;
   uint64_t bytesWritten = 0;  // of the files placed in the game
   int placed = 0;             // entries whose file the run put in the game
+  int mapsPlaced = 0;         // of those, maps of the current game
   int kept = 0;               // entries whose file was already there and stayed
   int notPlaced = 0;          // entries that could not be put in the game
   int archivesLeft = 0;       // not touched because the user stopped the run

@@ -86,6 +86,8 @@ void InstallZipThread::Execute() {
     const std::string message = installer::AnotherBuildsText(anotherBuilds_);
     Step([&] { host_.ShowInstallMessage(message); });
   }
+  if (setup_.noteMapsListedAfterStart && progress_.mapsPlaced > 0)
+    Step([&] { host_.ShowInstallMessage(installer::MapsListedAfterStartText()); });
   progress_.ended = true;
   if (runLock_ && runLock_->Held()) RemoveStagingFolder();
   LastStep([&] {
@@ -387,6 +389,9 @@ bool InstallZipThread::HandleEntry(int index) {
 void InstallZipThread::CountEntry(int index, bool inGame) {
   if (placedNow_) {
     ++progress_.placed;
+    if (!setup_.mapExtension.empty() &&
+        text::SameText(text::ExtractFileExt(ZipComponent.DirEntry(index).BareFileName()), setup_.mapExtension))
+      ++progress_.mapsPlaced;
     progress_.bytesWritten += ZipComponent.DirEntry(index).UncompressedSize;
   } else if (inGame) {
     ++progress_.kept;

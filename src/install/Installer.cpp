@@ -108,6 +108,10 @@ std::string StoppedWaitingText() {
   return "Installing was stopped while it waited for another Corvane: nothing was installed.";
 }
 
+std::string MapsListedAfterStartText() {
+  return "The game lists the new maps after its next start, when it has made their cache records.";
+}
+
 std::string UnreadableLogText(const std::string& reason) {
   return "The install log cannot be read, so nothing was installed: " + reason;
 }

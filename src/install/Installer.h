@@ -76,6 +76,9 @@ std::string RunFailuresText(const std::vector<std::string>& failures);
 std::string AnotherBuildsText(const std::vector<std::string>& names);
 std::string NoGameText();
 std::string StoppedWaitingText();
+// Said once at the end of a run that placed maps in a game that lists new
+// maps only after it has started once more.
+std::string MapsListedAfterStartText();
 std::string UnreadableLogText(const std::string& reason);
 std::string NothingReadText(const std::string& archiveName);
 std::string OverlappingEntryText(const std::string& archiveName, const std::string& entryName);

@@ -18,7 +18,7 @@ bool MapDetailsThread::Request(MapDetailsRequest request) {
 
 bool MapDetailsThread::RequestCheck(MapCheckRequest request) {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (ending_ || GetState() == State::Finished) return false;
+  if (ending_ || Ended()) return false;
   check_ = std::move(request);
   checkNext_ = 0;
   checkPrepared_ = false;

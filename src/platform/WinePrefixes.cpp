@@ -154,4 +154,21 @@ std::vector<Prefix> FrontEndPrefixes(const std::string& homeIn) {
   return found.Take();
 }
 
+std::vector<std::string> SteamLibraries(const std::string& homeIn) {
+  if (homeIn.empty()) return {};
+  const std::string home = text::IncludeTrailingDelimiter(homeIn);
+  std::vector<std::string> libraries;
+  std::set<std::string> seen;
+  auto add = [&](const std::string& folder) {
+    char resolved[PATH_MAX];
+    if (!files::DirectoryExists(folder) || !::realpath(folder.c_str(), resolved)) return;
+    if (seen.insert(resolved).second) libraries.push_back(text::IncludeTrailingDelimiter(folder));
+  };
+  const std::string steamRoots[] = {home + ".steam/steam", home + ".local/share/Steam"};
+  for (const auto& root : steamRoots) add(root);
+  for (const auto& root : steamRoots)
+    for (const auto& library : SteamLibraryPaths(ReadSmallFile(root + "/steamapps/libraryfolders.vdf"))) add(library);
+  return libraries;
+}
+
 }  // namespace wineprefixes

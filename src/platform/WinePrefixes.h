@@ -26,6 +26,11 @@ struct Prefix {
 // Folders of one place are taken in name order (numbers by value).
 std::vector<Prefix> FrontEndPrefixes(const std::string& home);
 
+// Steam's libraries, each once (links resolved), with a trailing delimiter:
+// ~/.steam/steam, ~/.local/share/Steam, then the libraries their
+// steamapps/libraryfolders.vdf lists. Only those that exist are given.
+std::vector<std::string> SteamLibraries(const std::string& home);
+
 // The prefix: values of a Lutris game file, "~/" expanded against home;
 // only absolute paths are kept.
 std::vector<std::string> LutrisPrefixLines(const std::string& yamlText, const std::string& home);

@@ -17,10 +17,17 @@ namespace {
 
 const char* const kProgramSection = "Program";
 
-std::string InstallFolderName(int32_t game) { return game == 0 ? "ut" : "ut2003"; }
-
 bool IsGameInstall(const std::string& folder) {
   return files::DirectoryExists(folder + "System") && files::DirectoryExists(folder + "Maps");
+}
+
+// A Steam library holds many games: the folder must also hold this game's
+// main INI or its Windows program (a copy not yet started has no INI).
+bool IsSteamCopyOf(const std::string& folder, const GameInfo& game) {
+  if (!IsGameInstall(folder)) return false;
+  const std::string ini = game.mainIni;
+  const std::string base = ini.substr(0, ini.size() - 4);
+  return files::FileExists(folder + "System/" + ini) || files::FileExists(folder + "System/" + base + ".exe");
 }
 
 GameCandidate ChosenFolder(CandidateSource source, const std::string& folder) {
@@ -115,6 +122,7 @@ std::string SourceText(const GameCandidate& c) {
     case CandidateSource::Registry: return via + "registry";
     case CandidateSource::Wow6432Registry: return via + "Wow6432Node registry";
     case CandidateSource::NativeInstall: return "native install";
+    case CandidateSource::Steam: return "Steam library";
     case CandidateSource::UserFolder: return "per-user folder";
   }
   return "";
@@ -123,7 +131,7 @@ std::string SourceText(const GameCandidate& c) {
 std::string UserFolderOf(const SearchPlaces& places, int32_t game) {
   if (places.home.empty()) return {};
   const std::string home = text::IncludeTrailingDelimiter(places.home);
-  if (game != 0) return home + ".ut2003/";
+  if (game != 0) return home + GameInfoOf(game).userFolder + "/";
   // Newer community builds keep the player's files in ~/.utpg; the original
   // port in ~/.loki/ut.
   if (files::DirectoryExists(home + ".utpg")) return home + ".utpg/";
@@ -160,6 +168,10 @@ GameSearchResult FindGame(const GameLookup& lookup, int32_t game, bool everythin
           c.problem = "drive not mapped in the prefix";
         } else {
           c.folder = text::IncludeTrailingDelimiter(mapped);
+          // Another prefix may hold a stale entry: its folder must hold the
+          // game. The prefix in use names the game as it stands.
+          if (!frontEnd.empty() && files::DirectoryExists(c.folder) && !files::DirectoryExists(c.folder + "System"))
+            c.problem = "holds no System/ folder";
         }
       }
       if (add(std::move(c))) return true;
@@ -179,13 +191,27 @@ GameSearchResult FindGame(const GameLookup& lookup, int32_t game, bool everythin
       registry::WineRegistry reg(prefix.path);
       if (fromRegistry(reg, prefix.path, wineprefixes::FrontEndName(prefix.frontEnd))) return true;
     }
+    const GameInfo& info = GameInfoOf(game);
     std::vector<std::string> installs;
     for (const auto& root : places.systemRoots)
-      installs.push_back(text::IncludeTrailingDelimiter(root) + InstallFolderName(game) + "/");
-    if (!places.home.empty())
-      installs.push_back(text::IncludeTrailingDelimiter(places.home) + InstallFolderName(game) + "/");
+      installs.push_back(text::IncludeTrailingDelimiter(root) + info.nativeFolder + "/");
+    if (!places.home.empty()) {
+      const std::string home = text::IncludeTrailingDelimiter(places.home);
+      if (*info.communityFolder) installs.push_back(home + ".local/share/" + info.communityFolder + "/");
+      installs.push_back(home + info.nativeFolder + "/");
+    }
     for (const auto& folder : installs)
       if (IsGameInstall(folder) && add({CandidateSource::NativeInstall, folder, "", "", ""})) return true;
+    for (const auto& library : wineprefixes::SteamLibraries(places.home)) {
+      const std::string common = library + "steamapps/common/";
+      std::vector<std::string> names;
+      for (const auto& e : files::ListDirectory(common))
+        if (e.isFolder) names.push_back(e.name);
+      std::sort(names.begin(), names.end());
+      for (const auto& name : names)
+        if (IsSteamCopyOf(common + name + "/", info) && add({CandidateSource::Steam, common + name + "/", "", "", ""}))
+          return true;
+    }
     return false;
   };
   search();
@@ -207,7 +233,7 @@ void MakePerUserFolders(const GameEnvironment& env, const std::string& settingsP
     if (!name.empty() && IsGameSubFolder(name)) files::ForceDirectories(env.GameRoot + name);
 }
 
-std::string GameFolderKey(int32_t game) { return game == 0 ? "UTGameFolder" : "UT2003GameFolder"; }
+std::string GameFolderKey(int32_t game) { return GameInfoOf(game).folderKey; }
 
 std::string StoredGameFolder(const std::string& settingsPath, int32_t game) {
   return ini::IniFile(settingsPath).ReadString(kProgramSection, GameFolderKey(game), "");
@@ -215,9 +241,9 @@ std::string StoredGameFolder(const std::string& settingsPath, int32_t game) {
 
 void StoreGameFolder(const std::string& settingsPath, int32_t game, const std::string& folder) {
   ini::IniFile file = OpenSettingsForChange(settingsPath);
-  // The shipped file serves Unreal Tournament 2003; a folder stored for the
-  // other game in a file made by this write keeps that game.
-  if (!file.FileExisted()) file.WriteInteger(kProgramSection, "Game", game == 0 ? 0 : 1);
+  // The shipped file serves Unreal Tournament 2003; a folder stored for
+  // another game in a file made by this write keeps that game.
+  if (!file.FileExisted()) file.WriteInteger(kProgramSection, "Game", GameInfoOf(game).game);
   file.WriteString(kProgramSection, GameFolderKey(game), text::IncludeTrailingDelimiter(folder));
   file.UpdateFile();
 }

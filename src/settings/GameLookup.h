@@ -8,10 +8,16 @@
 //   4. the registries of the prefixes of the Wine front-ends
 //      (wineprefixes::FrontEndPrefixes), both keys each, prefix by prefix;
 //   5. the native Linux ports' install folders: each system root + the
-//      game's folder name, then the home folder + that name. A folder counts
-//      when it holds System/ and Maps/.
-// The per-user folder of the native ports (~/.ut2003; ~/.utpg, else
-// ~/.loki/ut) is listed too. It is never the game itself, but its Cache/
+//      game's folder name, then the community installer's folder under
+//      ~/.local/share (Unreal Tournament 2004), then the home folder + the
+//      folder name. A folder counts when it holds System/ and Maps/;
+//   6. Steam: each folder directly under steamapps/common of each Steam
+//      library (wineprefixes::SteamLibraries), in name order, that holds
+//      System/ and Maps/ and, in System/, the game's main INI or program.
+// A folder a front-end prefix's registry names must hold System/ when it
+// exists.
+// The per-user folder of the native ports (~/.ut2003, ~/.ut2004; ~/.utpg,
+// else ~/.loki/ut) is listed too. It is never the game itself, but its Cache/
 // is the Cache folder of a native install, and when the install folder is
 // not writable installs and conversions go to its sub-folders, where the
 // game looks as well.
@@ -57,7 +63,7 @@ struct GameLookup {
   std::string oneRunFolder;                      // given for this run only
 };
 
-enum class CandidateSource { OneRun, Setting, Registry, Wow6432Registry, NativeInstall, UserFolder };
+enum class CandidateSource { OneRun, Setting, Registry, Wow6432Registry, NativeInstall, Steam, UserFolder };
 
 struct GameCandidate {
   CandidateSource source;
@@ -67,7 +73,7 @@ struct GameCandidate {
   std::string problem;   // why it cannot be the game; empty when it can
 };
 // "--game-folder", "setting", "registry", "Wow6432Node registry",
-// "Lutris prefix registry" ..., "native install", "per-user folder".
+// "Lutris prefix registry" ..., "native install", "Steam library", "per-user folder".
 std::string SourceText(const GameCandidate& candidate);
 
 struct GameSearchResult {
@@ -94,7 +100,7 @@ bool HoldsGameFolders(const std::string& folder);
 void MakePerUserFolders(const GameEnvironment& env, const std::string& settingsPath);
 
 // The key of section [Program] holding the chosen game folder of a game.
-std::string GameFolderKey(int32_t game);  // "UTGameFolder", "UT2003GameFolder"
+std::string GameFolderKey(int32_t game);  // "UTGameFolder", "UT2003GameFolder", "UT2004GameFolder"
 std::string StoredGameFolder(const std::string& settingsPath, int32_t game);
 // Writes the key; a settings file that did not exist starts as the shipped
 // one, with the Game key of this game, so that the next start serves it.

@@ -72,6 +72,8 @@ InstallRunSetup TForm1::InstallSetup() const {
   setup.smartInstall = Settings.SmartInstall;
   setup.installOlder = Settings.InstallOlder;
   setup.folders = DesignatedFolders(SettingsPath());
+  setup.mapExtension = MapExtension(Settings.Game);
+  setup.noteMapsListedAfterStart = GameInfoOf(Settings.Game).cacheRecords;
   return setup;
 }
 

@@ -49,7 +49,7 @@ void TForm6::FormShow() {
   CheckBox5 = s.CacheOverwrite;
   CheckBox6 = s.ValidateArchives;
   CheckBox7 = s.MoveToTrash;
-  ComboBox1 = s.Game == 0 || s.Game == 1 ? s.Game : -1;
+  ComboBox1 = s.Game >= 0 && s.Game < kGameCount ? s.Game : -1;
 }
 
 void TForm6::CheckBox1Click() { SaveProgramSettings(); }
@@ -72,7 +72,7 @@ void TForm6::CheckBox4Click() {
 // The game changes even when it is not installed: the folders then keep the
 // previous game's values, and the choice is saved all the same.
 void TForm6::ComboBox1Change() {
-  if (ComboBox1 != 0 && ComboBox1 != 1) return;
+  if (ComboBox1 < 0 || ComboBox1 >= kGameCount) return;
   LocateGame(Form1.Lookup(), Form1.Dlg, ComboBox1, LocateMessage::Dialog, Form1.GameEnv);
   Form1.Settings.Game = ComboBox1;
   Form1.PageControl1Change();

@@ -76,8 +76,8 @@ CliResult RunCli(const std::vector<std::string>& args, const std::string& workin
   return WaitCli(process);
 }
 
-DemoFixture::DemoFixture() {
-  demo::DemoLayout l = demo::MakeDemoGame(Dir.Path(), ShippedSettingsIni());
+DemoFixture::DemoFixture(int game) {
+  demo::DemoLayout l = demo::MakeDemoGame(Dir.Path(), ShippedSettingsIni(), game);
   Home = l.home;
   Prefix = l.winePrefix;
   Game = l.gameFolder;

@@ -31,7 +31,7 @@ CliResult WaitCli(CliProcess& process);
 // A demo game in a temporary folder, and the options that point at it.
 class DemoFixture {
  public:
-  DemoFixture();
+  explicit DemoFixture(int game = 1);  // the Game value the demo stands for
   TempDir Dir;
   std::string Home, Prefix, Game, Archives;
   // RunCli with --home and --wine-prefix of the demo in front.

@@ -26,7 +26,7 @@ TEST(Cli, HelpNamesEveryCommandAndUsageErrorsExitWithTwo) {
   } cases[] = {
       {{}, "no command given"},
       {{"frobnicate"}, "unknown command frobnicate"},
-      {{"--game", "quake", "maps"}, "--game takes ut or ut2003"},
+      {{"--game", "quake", "maps"}, "--game takes ut|ut2003|ut2004"},
       {{"--bogus", "maps"}, "unknown option --bogus"},
       {{"-x", "maps"}, "unknown option -x"},
       {{"--yes=1", "maps"}, "--yes takes no value"},

@@ -134,6 +134,7 @@ TEST(ArchiveFormats, TheArchiveTestGoesBySignature) {
       {"e.7z", "7z but not the rest of the signature"},
       {"f.rar", "Rar! and then text"},
       {"g.ut2mod", "a text file"},
+      {"i.ut4mod", "a text file"},
       {"h.7z", ""},
   };
   for (const auto& c : cases) {
@@ -158,10 +159,13 @@ TEST(ArchiveFormats, TheArchiveTestGoesByExtensionAndContent) {
       {"7-Zip", formatfixture::ArchiveBytes(Kind::SevenZip, {{"a.u", "a"}}, kTime), {".7z"}},
       {"RAR 4", formatfixture::ArchiveBytes(Kind::Rar4, {{"a.u", "a"}}, kTime), {".rar"}},
       {"RAR 5", formatfixture::ArchiveBytes(Kind::Rar5, {{"a.u", "a"}}, kTime), {".rar"}},
-      {"package", formatfixture::ArchiveBytes(Kind::Package, {{"a.u", "a"}}, kTime), {".umod", ".ut2mod", ".UMOD"}},
+      {"package",
+       formatfixture::ArchiveBytes(Kind::Package, {{"a.u", "a"}}, kTime),
+       {".umod", ".ut2mod", ".ut4mod", ".UMOD"}},
       {"text", "This is just a text file\r\n", {}},
   };
-  const char* extensions[] = {".zip", ".ZIP", ".exe", ".7z", ".rar", ".umod", ".UMOD", ".ut2mod", ".txt", ""};
+  const char* extensions[] = {".zip",  ".ZIP",    ".exe",    ".7z",  ".rar", ".umod",
+                              ".UMOD", ".ut2mod", ".ut4mod", ".txt", ""};
   TempDir dir;
   for (const auto& c : contents) {
     for (const std::string ext : extensions) {

@@ -56,8 +56,8 @@ TEST(MainWindow, RendersTabsMenusGridAndStatus) {
   ASSERT_NE(tabs, nullptr);
   QStringList captions;
   for (int i = 0; i < tabs->count(); ++i) captions << tabs->tabText(i);
-  EXPECT_EQ(captions,
-            (QStringList{"All", "List View", "Cache", "Archives", "Install Log", "DM", "CTF", "BR", "DOM", "AS"}));
+  EXPECT_EQ(captions, (QStringList{"All", "List View", "Cache", "Archives", "Install Log", "DM", "CTF", "BR", "DOM",
+                                   "AS", "ONS", "VCTF"}));
   EXPECT_EQ(window.windowTitle(), "Corvane v1.4.1 - Unreal Tournament 2003");
 
   QStringList menus;

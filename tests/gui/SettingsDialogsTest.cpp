@@ -54,21 +54,21 @@ TEST(FileTypesView, RendersTheGridAndForwardsTheMenu) {
   for (QAction* a : menu->actions()) captions << a->text();
   EXPECT_EQ(captions, (QStringList{"&Add File Type", "&Delete File Type", "&Reload File Types"}));
 
-  app.Dialogs.Inputs = {std::string("ONS"), std::string("Onslaught")};
+  app.Dialogs.Inputs = {std::string("INV"), std::string("Invasion")};
   menu->actions()[0]->trigger();
-  EXPECT_EQ(f.PageControl1.Tabs.back(), "ONS");
-  EXPECT_EQ(grid->model()->index(5, 1).data().toString(), "ONS");
+  EXPECT_EQ(f.PageControl1.Tabs.back(), "INV");
+  EXPECT_EQ(grid->model()->index(7, 1).data().toString(), "INV");
 
-  grid->selectRow(5);
+  grid->selectRow(7);
   menu->actions()[1]->trigger();
-  EXPECT_EQ(f.PageControl1.Tabs.back(), "AS");
+  EXPECT_EQ(f.PageControl1.Tabs.back(), "VCTF");
 
   // A failed write goes to the error box, the dialog stays usable.
   files::SetFaultHook([](files::FileOp op, const std::string&) { return op == files::FileOp::Write; });
-  app.Dialogs.Inputs = {std::string("ONS"), std::string("Onslaught")};
+  app.Dialogs.Inputs = {std::string("INV"), std::string("Invasion")};
   menu->actions()[0]->trigger();
   EXPECT_EQ(app.Dialogs.Errors.size(), 1u);
-  EXPECT_EQ(f.PageControl1.Tabs.back(), "AS");
+  EXPECT_EQ(f.PageControl1.Tabs.back(), "VCTF");
 }
 
 TEST(ProgramSettingsView, RendersTheTabsAndSavesEachClick) {
@@ -107,6 +107,8 @@ TEST(ProgramSettingsView, RendersTheTabsAndSavesEachClick) {
   auto* combo = view->findChild<QComboBox*>();
   ASSERT_NE(combo, nullptr);
   EXPECT_EQ(combo->currentText(), "UnrealTournament 2003");
+  ASSERT_EQ(combo->count(), 3);
+  EXPECT_EQ(combo->itemText(2), "UnrealTournament 2004");
   EXPECT_EQ(combo->toolTip(), "Game that Corvane is to work with.");
   combo->setCurrentIndex(0);
   EXPECT_EQ(f.Settings.Game, 0);

@@ -102,6 +102,56 @@ TEST(FindGame, EachLayoutIsFoundWithItsSource) {
          return m.root / "ut/";
        },
        "native install"},
+      {"UT2004, 64-bit Bottles prefix", 2,
+       [](FakeMachine& m) {
+         return MakePrefixWithGame(m.h + ".local/share/bottles/bottles/UT2004", GameRegistryWowKey(2), "UT2004");
+       },
+       "Bottles prefix Wow6432Node registry"},
+      {"UT2004 in the prefix in use", 2,
+       [](FakeMachine& m) {
+         m.primary.Keys[GameRegistryKey(2)] = m.h + "wine/drive_c/UT2004";
+         MakeGameFolder(m.h + "wine/drive_c/UT2004");
+         return m.h + "wine/drive_c/UT2004/";
+       },
+       "registry"},
+      {"native UT2004 in a system root", 2,
+       [](FakeMachine& m) {
+         MakeGameFolder(m.root / "ut2004");
+         return m.root / "ut2004/";
+       },
+       "native install"},
+      {"UT2004 of the community installer", 2,
+       [](FakeMachine& m) {
+         MakeGameFolder(m.h + ".local/share/OldUnreal/UT2004");
+         return m.h + ".local/share/OldUnreal/UT2004/";
+       },
+       "native install"},
+      {"native UT2004 in the home folder", 2,
+       [](FakeMachine& m) {
+         MakeGameFolder(m.h + "ut2004");
+         return m.h + "ut2004/";
+       },
+       "native install"},
+      {"UT2004 in Steam's own library, not yet started", 2,
+       [](FakeMachine& m) {
+         const std::string steam = m.h + ".local/share/Steam/steamapps/common/";
+         MakeGameFolder(steam + "Unreal Tournament 2004");
+         WriteFile(steam + "Unreal Tournament 2004/System/UT2004.exe", "MZ");
+         // Another game of the library, with folders of the same names.
+         MakeGameFolder(steam + "Another Game");
+         return steam + "Unreal Tournament 2004/";
+       },
+       "Steam library"},
+      {"UT in a Steam library of libraryfolders.vdf", 0,
+       [](FakeMachine& m) {
+         WriteFile(m.h + ".steam/steam/steamapps/libraryfolders.vdf",
+                   "\"libraryfolders\"\n{\n \"1\"\n {\n  \"path\" \"" + m.h + "disk2/SteamLibrary\"\n }\n}\n");
+         const std::string game = m.h + "disk2/SteamLibrary/steamapps/common/Unreal Tournament/";
+         MakeGameFolder(game);
+         WriteFile(game + "System/UnrealTournament.ini", "[URL]\n");
+         return game;
+       },
+       "Steam library"},
       {"stored folder", 1,
        [](FakeMachine& m) {
          MakeGameFolder(m.h + "my/UT2003");
@@ -118,8 +168,11 @@ TEST(FindGame, EachLayoutIsFoundWithItsSource) {
     EXPECT_EQ(SourceText(r.candidates[r.inUse]), c.source) << c.name;
     EXPECT_EQ(r.env.GameRoot, folder) << c.name;
     EXPECT_EQ(r.env.MapsFolder, folder + "Maps/") << c.name;
-    // The other game is not found in the same layout.
-    EXPECT_LT(FindGame(m.Lookup(), c.game == 0 ? 1 : 0).inUse, 0) << c.name;
+    // The other games are not found in the same layout.
+    for (const GameInfo& other : kGames) {
+      if (other.game == c.game) continue;
+      EXPECT_LT(FindGame(m.Lookup(), other.game).inUse, 0) << c.name << other.cliName;
+    }
   }
 }
 
@@ -202,6 +255,16 @@ TEST(FindGame, NativePortsUseThePerUserFolder) {
   EXPECT_EQ(FindGame(m.Lookup(), 0).env.CacheFolder, m.h + ".loki/ut/Cache/");
   fs::create_directories(m.h + ".utpg/Cache");
   EXPECT_EQ(FindGame(m.Lookup(), 0).env.CacheFolder, m.h + ".utpg/Cache/");
+
+  // Unreal Tournament 2004: ~/.ut2004, which holds its own System/UT2004.ini.
+  MakeGameFolder(m.root / "ut2004");
+  WriteFile(m.h + ".ut2004/System/UT2004.ini", "[URL]\nMapExt=ut2\n");
+  fs::create_directories(m.h + ".ut2004/Cache");
+  GameSearchResult third = FindGame(m.Lookup(), 2, true);
+  EXPECT_EQ(third.env.CacheFolder, m.h + ".ut2004/Cache/");
+  ASSERT_EQ(third.candidates.size(), 2u);
+  EXPECT_EQ(SourceText(third.candidates[1]), "per-user folder");
+  EXPECT_EQ(third.candidates[1].folder, m.h + ".ut2004/");
 }
 
 TEST(FindGame, BadInputIsPassedOverAndTheSearchGoesOn) {
@@ -235,6 +298,12 @@ TEST(FindGame, BadInputIsPassedOverAndTheSearchGoesOn) {
          WriteFile(m.h + ".local/share/Steam/steamapps/libraryfolders.vdf", "\"path\" \"/nowhere");
        },
        ""},
+      {"registry naming a folder without System/",
+       [](FakeMachine& m) {
+         WriteFile(m.h + "Games/a/system.reg", SystemReg({{GameRegistryKey(1), "C:\\UT2003"}}));
+         fs::create_directories(m.h + "Games/a/drive_c/UT2003/Maps");
+       },
+       "holds no System/ folder"},
       {"dangling links",
        [](FakeMachine& m) {
          fs::create_directories(m.h + "Games");

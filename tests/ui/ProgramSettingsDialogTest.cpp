@@ -88,7 +88,7 @@ TEST_F(ProgramSettingsDialog, OverridingSmartInstallWarnsOnlyWhenTicked) {
 }
 
 TEST_F(ProgramSettingsDialog, AGameOutsideTheBoxShowsNoEntryAndSavesMinusOne) {
-  app.WriteSettings("[Program]\r\nGame=7\r\n");
+  app.WriteSettings("[Program]\r\nGame=3\r\n");
   TForm6& d = Start();
   EXPECT_EQ(d.ComboBox1, -1);
   d.CheckBox1Click();
@@ -136,6 +136,28 @@ TEST_F(ProgramSettingsDialog, ChangingToAMissingGameKeepsTheFoldersAndSavesTheCh
   d.ComboBox1Change();
   EXPECT_EQ(f.Caption, "Corvane v1.4.1 - UnrealTournament 2003");
   EXPECT_EQ(f.StringGrid1.Cell(1, 1), "CTF-Face.ut2");
+}
+
+TEST_F(ProgramSettingsDialog, TheThirdGameIsChosenShownAndServedWithItsOwnNames) {
+  TempDir ut2004;
+  WriteFile(ut2004 / "Maps/ONS-Torlan.ut2", "");
+  WriteFile(ut2004 / "System/UT2004.ini", "");
+  app.Registry.Keys[GameRegistryKey(2)] = ut2004.Path();
+  TForm6& d = Start();
+  TForm1& f = app.Form();
+  d.ComboBox1 = 2;
+  d.ComboBox1Change();
+  EXPECT_TRUE(app.Dialogs.Messages.empty());
+  EXPECT_EQ(f.GameEnv.MapsFolder, ut2004 / "Maps/");
+  EXPECT_EQ(f.Settings.Game, 2);
+  EXPECT_EQ(f.StringGrid1.Cell(1, 1), "ONS-Torlan.ut2");
+  EXPECT_EQ(f.Caption, "Corvane v1.4.1 - UnrealTournament 2004");
+  EXPECT_EQ(f.InstallLogPath(), app.Home / "UT2K4Install.log");
+  EXPECT_NE(ProgramSection().find("Game=2\r\n"), std::string::npos);
+  // Shown again from the saved value.
+  d.ComboBox1 = -1;
+  d.FormShow();
+  EXPECT_EQ(d.ComboBox1, 2);
 }
 
 TEST_F(ProgramSettingsDialog, AnUnwritableSettingsFileFailsAfterTheRecordChanged) {

@@ -26,7 +26,7 @@ TEST(Startup, WithShippedSettingsAndAnInstalledGame) {
   EXPECT_TRUE(app.Dialogs.Messages.empty());
   EXPECT_EQ(form.Caption, "Corvane v1.4.1 - Unreal Tournament 2003");
   EXPECT_EQ(form.PageControl1.Tabs, (std::vector<std::string>{"All", "List View", "Cache", "Archives", "Install Log",
-                                                              "DM", "CTF", "BR", "DOM", "AS"}));
+                                                              "DM", "CTF", "BR", "DOM", "AS", "ONS", "VCTF"}));
   EXPECT_EQ(form.GameEnv.MapsFolder, app.Game / "Maps/");
   EXPECT_EQ(form.GameEnv.CacheFolder, app.Game / "Cache/");
   EXPECT_EQ(form.StringGrid1.Cell(1, 0), " Map Name");

@@ -1,6 +1,7 @@
 #pragma once
 // The games' own installer packages (.umod for Unreal Tournament, .ut2mod
-// for Unreal Tournament 2003): a reader of the trailer and the file
+// for Unreal Tournament 2003, .ut4mod, of the same format, for Unreal
+// Tournament 2004): a reader of the trailer and the file
 // directory, and streaming of the stored (uncompressed) member files.
 //
 // The package is read from its end: a 20-byte trailer names the directory's
