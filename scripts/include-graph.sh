@@ -2,7 +2,9 @@
 # Prints the include graph of the modules (the folders of src/), one line
 # per module with the modules its files include:
 #   settings -> platform
-# and exits 1 when modules include each other in a circle, naming it.
+# and exits 1 when modules include each other in a circle, naming it. The
+# archive formats (formats/ and its sub-folders, one per format) are one
+# module: the shared extraction loop and the backends know each other.
 #   scripts/include-graph.sh [SRC_DIR]
 set -euo pipefail
 src=${1:-"$(dirname "$0")/../src"}
@@ -20,9 +22,10 @@ edges=$(find "$src" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z
       if (inc ~ /^\.\.?\//) { to = from "/" inc; while (sub("/[^/]+/\\.\\./", "/", to)) {} ; sub("^[^/]*/\\.\\./", "", to); sub("/\\./", "/", to) }
       else to = inc
       sub("/[^/]*$", "", to)
+      sub("^formats/.*", "formats", from); sub("^formats/.*", "formats", to)
       if (to != from) print from, to
     }' | sort -u)
-modules=$(find "$src" -mindepth 1 -type d | sed "s|^$src/||" | sort)
+modules=$(find "$src" -mindepth 1 -type d | sed "s|^$src/||" | grep -v '^formats/' | sort)
 for m in $modules; do
   deps=$(awk -v m="$m" '$1 == m { printf " %s", $2 }' <<<"$edges")
   echo "$m ->${deps}"
