@@ -12,6 +12,7 @@
 #include "mapinfo/Imports.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
+#include "settings/GameEnvironment.h"
 
 namespace deps {
 namespace {
@@ -94,7 +95,7 @@ std::vector<MapCheck> CheckMaps(const std::string& mapsFolder, const std::vector
   return checks;
 }
 
-std::string MainIniName(int32_t game) { return game == 0 ? "UnrealTournament.ini" : "UT2003.ini"; }
+std::string MainIniName(int32_t game) { return GameInfoOf(game).mainIni; }
 
 std::optional<std::string> FindNoCase(const std::string& path) {
   struct stat st {};

@@ -4,6 +4,8 @@
 
 #include <cctype>
 
+#include "settings/GameEnvironment.h"
+
 namespace rotation {
 
 namespace {
@@ -100,13 +102,14 @@ std::optional<std::string> SectionOf(int32_t game, const std::string& gameType) 
   return std::nullopt;
 }
 
-std::string MainIniName(int32_t game) { return game == 0 ? "UnrealTournament.ini" : "UT2003.ini"; }
+std::string MainIniName(int32_t game) { return GameInfoOf(game).mainIni; }
 
 std::string MainIniPath(int32_t game, const std::string& gameRoot, const std::string& home) {
   if (!home.empty()) {
     const std::string base = home.back() == '/' ? home : home + "/";
-    const std::vector<std::string> own = game == 0 ? std::vector<std::string>{".utpg/System/", ".loki/ut/System/"}
-                                                   : std::vector<std::string>{".ut2003/System/"};
+    const std::vector<std::string> own =
+        game == 0 ? std::vector<std::string>{".utpg/System/", ".loki/ut/System/"}
+                  : std::vector<std::string>{std::string(GameInfoOf(game).userFolder) + "/System/"};
     for (const auto& folder : own) {
       struct stat st {};
       const std::string path = base + folder + MainIniName(game);
