@@ -90,9 +90,10 @@ void TForm1::MapDetailsRead(const mapinfo::MapDetailsResult& result) {
   const auto pending = detailsPending_.find(result.id);
   if (pending == detailsPending_.end()) return;
   const DetailsKey key = pending->second.first;
+  const auto readAt = pending->second.second;
   detailsPending_.erase(detailsPending_.begin(), std::next(pending));  // earlier ones were replaced
   detailsCache_[key] = result.details;
-  detailsReadAt_[key] = pending->second.second;
+  detailsReadAt_[key] = readAt;
   if (result.id != detailsRequest_) return;  // the user has moved on
   MapDetails.Set(text::ExtractFileName(key.path), result.details);
   Repaint();
