@@ -15,6 +15,7 @@
 #include <random>
 
 #include "Baseline.h"
+#include "Timing.h"
 #include "archives/ArchiveContents.h"
 #include "formats/ZipBuilder.h"
 #include "formats/zip/LibzipArchive.h"
@@ -25,17 +26,6 @@
 #include "ui/TForm1.h"
 
 namespace {
-
-double MedianMs(int runs, const std::function<void()>& work) {
-  std::vector<double> times;
-  for (int i = 0; i < runs; ++i) {
-    auto start = std::chrono::steady_clock::now();
-    work();
-    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-  }
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
-}
 
 std::string RandomBytes(std::mt19937& rng, size_t size) {
   std::string s(size, '\0');

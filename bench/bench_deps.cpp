@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Baseline.h"
+#include "Timing.h"
 #include "deps/Dependencies.h"
 #include "mapinfo/PackageWriter.h"
 #include "platform/Files.h"
@@ -21,18 +22,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int kPackages = 2000, kImports = 20, kRounds = 5;
-
-template <typename F>
-double MedianMs(int rounds, F&& f) {
-  std::vector<double> times;
-  for (int i = 0; i < rounds; ++i) {
-    const auto start = Clock::now();
-    f();
-    times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-  }
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
-}
 
 struct Figures {
   double corvane, baseline;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Timing.h"
 #include "mapinfo/MapDetails.h"
 #include "mapinfo/PackageWriter.h"
 #include "support/TestEnv.h"
@@ -17,18 +18,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-template <typename F>
-double MedianMs(int rounds, F&& f) {
-  std::vector<double> times;
-  for (int i = 0; i < rounds; ++i) {
-    const auto start = Clock::now();
-    f();
-    times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-  }
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
-}
 
 }  // namespace
 
