@@ -1,4 +1,5 @@
-// A 7-Zip or RAR archive or an installer package from a stranger, listed
+// A 7-Zip or RAR archive, an installer package or a one-file redirect
+// archive (.uz, .uz2) from a stranger, listed
 // and extracted into a staging folder through the archive component:
 // nothing may appear outside that folder, nothing inside it but plain files
 // under the bare names of the entries reported as written, and no file may
@@ -6,6 +7,7 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "FuzzSupport.h"
 #include "formats/ZipBuilder.h"
@@ -19,11 +21,17 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 // The archive test goes by the extension: the input is named as its first
-// bytes suggest, a package when they suggest neither 7-Zip nor RAR.
+// bytes suggest, a package when they suggest nothing else. A .uz is named
+// after what the seeds store in it; a .uz2, which has no signature, is
+// guessed from the zlib header of its first chunk.
 std::string NameFor(const uint8_t* data, size_t size) {
-  const std::string head(reinterpret_cast<const char*>(data), std::min<size_t>(size, 4));
-  if (head == "Rar!") return "input.rar";
-  if (head == std::string("7z\xBC\xAF", 4)) return "input.7z";
+  const std::string head(reinterpret_cast<const char*>(data), std::min<size_t>(size, 10));
+  const std::string_view first4 = std::string_view(head).substr(0, 4);
+  if (first4 == "Rar!") return "input.rar";
+  if (first4 == std::string_view("7z\xBC\xAF", 4)) return "input.7z";
+  if (first4 == std::string_view("\xD2\x04\0\0", 4) || first4 == std::string_view("\x2E\x16\0\0", 4))
+    return "DM-Seed.unr.uz";
+  if (head.size() == 10 && head[8] == '\x78') return "DM-Seed.ut2.uz2";
   return "input.umod";
 }
 

@@ -192,6 +192,9 @@ int main(int argc, char** argv) {
   for (const auto& [name, content] : std::vector<std::pair<std::string, std::string>>{
            {"hello", "hello"}, {"package", body}, {"two-chunks", body + std::string(40000, 'x')}})
     Seed("fuzz_redirect_uz2", name, redirect::CompressChunked(content, 1));
+  // The same as one-file archives.
+  Seed("fuzz_archive_formats", "Uz2", redirect::CompressChunked(body, 1));
+  Seed("fuzz_archive_formats", "Uz", redirect::EncodeUz(body, "DM-Seed.unr"));
   for (const auto& [name, content] :
        std::vector<std::pair<std::string, std::string>>{{"small", "AAAAAAAB"}, {"package", body}, {"empty", ""}}) {
     Seed("fuzz_redirect_uz", name, redirect::EncodeUz(content, "DM-Seed.unr"));

@@ -25,7 +25,8 @@ void FillContentsGrid(StringGrid& grid, const zip::ZipBuilder& component) {
     const zip::ZipDirEntry& entry = component.DirEntry(i);
     const int row = i + 1;
     grid.SetCell(0, row, std::to_string(row));
-    grid.SetCell(1, row, entry.BareFileName());
+    // A member stored as a redirect file shows as stored: the sizes are its own.
+    grid.SetCell(1, row, entry.Packed() ? zip::BareEntryName(entry.PackedName) : entry.BareFileName());
     grid.SetCell(3, row, std::to_string(entry.UncompressedSize));
     // A size the archive does not tell is left out, and with it the ratio,
     // rather than shown wrong.

@@ -5,7 +5,8 @@
 namespace archives {
 
 const std::vector<std::string>& ArchiveExtensions() {
-  static const std::vector<std::string> extensions{".zip", ".exe", ".umod", ".ut2mod", ".ut4mod", ".7z", ".rar"};
+  static const std::vector<std::string> extensions{".zip", ".exe", ".umod", ".ut2mod", ".ut4mod",
+                                                   ".7z",  ".rar", ".uz2",  ".uz"};
   return extensions;
 }
 

@@ -8,7 +8,8 @@
 
 namespace archives {
 
-// Dot included, lower case: ".zip", ".exe", ".umod", ".ut2mod", ".ut4mod", ".7z", ".rar".
+// Dot included, lower case: ".zip", ".exe", ".umod", ".ut2mod", ".ut4mod", ".7z",
+// ".rar", and a download redirect's ".uz2" and ".uz" (one-file archives).
 const std::vector<std::string>& ArchiveExtensions();
 // Whether the file name ends in one of them, compared without regard to case.
 bool HasArchiveExtension(const std::string& fileName);

@@ -1,7 +1,8 @@
 #pragma once
 // Every archive format the component reads is a backend behind ZipBuilder:
 // ZIP (libzip, with our own reading of the central directory), the games'
-// own installer packages (.umod, .ut2mod, .ut4mod), 7-Zip and RAR (libarchive). A
+// own installer packages (.umod, .ut2mod, .ut4mod), 7-Zip and RAR (libarchive),
+// and a download redirect's one-file .uz2 and .uz (redirect/). A
 // backend lists the members and hands out their data; the rules of
 // extraction (bare names, links, encryption, methods, sizes, bombs, staged
 // writes, messages) are ZipBuilder's, applied once for every format.
@@ -10,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -102,5 +104,13 @@ std::shared_ptr<ArchiveBackend> MakeZipBackend(const std::string& path);
 std::shared_ptr<ArchiveBackend> MakePackageBackend(const std::string& path, int64_t fallbackTime);
 std::shared_ptr<ArchiveBackend> MakeLibarchiveBackend(ArchiveFormat format, const std::string& path,
                                                       int64_t fallbackTime);
+std::shared_ptr<ArchiveBackend> MakeRedirectBackend(const std::string& path, int64_t fileTime);
+
+// The game package a redirect file (.uz2, .uz) named `fileName` holds, at
+// most `cap` bytes: false, with a reason that names the file, for damage,
+// for a .uz that holds a file of another name, and for anything but a
+// package.
+bool UnpackRedirectFile(const std::string& fileName, std::string_view bytes, std::string& content, std::string& error,
+                        uint64_t cap);
 
 }  // namespace zip

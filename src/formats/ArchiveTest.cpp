@@ -3,7 +3,8 @@
 // signature: a ZIP archive (".zip", ".exe"), plain or behind a program
 // stub, by its end record; a 7-Zip (".7z") or RAR (".rar") archive by its
 // first bytes; an installer package (".umod", ".ut2mod", ".ut4mod") by its
-// trailer. A
+// trailer; a download redirect's ".uz" by its signature and ".uz2" (which
+// has none) by the header of its first chunk. A
 // file of one format named as another is refused, as the installer would
 // read it by the wrong rules. It looks only at the file's first 2,048
 // bytes and at its last 22 through one open of the file, so it stays cheap
@@ -16,6 +17,9 @@
 
 #include "formats/ArchiveBackend.h"
 #include "formats/ZipBuilder.h"
+#include "formats/redirect/ChunkedZlib.h"
+#include "formats/redirect/RedirectFile.h"
+#include "formats/redirect/UzFile.h"
 #include "formats/umod/UmodPackage.h"
 #include "platform/LittleEndian.h"
 #include "platform/ReadOnlyFile.h"
@@ -137,6 +141,28 @@ bool HasPackageTrailer(const Ends& ends, int64_t size) {
   return false;
 }
 
+// A .uz starts with one of its two signatures; a .uz2 with the sizes of a
+// chunk the format allows, its data within the file and beginning with a
+// zlib header (deflate, no preset dictionary). An empty .uz2, which holds
+// an empty file, is nothing to install.
+bool IsRedirectFile(const std::string& path, const Ends& ends, int64_t size) {
+  const std::string_view head = ends.head();
+  const auto kind = redirect::KindOfName(path);
+  if (!kind || redirect::ContentName(text::ExtractFileName(path)).empty()) return false;
+  if (*kind == redirect::Kind::Uz) {
+    if (head.size() < 5) return false;
+    const int64_t signature = bytes::Le32(head.data());
+    return signature == redirect::kUzSignature || signature == redirect::kUzSignatureDisc;
+  }
+  if (head.size() < 10) return false;
+  const int64_t packed = bytes::Le32(head.data());
+  const int64_t unpacked = bytes::Le32(head.data() + 4);
+  const auto cmf = static_cast<unsigned char>(head[8]), flg = static_cast<unsigned char>(head[9]);
+  return packed >= 2 && packed <= redirect::kUz2MaxCompressedChunk && unpacked >= 1 &&
+         unpacked <= redirect::kUz2ChunkSize && 8 + packed <= size && (cmf & 0x0F) == 8 && (cmf >> 4) <= 7 &&
+         (flg & 0x20) == 0 && ((cmf << 8) | flg) % 31 == 0;
+}
+
 bool IsZip(const files::ReadOnlyFile& file, const Ends& ends, int64_t size) {
   if (StartsWithInstallShieldStub(ends)) return false;
   if (ends.tailRead && std::memcmp(ends.tail, kEndSignature, 4) == 0) return true;
@@ -152,12 +178,13 @@ ArchiveFormat FormatNamedBy(const std::string& path) {
   if (is(".7z")) return ArchiveFormat::SevenZip;
   if (is(".rar")) return ArchiveFormat::Rar;
   if (is(".umod") || is(".ut2mod") || is(".ut4mod")) return ArchiveFormat::Package;
+  if (is(".uz2") || is(".uz")) return ArchiveFormat::Redirect;
   return ArchiveFormat::None;
 }
 
 namespace {
 
-bool HasSignatureOf(ArchiveFormat format, const files::ReadOnlyFile& file, int64_t size) {
+bool HasSignatureOf(ArchiveFormat format, const std::string& path, const files::ReadOnlyFile& file, int64_t size) {
   if (format == ArchiveFormat::None) return false;
   const Ends ends = ReadEnds(file, size);
   switch (format) {
@@ -165,6 +192,7 @@ bool HasSignatureOf(ArchiveFormat format, const files::ReadOnlyFile& file, int64
     case ArchiveFormat::SevenZip: return StartsWith(ends, kSevenZipSignature);
     case ArchiveFormat::Rar: return StartsWith(ends, kRar4Signature) || StartsWith(ends, kRar5Signature);
     case ArchiveFormat::Package: return HasPackageTrailer(ends, size);
+    case ArchiveFormat::Redirect: return IsRedirectFile(path, ends, size);
     default: return false;
   }
 }
@@ -175,7 +203,7 @@ ArchiveFormat DetectArchiveFormat(const std::string& path) {
   files::ReadOnlyFile file(path);
   const int64_t size = file.RegularFileSize();
   const ArchiveFormat format = FormatNamedBy(path);
-  return size >= 0 && HasSignatureOf(format, file, size) ? format : ArchiveFormat::None;
+  return size >= 0 && HasSignatureOf(format, path, file, size) ? format : ArchiveFormat::None;
 }
 
 ArchiveTestResult ZipBuilder::IsZipSFX(const std::string& path) {
@@ -191,8 +219,8 @@ ArchiveTestResult ZipBuilder::IsZipSFX(const std::string& path, files::FileStat&
     return ArchiveTestResult::CannotOpen;
   }
   opened = *stat;
-  return HasSignatureOf(FormatNamedBy(path), file, stat->size) ? ArchiveTestResult::Accepted
-                                                               : ArchiveTestResult::Refused;
+  return HasSignatureOf(FormatNamedBy(path), path, file, stat->size) ? ArchiveTestResult::Accepted
+                                                                     : ArchiveTestResult::Refused;
 }
 
 }  // namespace zip

@@ -3,15 +3,19 @@
 // control characters, links, encryption, methods, the files already
 // there); then the backend reads the archive once, in its own order, and
 // each wanted entry is staged beside its target, its size checked against
-// the listing, dated and renamed into place.
+// the listing, dated and renamed into place. A member stored as a redirect
+// file (.uz2, .uz) is read whole, unpacked within the codecs' bound, and
+// what it holds is written instead, under the name the listing gave it.
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "formats/ArchiveBackend.h"
 #include "formats/StagedFile.h"
 #include "formats/ZipBuilder.h"
+#include "formats/redirect/Limits.h"
 #include "platform/Files.h"
 
 namespace zip {
@@ -91,10 +95,16 @@ int ZipBuilder::Extract(const std::vector<bool>& selection) {
           failWrite(k, errno);
           return;
         }
+        const bool packed = entry.Packed();
+        if (packed && entry.UncompressedSize > redirect::kDefaultOutputCap) {
+          fail(k, {kMsgEntryDamaged, "Not unpacked (larger than any game package)", {}});
+          return;
+        }
+        std::string packedBytes;
         uint64_t total = 0;
         bool writeFailed = false;
         ReadFailure failure;
-        const int64_t copied = data.CopyTo(staged.Fd(), failure);
+        const int64_t copied = packed ? MemberData::kCannotCopy : data.CopyTo(staged.Fd(), failure);
         if (copied == -1) {
           if (failure.code == kMsgEntryWriteFailed) {
             failWrite(k, errno);
@@ -115,6 +125,10 @@ int ZipBuilder::Extract(const std::vector<bool>& selection) {
           total += static_cast<uint64_t>(n);
           // More than the listing declares is a bomb or a damaged entry.
           if (total > entry.UncompressedSize) break;
+          if (packed) {
+            packedBytes.append(buffer.get(), static_cast<size_t>(n));
+            continue;
+          }
           if (!WriteAll(staged.Fd(), buffer.get(), static_cast<size_t>(n))) {
             writeFailed = true;
             break;
@@ -125,6 +139,19 @@ int ZipBuilder::Extract(const std::vector<bool>& selection) {
         if (!writeFailed && total != entry.UncompressedSize) {
           fail(k, {kMsgEntryDamaged, "Damaged entry (size does not match)", {}});
           return;
+        }
+        uint64_t unpackedSize = 0;
+        if (packed) {
+          std::string content, error;
+          if (!UnpackRedirectFile(BareEntryName(entry.PackedName), packedBytes, content, error,
+                                  redirect::kDefaultOutputCap)) {
+            fail(k, {kMsgEntryDamaged, "Not unpacked (" + error + ")", {}});
+            return;
+          }
+          packedBytes = std::string();
+          unpackedSize = content.size();
+          writeFailed = !WriteAll(staged.Fd(), content.data(), content.size());
+          files::StoppingPoint();
         }
         if (writeFailed || !staged.Close()) {
           failWrite(k, errno);
@@ -137,6 +164,7 @@ int ZipBuilder::Extract(const std::vector<bool>& selection) {
         }
         result.written = true;
         ++written;
+        if (packed) entries_[k].UncompressedSize = unpackedSize;
       },
       true);
 

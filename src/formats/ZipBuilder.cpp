@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "formats/ArchiveBackend.h"
+#include "formats/redirect/RedirectFile.h"
 #include "platform/Files.h"
 
 namespace zip {
@@ -82,9 +83,26 @@ std::shared_ptr<ArchiveBackend> MakeBackend(ArchiveFormat format, const std::str
     case ArchiveFormat::Package: return MakePackageBackend(path, fileTime());
     case ArchiveFormat::SevenZip:
     case ArchiveFormat::Rar: return MakeLibarchiveBackend(format, path, fileTime());
+    case ArchiveFormat::Redirect: return MakeRedirectBackend(path, fileTime());
     default: return MakeZipBackend(path);
   }
 }
+
+namespace {
+
+// A member stored as a redirect file is listed as the file it holds, when
+// that has a name extraction may write.
+void ListAsUnpacked(ZipDirEntry& entry) {
+  if (entry.SetupFile) return;
+  const std::string bare = entry.BareFileName();
+  const auto kind = redirect::KindOfName(bare);
+  const std::string content = redirect::ContentName(bare);
+  if (!kind || content.empty() || !IsUsableEntryName(content)) return;
+  entry.PackedName = entry.FileName;
+  entry.FileName.resize(entry.FileName.size() - (bare.size() - content.size()));
+}
+
+}  // namespace
 
 void ZipBuilder::SetZipFileName(const std::string& path) {
   zipFileName_ = path;
@@ -113,6 +131,8 @@ void ZipBuilder::SetZipFileName(const std::string& path) {
   entries_.reserve(members.size());
   for (BackendMember& member : members) {
     if (member.overlapping) overlapping_.push_back(static_cast<int>(entries_.size()));
+    // A one-file redirect archive lists what it holds already.
+    if (format_ != ArchiveFormat::Redirect) ListAsUnpacked(member.entry);
     entries_.push_back(std::move(member.entry));
   }
 }
@@ -159,6 +179,11 @@ bool ZipBuilder::ReadEntry(int index, uint64_t limit, std::string& out) const {
         ok = total == entry.UncompressedSize;
       },
       false);
+  if (ok && outcome.readThrough && entry.Packed()) {
+    std::string content, error;
+    ok = UnpackRedirectFile(BareEntryName(entry.PackedName), out, content, error, limit);
+    out = std::move(content);
+  }
   if (!ok || !outcome.readThrough) out.clear();
   return ok && outcome.readThrough;
 }

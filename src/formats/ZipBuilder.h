@@ -2,7 +2,9 @@
 // The ZIP component: the archive test, the listing of an archive's central
 // directory and flat extraction into one folder, with messages (a code and
 // a text) reported through OnMessage. The same component reads the games'
-// installer packages, 7-Zip and RAR archives: each format is a backend
+// installer packages, 7-Zip and RAR archives, and takes a download
+// redirect's .uz2 or .uz file for an archive of the one file it holds: each
+// format is a backend
 // (ArchiveBackend.h) chosen by the file's extension and checked by its
 // signature, and one extraction loop applies the same rules to all, so
 // that every caller treats them as ZIP archives.
@@ -44,7 +46,7 @@ std::string BareEntryName(const std::string& storedName);
 bool IsUsableEntryName(const std::string& bareName);
 
 // The formats the archive test recognises.
-enum class ArchiveFormat { None, Zip, Package, SevenZip, Rar };
+enum class ArchiveFormat { None, Zip, Package, SevenZip, Rar, Redirect };
 
 // The archive test's answer.
 enum class ArchiveTestResult {
@@ -67,6 +69,13 @@ struct ZipDirEntry {
   // An installer package's own setup file (System\Manifest.*): listed, but
   // never extracted nor installed over the game's.
   bool SetupFile = false;
+  // A member stored as a redirect file (".uz2", ".uz", as the games' discs
+  // and many map packs ship maps) is installed as the file it holds:
+  // FileName is then its stored name less the suffix, and this the stored
+  // name. Its sizes are the member's own until Extract has unpacked it,
+  // when UncompressedSize becomes the unpacked file's.
+  std::string PackedName;
+  bool Packed() const { return !PackedName.empty(); }
   dates::LocalTime DateTime() const;  // the DOS date-time as a wall-clock time
   std::string BareFileName() const { return BareEntryName(FileName); }
 };
@@ -87,7 +96,9 @@ class ZipBuilder {
   // Accepted when the file is an archive of the format its extension names:
   // ".zip" and ".exe" a ZIP archive, plain or self-extracting, by its end
   // record; ".7z" and ".rar" by their signatures; ".umod", ".ut2mod" and
-  // ".ut4mod" an installer package by its trailer. Any other pairing is refused.
+  // ".ut4mod" an installer package by its trailer; ".uz" by its signature
+  // and ".uz2" by the header of its first chunk. Any other pairing is
+  // refused.
   ArchiveTestResult IsZipSFX(const std::string& path);
   // The same test, also giving the size and last-write time of the file it
   // opened (when it could open it), so that a caller listing the files it
@@ -133,8 +144,9 @@ class ZipBuilder {
     int systemError = 0;  // errno of a failed write, else 0
   };
   const EntryResult& Result(int index) const { return results_.at(static_cast<size_t>(index)); }
-  // Reads one listed entry into memory, without writing anything; false
-  // when it is damaged, encrypted, a link, or larger than `limit` bytes.
+  // Reads one listed entry into memory, without writing anything (a packed
+  // one unpacked); false when it is damaged, encrypted, a link, or larger
+  // than `limit` bytes.
   bool ReadEntry(int index, uint64_t limit, std::string& out) const;
 
  private:

@@ -13,22 +13,24 @@ TEST(ArchiveImport, CopiesArchivesAsksBeforeReplacingAndLeavesTheRestAlone) {
   WriteFile(from / "clash-no.ZIP", "dropped no");
   WriteFile(from / "clash-yes.exe", "dropped yes");
   WriteFile(from / "readme.txt", "text");
+  WriteFile(from / "DM-Map.ut2.uz2", "redirect file");
   WriteFile(folder / "Archives/clash-no.ZIP", "kept");
   WriteFile(folder / "Archives/clash-yes.exe", "old");
   WriteFile(folder / "Archives/inside.zip", "already there");
   files::ForceDirectories(from / "folder.zip/");
 
   std::vector<std::string> asked;
-  const archives::ImportResult result =
-      archives::ImportArchives({from / "new.zip", from / "clash-no.ZIP", from / "readme.txt", from / "clash-yes.exe",
-                                folder / "Archives/inside.zip", from / "gone.zip", from / "folder.zip"},
-                               folder / "Archives/", [&](const std::string& name, const std::string&) {
-                                 asked.push_back(name);
-                                 return name == "clash-yes.exe";
-                               });
+  const archives::ImportResult result = archives::ImportArchives(
+      {from / "new.zip", from / "clash-no.ZIP", from / "readme.txt", from / "clash-yes.exe",
+       folder / "Archives/inside.zip", from / "gone.zip", from / "folder.zip", from / "DM-Map.ut2.uz2"},
+      folder / "Archives/", [&](const std::string& name, const std::string&) {
+        asked.push_back(name);
+        return name == "clash-yes.exe";
+      });
 
-  EXPECT_EQ(result.archives, (std::vector<std::string>{folder / "Archives/new.zip", folder / "Archives/clash-yes.exe",
-                                                       folder / "Archives/inside.zip"}));
+  EXPECT_EQ(result.archives,
+            (std::vector<std::string>{folder / "Archives/new.zip", folder / "Archives/clash-yes.exe",
+                                      folder / "Archives/inside.zip", folder / "Archives/DM-Map.ut2.uz2"}));
   EXPECT_EQ(asked, (std::vector<std::string>{"clash-no.ZIP", "clash-yes.exe"}));  // never for a file onto itself
   EXPECT_EQ(result.kept, std::vector<std::string>{"clash-no.ZIP"});
   EXPECT_EQ(result.notArchives, (std::vector<std::string>{"readme.txt", "folder.zip"}));

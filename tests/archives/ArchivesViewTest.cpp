@@ -5,6 +5,8 @@
 
 #include "archives/ArchiveFolder.h"
 #include "formats/ZipBuilder.h"
+#include "formats/redirect/ChunkedZlib.h"
+#include "formats/redirect/UzFile.h"
 #include "lists/GridHelpers.h"
 #include "platform/Files.h"
 #include "support/TestEnv.h"
@@ -63,17 +65,21 @@ TEST(ArchivesView, ListsArchiveFilesAndValidatesThemByExtensionAndSignatureWhenA
     WriteFile(a.zips / "i.ut2mod", "a text file, not a package");
     WriteFile(a.zips / "j.7z", "a text file, not a 7-Zip archive");
     WriteFile(a.zips / "k.txt", plain);
+    const std::string package = std::string("\xC1\x83\x2A\x9E", 4) + "map";
+    WriteFile(a.zips / "l.ut2.uz2", redirect::CompressChunked(package, 1));
+    WriteFile(a.zips / "m.unr.UZ", redirect::EncodeUz(package, "m.unr"));
+    WriteFile(a.zips / "n.ut2.uz2", "a text file, not a redirect file");
     files::ForceDirectories(a.zips / "folder.zip/");
     a.Refresh();
 
     TForm1& form = *a.form;
     if (validate) {
-      EXPECT_EQ(a.Listed(), (Names{"a.zip", "c.exe", "f.zip", "h.umod"}));
+      EXPECT_EQ(a.Listed(), (Names{"a.zip", "c.exe", "f.zip", "h.umod", "l.ut2.uz2", "m.unr.UZ"}));
     } else {
-      EXPECT_EQ(a.Listed(),
-                (Names{"a.zip", "b.ZIP", "c.exe", "d.rar", "e.exe", "f.zip", "g.zip", "h.umod", "i.ut2mod", "j.7z"}));
+      EXPECT_EQ(a.Listed(), (Names{"a.zip", "b.ZIP", "c.exe", "d.rar", "e.exe", "f.zip", "g.zip", "h.umod", "i.ut2mod",
+                                   "j.7z", "l.ut2.uz2", "m.unr.UZ", "n.ut2.uz2"}));
     }
-    EXPECT_EQ(form.StatusBar1.Panels[1], validate ? "4 Archives Found." : "10 Archives Found.");
+    EXPECT_EQ(form.StatusBar1.Panels[1], validate ? "6 Archives Found." : "13 Archives Found.");
     EXPECT_EQ(form.StatusBar1.Panels[0], "Archives View.");
     EXPECT_EQ(form.GridPopupMenu, GridMenu::Archives);
     EXPECT_EQ(form.StringGrid1.Cell(1, 0), " Map Name");

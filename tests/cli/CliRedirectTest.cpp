@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "cli/CliRunner.h"
+#include "formats/redirect/ChunkedZlib.h"
 #include "formats/redirect/UzFile.h"
 
 namespace fs = std::filesystem;
@@ -78,4 +79,47 @@ TEST(CliRedirect, RotationWritesTheMainIniKeepingACopy) {
   EXPECT_EQ(unreadable.status, 1);
   EXPECT_EQ(unreadable.err.rfind("Cannot read " + ini, 0), 0u) << unreadable.err;
   EXPECT_FALSE(Exists(ini));
+}
+
+// A redirect file in the archive folder is an archive of the package it
+// holds for every archive command.
+TEST(CliRedirect, ARedirectFileIsTestedListedPreviewedInstalledAndUninstalled) {
+  DemoFixture demo;
+  const std::string package = std::string("\xC1\x83\x2A\x9E", 4) + std::string(5000, 'p');
+  WriteFile(demo.Archives + "DM-Packed.ut2.uz2", redirect::CompressChunked(package, 1));
+  WriteFile(demo.Archives + "DM-Wrong.unr.uz", redirect::EncodeUz(package, "DM-Right.unr"));
+
+  CliResult tested = demo.Run({"test-archive", demo.Archives + "DM-Packed.ut2.uz2"});
+  EXPECT_EQ(tested.status, 0) << tested.err;
+  EXPECT_EQ(tested.out, "1\t" + demo.Archives + "DM-Packed.ut2.uz2\n");
+  CliResult listed = demo.Run({"archives"});
+  EXPECT_NE(listed.out.find("DM-Packed.ut2.uz2\t"), std::string::npos) << listed.out;
+  CliResult info = demo.Run({"zip-info", "DM-Packed.ut2.uz2"});
+  EXPECT_EQ(info.status, 0) << info.err;
+  EXPECT_NE(info.out.find("DM-Packed.ut2\t"), std::string::npos) << info.out;
+  EXPECT_NE(info.out.find("\t" + std::to_string(package.size()) + "\t"), std::string::npos) << info.out;
+
+  CliResult dry = demo.Run({"install", "--dry-run", "DM-Packed.ut2.uz2"});
+  EXPECT_EQ(dry.status, 0) << dry.err;
+  EXPECT_NE(dry.out.find("DM-Packed.ut2  "), std::string::npos) << dry.out;
+  EXPECT_NE(dry.out.find("  new\n"), std::string::npos) << dry.out;
+  EXPECT_FALSE(Exists(demo.Game + "Maps/DM-Packed.ut2"));
+
+  CliResult installed = demo.Run({"install", "DM-Packed.ut2.uz2"});
+  EXPECT_EQ(installed.status, 0) << installed.err;
+  EXPECT_EQ(ReadFile(demo.Game + "Maps/DM-Packed.ut2"), package);
+  EXPECT_FALSE(Exists(demo.Game + "Maps/DM-Packed.ut2.uz2"));
+
+  // Refused with the reason, and nothing in the game.
+  CliResult wrong = demo.Run({"install", "DM-Wrong.unr.uz"});
+  EXPECT_NE(wrong.status, 0);
+  EXPECT_NE((wrong.out + wrong.err).find("DM-Wrong.unr.uz: holds DM-Right.unr, not DM-Wrong.unr"), std::string::npos)
+      << wrong.err;
+  EXPECT_FALSE(Exists(demo.Game + "Maps/DM-Wrong.unr"));
+  EXPECT_FALSE(Exists(demo.Game + "Maps/DM-Right.unr"));
+
+  CliResult uninstalled = demo.Run({"--yes", "uninstall", "DM-Packed.ut2"});
+  EXPECT_EQ(uninstalled.status, 0) << uninstalled.err;
+  EXPECT_FALSE(Exists(demo.Game + "Maps/DM-Packed.ut2"));
+  EXPECT_TRUE(Exists(demo.Archives + "DM-Packed.ut2.uz2"));
 }

@@ -9,6 +9,8 @@
 #include <filesystem>
 
 #include "formats/ZipBuilder.h"
+#include "formats/redirect/ChunkedZlib.h"
+#include "formats/redirect/UzFile.h"
 #include "platform/Files.h"
 #include "support/FormatFixtures.h"
 #include "support/TestEnv.h"
@@ -136,6 +138,12 @@ TEST(ArchiveFormats, TheArchiveTestGoesBySignature) {
       {"g.ut2mod", "a text file"},
       {"i.ut4mod", "a text file"},
       {"h.7z", ""},
+      // A .uz2 has no signature: its first chunk's header stands for one.
+      {"j.ut2.uz2", ""},
+      {"k.ut2.uz2", std::string("\0\0\0\0\x05\0\0\0\x78\x9C", 10)},
+      {"l.ut2.uz2", std::string("\x0D\0\0\0\x05\0\0\0\x78\x9D", 10)},
+      {".uz2", redirect::CompressChunked("hello", 1)},  // holds a file without a name
+      {"m.unr.uz", std::string("\x39\x30\0\0\x06DM-m\0", 10)},
   };
   for (const auto& c : cases) {
     WriteFile(dir / c.name, c.bytes);
@@ -162,10 +170,14 @@ TEST(ArchiveFormats, TheArchiveTestGoesByExtensionAndContent) {
       {"package",
        formatfixture::ArchiveBytes(Kind::Package, {{"a.u", "a"}}, kTime),
        {".umod", ".ut2mod", ".ut4mod", ".UMOD"}},
+      // A redirect file is an archive of the package it holds, named
+      // after the redirect file: "archive" here.
+      {"uz2", redirect::CompressChunked(std::string("\xC1\x83\x2A\x9E package", 12), 1), {".uz2", ".UZ2"}},
+      {"uz", redirect::EncodeUz(std::string("\xC1\x83\x2A\x9E package", 12), "archive"), {".uz", ".UZ"}},
       {"text", "This is just a text file\r\n", {}},
   };
-  const char* extensions[] = {".zip",  ".ZIP",    ".exe",    ".7z",  ".rar", ".umod",
-                              ".UMOD", ".ut2mod", ".ut4mod", ".txt", ""};
+  const char* extensions[] = {".zip",    ".ZIP", ".exe", ".7z", ".rar", ".umod", ".UMOD", ".ut2mod",
+                              ".ut4mod", ".uz2", ".UZ2", ".uz", ".UZ",  ".txt",  ""};
   TempDir dir;
   for (const auto& c : contents) {
     for (const std::string ext : extensions) {
