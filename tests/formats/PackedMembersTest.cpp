@@ -1,7 +1,7 @@
 // Members stored as redirect files (.uz2, .uz) inside other archives: the
 // component lists them as the files they hold, reads and extracts them
 // unpacked within the bound it is given, and the contents window shows
-// them as stored.
+// them as stored. A one-file archive reads the file as it is.
 #include <gtest/gtest.h>
 
 #include "archives/ArchiveContents.h"
@@ -109,4 +109,48 @@ TEST(PackedMembers, OnesThatCannotBeUnpackedWriteNothing) {
   EXPECT_EQ(messages[2], "Not unpacked (DM-Other.unr.uz: holds DM-Else.unr, not DM-Other.unr): DM-Other.unr");
   EXPECT_EQ(messages[3], "Not unpacked (Text.txt.uz2: does not hold a game package): Text.txt");
   for (int i = 0; i < 4; ++i) EXPECT_FALSE(component.Result(i).written) << i;
+}
+
+// A one-file archive unpacked by a listing that was dropped (the install
+// run's look at the next archive) is not unpacked again by the next listing
+// of it; that listing never takes what was unpacked from another file, or
+// from the file before it changed.
+TEST(OneFileArchive, ReadsTheFileAsItIsNow) {
+  TempDir dir;
+  const std::string path = dir / "DM-A.ut2.uz2";
+  auto listAndRead = [&] {
+    zip::ZipBuilder component;
+    component.OnMessage = [](int, const std::string&) {};
+    component.SetZipFileName(path);
+    std::string bytes;
+    if (component.Listed()) component.ReadEntry(0, 1 << 30, bytes);
+    return bytes;
+  };
+  auto listOnly = [&] {
+    zip::ZipBuilder component;
+    component.SetZipFileName(path);
+    return component.Listed();
+  };
+  const std::string first = std::string("\xC1\x83\x2A\x9E", 4) + "first";
+  const std::string second = std::string("\xC1\x83\x2A\x9E", 4) + "second build";
+  WriteFile(path, redirect::CompressChunked(first, 1));
+  ASSERT_TRUE(listOnly());
+  EXPECT_EQ(listAndRead(), first);
+  ASSERT_TRUE(listOnly());
+  WriteFile(path, redirect::CompressChunked(second, 1));
+  EXPECT_EQ(listAndRead(), second);
+  ASSERT_TRUE(listOnly());
+  // A damaged file stays refused however often it is listed.
+  std::string damaged = redirect::CompressChunked(first + std::string(50, 'x'), 1);
+  damaged[8 + static_cast<unsigned char>(damaged[0]) - 1] ^= 0x55;
+  WriteFile(path, damaged);
+  EXPECT_FALSE(listOnly());
+  EXPECT_FALSE(listOnly());
+  // What another file's listing unpacked is not this file's.
+  WriteFile(dir / "DM-B.ut2.uz2", redirect::CompressChunked(second, 1));
+  zip::ZipBuilder other;
+  other.SetZipFileName(dir / "DM-B.ut2.uz2");
+  ASSERT_TRUE(other.Listed());
+  other = zip::ZipBuilder();
+  EXPECT_FALSE(listOnly());
 }

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <optional>
 
 #include "formats/ArchiveBackend.h"
 #include "formats/redirect/RedirectFile.h"
@@ -23,6 +25,41 @@ std::string FileNameOf(const std::string& path) {
   const size_t cut = path.find_last_of("/\\");
   return cut == std::string::npos ? path : path.substr(cut + 1);
 }
+
+// An install run lists the next archive ahead and drops that listing; what
+// it unpacked is handed over here to the listing of the same file at its
+// turn, so that the run unpacks each file once. One file at most, and only
+// a file that is still the same.
+class HandOver {
+ public:
+  static HandOver& Instance() {
+    static HandOver instance;
+    return instance;
+  }
+  void Put(const std::string& path, const files::FileStat& stat, std::unique_ptr<std::string> content) {
+    if (content->size() > kLargest) return;
+    const std::lock_guard<std::mutex> lock(mutex_);
+    path_ = path;
+    stat_ = stat;
+    content_ = std::move(content);
+  }
+  std::unique_ptr<std::string> Take(const std::string& path, const files::FileStat& stat) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (!content_ || path != path_ || !Same(stat, stat_)) return nullptr;
+    return std::move(content_);
+  }
+
+ private:
+  static constexpr size_t kLargest = 256u << 20;
+  static bool Same(const files::FileStat& a, const files::FileStat& b) {
+    return a.device == b.device && a.inode == b.inode && a.size == b.size && a.mtimeSec == b.mtimeSec &&
+           a.mtimeNsec == b.mtimeNsec;
+  }
+  std::mutex mutex_;
+  std::string path_;
+  files::FileStat stat_;
+  std::unique_ptr<std::string> content_;
+};
 
 class BytesData final : public MemberData {
  public:
@@ -42,6 +79,11 @@ class BytesData final : public MemberData {
 class RedirectBackend final : public ArchiveBackend {
  public:
   RedirectBackend(std::string path, int64_t fileTime) : path_(std::move(path)), time_(fileTime) {}
+  ~RedirectBackend() override {
+    if (content_ && stat_) HandOver::Instance().Put(path_, *stat_, std::move(content_));
+  }
+  RedirectBackend(const RedirectBackend&) = delete;
+  RedirectBackend& operator=(const RedirectBackend&) = delete;
 
   bool List(std::vector<BackendMember>& members, ReadFailure& failure) override {
     members.clear();
@@ -81,14 +123,18 @@ class RedirectBackend final : public ArchiveBackend {
   }
 
  private:
-  bool Unpack(std::unique_ptr<std::string>& content, int64_t& packedSize, std::string& error) const {
+  bool Unpack(std::unique_ptr<std::string>& content, int64_t& packedSize, std::string& error) {
     const std::string name = FileNameOf(path_);
     files::ReadOnlyFile file(path_);
-    packedSize = file.RegularFileSize();
-    if (packedSize < 0) {
+    const std::optional<files::FileStat> stat = file.RegularFileStat();
+    if (!stat) {
       error = name + ": cannot be read";
       return false;
     }
+    packedSize = stat->size;
+    stat_ = stat;
+    content = HandOver::Instance().Take(path_, *stat);
+    if (content) return true;
     // No redirect file is larger than what it holds by much; one larger
     // than the most an unpacking may give is not read into memory.
     if (static_cast<uint64_t>(packedSize) > redirect::kDefaultOutputCap) {
@@ -101,12 +147,15 @@ class RedirectBackend final : public ArchiveBackend {
       return false;
     }
     content = std::make_unique<std::string>();
-    return UnpackRedirectFile(name, bytes, *content, error, redirect::kDefaultOutputCap);
+    if (UnpackRedirectFile(name, bytes, *content, error, redirect::kDefaultOutputCap)) return true;
+    content.reset();  // never handed over
+    return false;
   }
 
   std::string path_;
   int64_t time_;
   std::unique_ptr<std::string> content_;
+  std::optional<files::FileStat> stat_;  // of the file content_ was unpacked from
 };
 
 }  // namespace
