@@ -5,6 +5,8 @@
 
 #include "cli/Commands.h"
 #include "cli/Session.h"
+#include "deps/RedirectFolder.h"
+#include "deps/RetailPackages.h"
 #include "formats/redirect/RedirectFile.h"
 #include "ui/TForm1.h"
 
@@ -25,11 +27,6 @@ std::string FolderOf(const std::string& path) {
 redirect::Kind KindOfGame(Session& s) {
   const int game = s.Opts().game ? *s.Opts().game : s.Form().Settings.Game;
   return game == 0 ? redirect::Kind::Uz : redirect::Kind::Uz2;
-}
-
-int64_t ModifiedAt(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? static_cast<int64_t>(st.st_mtime) : -1;
 }
 
 }  // namespace
@@ -71,29 +68,25 @@ int Redirect(Session& s, const Args& args, const Switches& switches) {
   const std::string target = Has(switches, "to") ? switches.at("to") : std::string();
   if (target.empty()) throw UsageError("a redirect needs --to DIR; usage: redirect MAP... --to DIR");
   NeedFolder(target);
-  const redirect::Kind kind = KindOfGame(s);
-  const std::string folder = target.back() == '/' ? target : target + "/";
-  int rc = 0;
+  TForm1& form = s.Form();
+  deps::RedirectJob job;
   for (const std::string& map : args) {
     // A bare name is a map of the Maps folder; anything else a file's path.
-    const std::string path = map.find('/') == std::string::npos ? s.Form().MapsFolderPath() + map : map;
-    const std::string name = path.substr(path.find_last_of('/') + 1);
-    const int64_t source = ModifiedAt(path);
-    const int64_t copy = ModifiedAt(folder + name + redirect::Suffix(kind));
-    // A compressed copy at least as new as its file is that file already.
-    if (source >= 0 && copy >= source) {
-      std::cout << EscapeCell(folder + name + redirect::Suffix(kind)) << "\tup to date\n";
-      continue;
-    }
-    std::string written, error;
-    if (redirect::CompressFile(path, folder, kind, written, error)) {
-      std::cout << EscapeCell(written) << '\n';
-    } else {
-      std::cerr << EscapeText(error) << '\n';
-      rc = 1;
-    }
+    job.maps.push_back(map.find('/') == std::string::npos ? form.MapsFolderPath() + map : map);
   }
-  return rc;
+  job.folder = target;
+  job.game = form.DependencyFolders();
+  job.retail = deps::RetailPackages(form.Settings.Game, form.SettingsPath());
+  const deps::RedirectSummary done = deps::MakeRedirectFiles(job);
+  const std::string folder = target.back() == '/' ? target : target + "/";
+  const char* suffix = redirect::Suffix(KindOfGame(s));
+  for (const std::string& written : done.written) std::cout << EscapeCell(written) << '\n';
+  for (const std::string& name : done.unchanged) std::cout << EscapeCell(folder + name + suffix) << "\tup to date\n";
+  for (const std::string& name : done.retail) std::cout << EscapeCell(name) << "\tretail\n";
+  for (const std::string& name : done.missing) std::cout << EscapeCell(name) << "\tmissing\n";
+  for (const std::string& error : done.failed) std::cerr << EscapeText(error) << '\n';
+  std::cerr << deps::RedirectCounts(done) << '\n';
+  return done.failed.empty() ? 0 : 1;
 }
 
 }  // namespace cli

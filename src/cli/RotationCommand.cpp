@@ -49,16 +49,8 @@ int Rotation(Session& s, const Args& given, const Switches& switches) {
     maps = args;
   }
   std::string error;
-  if (!rotation::WriteRotation(text, game, *section, maps, error)) {
+  if (!rotation::WriteRotationFile(path, game, *section, maps, error)) {
     std::cerr << error << '\n';
-    return 1;
-  }
-  try {
-    // The old file is kept beside it before anything is changed.
-    files::WriteRebuiltFile(path + ".bak", files::ReadWholeFile(path));
-    files::WriteFileAtomic(path, text);
-  } catch (const files::FileError& e) {
-    std::cerr << e.what() << '\n';
     return 1;
   }
   std::cerr << maps.size() << " maps in [" << *section << "] of " << path << "\n";

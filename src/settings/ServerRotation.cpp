@@ -4,6 +4,7 @@
 
 #include <cctype>
 
+#include "platform/Files.h"
 #include "settings/GameEnvironment.h"
 
 namespace rotation {
@@ -205,6 +206,27 @@ bool WriteRotation(std::string& text, int32_t game, const std::string& section, 
     }
   }
   text = std::move(out);
+  return true;
+}
+
+bool WriteRotationFile(const std::string& path, int32_t game, const std::string& section,
+                       const std::vector<std::string>& maps, std::string& error) {
+  std::string text;
+  try {
+    text = files::ReadWholeFile(path);
+  } catch (const files::FileError& e) {
+    error = "Cannot read " + path + " (" + e.what() + "); the server rotation was not written.";
+    return false;
+  }
+  const std::string before = text;
+  if (!WriteRotation(text, game, section, maps, error)) return false;
+  try {
+    files::WriteRebuiltFile(path + ".bak", before);
+    files::WriteFileAtomic(path, text);
+  } catch (const files::FileError& e) {
+    error = e.what();
+    return false;
+  }
   return true;
 }
 

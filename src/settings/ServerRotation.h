@@ -39,4 +39,10 @@ std::vector<std::string> ReadRotation(std::string_view text, int32_t game, const
 bool WriteRotation(std::string& text, int32_t game, const std::string& section, const std::vector<std::string>& maps,
                    std::string& error);
 
+// WriteRotation on the INI file at path: a copy of the old file is kept
+// beside it (path + ".bak") before it is replaced. False with a message,
+// and nothing written, when the file cannot be read or the maps do not fit.
+bool WriteRotationFile(const std::string& path, int32_t game, const std::string& section,
+                       const std::vector<std::string>& maps, std::string& error);
+
 }  // namespace rotation

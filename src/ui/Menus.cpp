@@ -42,6 +42,10 @@ const std::vector<MenuItem>& PopupMenu1() {
       {"Reload &Maps", &TForm1::ReloadMaps1Click},
       {"&Clear List View", &TForm1::ClearListView1Click},
       kSeparator,
+      {"Make Redirec&t Files...", &TForm1::MakeRedirectFiles1Click},
+      {"&Export to Server Rotation...", &TForm1::ExportToServerRotation1Click},
+      {"&Import from Server Rotation", &TForm1::ImportFromServerRotation1Click},
+      kSeparator,
       {"&Open Containing Folder", &TForm1::OpenContainingFolder1Click},
   };
   return items;

@@ -66,7 +66,8 @@ TForm1::~TForm1() { FinishWork(); }
 
 void TForm1::FinishWork() {
   KeepInstalling = 0;
-  Worker* const work[] = {InstallRun.get(), RenameRun.get(), LogViewRun.get(), MapDetailsRun.get()};
+  Worker* const work[] = {InstallRun.get(), RenameRun.get(), LogViewRun.get(), MapDetailsRun.get(),
+                          RedirectFilesRun.get()};
   for (Worker* w : work)
     if (w) w->Stop();
   for (Worker* w : work)

@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "deps/RedirectRun.h"
 #include "install/InstallHost.h"
 #include "lists/GridSort.h"
 #include "lists/StringGrid.h"
@@ -60,7 +61,8 @@ class TForm1 : public FormBase,
                public InstallHost,
                public maintenance::RenameHost,
                public LogViewHost,
-               public mapinfo::MapDetailsHost {
+               public mapinfo::MapDetailsHost,
+               public deps::RedirectHost {
  public:
   // Runs the main window's construction: mutex, defaults, type tabs,
   // settings, caption and game look-up, grid set-up.
@@ -93,6 +95,7 @@ class TForm1 : public FormBase,
   int32_t KeepInstalling = 0;
   uint8_t RenamerState = 0;
   uint8_t LogViewState = 0;
+  uint8_t RedirectState = 0;  // redirect files are being made
 
   // --- controls
   PageControl PageControl1;
@@ -135,6 +138,7 @@ class TForm1 : public FormBase,
   std::unique_ptr<maintenance::RenameFiles> RenameRun;
   std::unique_ptr<LogViewThread> LogViewRun;
   std::unique_ptr<mapinfo::MapDetailsThread> MapDetailsRun;
+  std::unique_ptr<deps::RedirectRun> RedirectFilesRun;
   // Asks running work to stop at its next safe point and waits until it has
   // ended; the steps it hands over run meanwhile. Before the window goes.
   void FinishWork();
@@ -235,6 +239,23 @@ class TForm1 : public FormBase,
   void DeleteMap1Click();
   void ReloadMaps1Click();
   void ClearListView1Click();
+  // Make Redirect Files...: the compressed files of the maps (the selected
+  // rows when several are selected, else every row) and of the packages
+  // they need, into a folder chosen (and remembered in [Redirect] of
+  // Settings.ini), on a worker; progress in the status bar, a summary box
+  // at the end.
+  void MakeRedirectFiles1Click();
+  void RedirectProgressed(const deps::RedirectProgress& progress) override;
+  void RedirectRunEnded(const deps::RedirectSummary& summary, const std::string& folder) override;
+  // Export to Server Rotation...: the view's rows as the server rotation of
+  // their game type in the game's main INI (chosen by hand when it is not
+  // where the game keeps it); the old file is kept as .bak.
+  void ExportToServerRotation1Click();
+  // Import from Server Rotation: a game type's rotation shown on the List
+  // View tab, where it stays until a list file is opened or the view is
+  // cleared (Save Current List keeps it as a list file).
+  void ImportFromServerRotation1Click();
+  std::vector<std::string> ImportedList;  // TAB lines of the imported rotation
   // Starts a renaming run over the names; refused while one runs.
   void StartRenameRun(std::vector<std::string> names);
   // Settles the renaming runs that ended before they could (killed): every

@@ -36,6 +36,8 @@ void TForm1::RefreshListView() {
   ResetMainGrid(0);
   if (files::FileExists(Settings.ListViewFile)) {
     ShowMapLines(*this, ReadMapList(Settings.ListViewFile, SettingsPath(), MapExtension(Settings.Game)));
+  } else if (Settings.ListViewFile.empty() && !ImportedList.empty()) {
+    ShowMapLines(*this, ImportedList);
   } else {
     StatusBar1.Panels[1] = "0 Maps Found.";
   }
@@ -53,6 +55,7 @@ void TForm1::ReloadMaps1Click() {
 void TForm1::ClearListView1Click() {
   if (PageControl1.ActiveIndex == kTabListView) ResetMainGrid(0);
   Settings.ListViewFile.clear();
+  ImportedList.clear();
 }
 
 // The Maps and Cache folders chosen here hold for this run only.
@@ -92,6 +95,7 @@ void TForm1::OpenList1Click() {
     return;
   }
   Settings.ListViewFile = *chosen;
+  ImportedList.clear();
 
   // Selecting the tab from code does not run the dispatcher: prepare the
   // grid as it does, then fill it here.

@@ -38,20 +38,21 @@ TEST(CliRedirect, CompressDecompressAndRedirectFollowTheGame) {
   EXPECT_EQ(mixed.err, "Wrong.u.uz: holds Right.u, not Wrong.u\n");
   EXPECT_FALSE(Exists(work / "back/Wrong.u"));
 
-  // A map of the Maps folder into a redirect folder; a second run finds
-  // the copy up to date.
+  // A map of the Maps folder into a redirect folder, the game's own map
+  // left out; a second run finds the copy up to date.
   fs::create_directories(work / "site");
-  CliResult first = demo.Run({"redirect", "DM-Antalus.ut2", "--to", work / "site"});
+  CliResult first = demo.Run({"redirect", "ctf_face.ut2", "DM-Antalus.ut2", "--to", work / "site"});
   EXPECT_EQ(first.status, 0) << first.err;
-  EXPECT_EQ(first.out, work / "site/DM-Antalus.ut2.uz2\n");
-  CliResult second = demo.Run({"redirect", "DM-Antalus.ut2", "--to", work / "site"});
-  EXPECT_EQ(second.out, work / "site/DM-Antalus.ut2.uz2\tup to date\n");
+  EXPECT_EQ(first.out, work / "site/ctf_face.ut2.uz2\nDM-Antalus\tretail\nEngine\tretail\n");
+  EXPECT_EQ(first.err, "1 written, 0 skipped as unchanged, 2 skipped as retail, 0 missing dependencies\n");
+  CliResult second = demo.Run({"redirect", "ctf_face.ut2", "--to", work / "site"});
+  EXPECT_EQ(second.out, work / "site/ctf_face.ut2.uz2\tup to date\nEngine\tretail\n");
 
   EXPECT_EQ(demo.Run({"redirect", "DM-Antalus.ut2"}).status, 2);
   EXPECT_EQ(demo.Run({"compress", work / "original", "--to", work / "nowhere"}).status, 2);
   CliResult missing = demo.Run({"redirect", "DM-None.ut2", "--to", work / "site"});
   EXPECT_EQ(missing.status, 1);
-  EXPECT_EQ(missing.err.rfind("DM-None.ut2: cannot be read", 0), 0u) << missing.err;
+  EXPECT_EQ(missing.err.rfind("DM-None.ut2: ", 0), 0u) << missing.err;
 }
 
 TEST(CliRedirect, RotationWritesTheMainIniKeepingACopy) {
