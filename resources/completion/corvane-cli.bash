@@ -33,7 +33,7 @@ _corvane_cli() {
     local options="--home --game --maps --cache --archives --wine-prefix --registry --game-folder --yes --permanent --help --version"
     local commands="maps list archives cache log zip-info test-archive map-info delete-map uninstall rename
         rename-to find-map save-list install delete-archive find-archive settings types locate
-        game-folder make-demo help"
+        game-folder make-demo compress decompress redirect rotation help"
 
     case $prev in
         --home | --maps | --cache | --archives | --wine-prefix | --game-folder)
@@ -117,6 +117,32 @@ _corvane_cli() {
             fi ;;
         test-archive)
             _filedir ;;
+        compress | decompress)
+            if [[ $prev == --to ]]; then
+                _filedir -d
+            elif [[ $cur == -* ]]; then
+                COMPREPLY=($(compgen -W "--to" -- "$cur"))
+            else
+                _filedir
+            fi ;;
+        redirect)
+            if [[ $prev == --to ]]; then
+                _filedir -d
+            elif [[ $cur == -* ]]; then
+                COMPREPLY=($(compgen -W "--to" -- "$cur"))
+            else
+                _corvane_cli_names maps "$cur"
+            fi ;;
+        rotation)
+            if ((n == 1)); then
+                _corvane_cli_names types "$cur"
+            elif [[ $prev == --from ]]; then
+                _filedir mps
+            elif [[ $cur == -* ]]; then
+                COMPREPLY=($(compgen -W "--from --show" -- "$cur"))
+            else
+                _corvane_cli_names maps "$cur"
+            fi ;;
         make-demo)
             _filedir -d ;;
         cache)

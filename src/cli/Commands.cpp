@@ -145,7 +145,8 @@ const std::vector<Command>& Commands() {
        Decompress},
       {"redirect",
        "MAP... --to DIR",
-       "Write the compressed copy of each map into a redirect folder, skipping copies newer than the map.",
+       "Write the compressed copy of each map and of the packages it needs into a redirect folder,\n"
+       "      leaving out the game's retail packages and copies at least as new as their file.",
        {{"to", true}},
        1,
        kAnyNumber,
