@@ -82,22 +82,29 @@ bool EndsWithText(const std::string& s, std::string_view suffix) {
 }  // namespace
 
 std::optional<std::string> SectionOf(int32_t game, const std::string& gameType) {
+  // UT2004 keeps UT2003's sections and adds its own game types' lists.
   static const struct {
     const char* type;
     const char* ut;
     const char* ut2003;
+    const char* ut2004;
   } kSections[] = {
-      {"DM", "Botpack.TDMmaplist", "XInterface.MapListDeathMatch"},
-      {"TDM", "Botpack.TDMmaplist", "XInterface.MapListTeamDeathMatch"},
-      {"CTF", "Botpack.CTFMapList", "XInterface.MapListCaptureTheFlag"},
-      {"DOM", "Botpack.DOMMapList", "XInterface.MapListDoubleDomination"},
-      {"AS", "Botpack.ASMapList", nullptr},
-      {"TDK", "Botpack.TDKMapList", nullptr},
-      {"BR", nullptr, "XInterface.MapListBombingRun"},
+      {"DM", "Botpack.TDMmaplist", "XInterface.MapListDeathMatch", "XInterface.MapListDeathMatch"},
+      {"TDM", "Botpack.TDMmaplist", "XInterface.MapListTeamDeathMatch", "XInterface.MapListTeamDeathMatch"},
+      {"CTF", "Botpack.CTFMapList", "XInterface.MapListCaptureTheFlag", "XInterface.MapListCaptureTheFlag"},
+      {"DOM", "Botpack.DOMMapList", "XInterface.MapListDoubleDomination", "XInterface.MapListDoubleDomination"},
+      {"AS", "Botpack.ASMapList", nullptr, "UT2k4Assault.ASMapList"},
+      {"TDK", "Botpack.TDKMapList", nullptr, nullptr},
+      {"BR", nullptr, "XInterface.MapListBombingRun", "XInterface.MapListBombingRun"},
+      {"VCTF", nullptr, nullptr, "XInterface.MapListVehicleCTF"},
+      {"ONS", nullptr, nullptr, "Onslaught.ONSMapListOnslaught"},
+      {"LMS", nullptr, nullptr, "BonusPack.MapListLastManStanding"},
+      {"MUT", nullptr, nullptr, "BonusPack.MapListMutant"},
+      {"INV", nullptr, nullptr, "SkaarjPack.MapListSkaarjInvasion"},
   };
   for (const auto& s : kSections) {
     if (!SameText(s.type, gameType)) continue;
-    const char* section = game == 0 ? s.ut : s.ut2003;
+    const char* section = game == 0 ? s.ut : game == 1 ? s.ut2003 : s.ut2004;
     if (section) return std::string(section);
   }
   return std::nullopt;

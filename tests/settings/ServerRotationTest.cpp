@@ -25,6 +25,10 @@ TEST(ServerRotation, SectionsOfEachGame) {
   EXPECT_FALSE(SectionOf(0, "BR"));
   EXPECT_FALSE(SectionOf(1, "AS"));
   EXPECT_FALSE(SectionOf(1, "XYZ"));
+  EXPECT_EQ(SectionOf(2, "ONS"), "Onslaught.ONSMapListOnslaught");
+  EXPECT_EQ(SectionOf(2, "AS"), "UT2k4Assault.ASMapList");
+  EXPECT_EQ(SectionOf(2, "DM"), "XInterface.MapListDeathMatch");
+  EXPECT_FALSE(SectionOf(1, "ONS"));
 }
 
 TEST(ServerRotation, UtFillsAllSlotsAndKeepsTheRestByteForByte) {
