@@ -3,9 +3,11 @@
 // Cache, beside a plain C program that reads each map's header, name and
 // import tables and looks each name up in a set prepared beforehand
 // (bench/baseline/deps.c). Maps import 20 packages each from a game folder
-// of 2,000; run for 2,500 and 5,000 maps to show the growth.
+// of 2,000; run for 2,500 and 5,000 maps to show the growth. Both read the
+// same files; Corvane's rounds also list the game's folders and its Cache
+// for the finder and look for each level's Song (a music file is a need
+// too), which the baseline leaves out.
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -20,8 +22,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-constexpr int kPackages = 2000, kImports = 20, kRounds = 5;
+constexpr int kPackages = 2000, kImports = 20, kRounds = 7;
 
 struct Figures {
   double corvane, baseline;
@@ -54,18 +55,35 @@ Figures Run(int maps) {
     WriteFile(game / ("Maps/DM-Map" + std::to_string(m) + ".ut2"), mapinfo::MakeMapPackage(plan));
   }
 
+  // The two take turns, so that a load that comes and goes on the machine
+  // weighs on both alike: a round of ours, then a baseline process that
+  // times three runs of its own and gives their median, so that the cold
+  // first run of a fresh process does not count against it. Each figure
+  // is the median of its rounds.
   Figures f{};
   const deps::GameFolders where{1, game.Path(), "", game / "Cache/"};
-  f.corvane = MedianMs(kRounds, [&] {
-    const deps::PackageFinder finder(where);
-    std::vector<std::string> list;
-    for (std::string& n : files::ListFileNames(game / "Maps/"))
-      if (text::SameText(text::ExtractFileExt(n), ".ut2")) list.push_back(std::move(n));
-    f.corvaneMissing = 0;
-    for (const deps::MapCheck& c : deps::CheckMaps(game / "Maps/", list, finder)) f.corvaneMissing += c.missing.size();
-  });
-  const std::string out = RunBaseline("deps", {game / "Maps/", game / "names.txt", std::to_string(kRounds)});
-  std::sscanf(out.c_str(), "%lf %zu", &f.baseline, &f.baselineMissing);
+  std::vector<double> ours, theirs;
+  for (int round = 0; round < kRounds; ++round) {
+    ours.push_back(MedianMs(1, [&] {
+      const deps::PackageFinder finder(where);
+      std::vector<std::string> list;
+      for (std::string& n : files::ListFileNames(game / "Maps/"))
+        if (text::SameText(text::ExtractFileExt(n), ".ut2")) list.push_back(std::move(n));
+      f.corvaneMissing = 0;
+      for (const deps::MapCheck& c : deps::CheckMaps(game / "Maps/", list, finder))
+        f.corvaneMissing += c.missing.size();
+    }));
+    const std::string out = RunBaseline("deps", {game / "Maps/", game / "names.txt", "3"});
+    double ms = 0;
+    std::sscanf(out.c_str(), "%lf %zu", &ms, &f.baselineMissing);
+    theirs.push_back(ms);
+  }
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  f.corvane = median(ours);
+  f.baseline = median(theirs);
   return f;
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 
 #include "cache/CacheIndex.h"
 #include "mapinfo/Imports.h"
@@ -24,7 +25,14 @@ const std::vector<std::string> kUt2003Paths = {"../System/*.u",       "../Maps/*
                                                "../Sounds/*.uax",     "../Music/*.umx", "../StaticMeshes/*.usx",
                                                "../Animations/*.ukx", "../Saves/*.uvx"};
 
-std::string Lower(const std::string& s) { return text::AsciiLower(s); }
+char Fold(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+
+bool SameAscii(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i] && Fold(a[i]) != Fold(b[i])) return false;
+  return true;
+}
 
 std::string BaseName(const std::string& fileName) {
   const std::string ext = text::ExtractFileExt(fileName);
@@ -75,6 +83,47 @@ Listing ListFiles(const std::string& folder) {
 
 }  // namespace
 
+size_t PackageFinder::NoCaseHash::operator()(const std::string& s) const {
+  uint64_t h = 14695981039346656037ull;  // FNV-1a over the lower-case bytes
+  for (const char c : s) h = (h ^ static_cast<unsigned char>(Fold(c))) * 1099511628211ull;
+  return static_cast<size_t>(h);
+}
+
+bool PackageFinder::NoCaseEqual::operator()(const std::string& a, const std::string& b) const {
+  return SameAscii(a, b);
+}
+
+void PackageFinder::PackageIndex::Add(const std::string& name, std::string file) {
+  if (Find(name)) return;
+  if ((files_.size() + 1) * 2 > slots_.size()) {
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(std::max<size_t>(64, old.size() * 2), Slot{});
+    for (const Slot& s : old) {
+      if (s.file == SIZE_MAX) continue;
+      size_t at = s.hash & (slots_.size() - 1);
+      while (slots_[at].file != SIZE_MAX) at = (at + 1) & (slots_.size() - 1);
+      slots_[at] = s;
+    }
+  }
+  const uint64_t hash = NoCaseHash()(name);
+  size_t at = hash & (slots_.size() - 1);
+  while (slots_[at].file != SIZE_MAX) at = (at + 1) & (slots_.size() - 1);
+  slots_[at] = {hash, static_cast<uint32_t>(names_.size()), static_cast<uint32_t>(name.size()), files_.size()};
+  names_ += name;
+  files_.push_back(std::move(file));
+}
+
+const std::string* PackageFinder::PackageIndex::Find(const std::string& name) const {
+  if (slots_.empty()) return nullptr;
+  const uint64_t hash = NoCaseHash()(name);
+  for (size_t at = hash & (slots_.size() - 1); slots_[at].file != SIZE_MAX; at = (at + 1) & (slots_.size() - 1)) {
+    const Slot& s = slots_[at];
+    if (s.hash == hash && s.length == name.size() && SameAscii(name, std::string_view(names_).substr(s.at, s.length)))
+      return &files_[s.file];
+  }
+  return nullptr;
+}
+
 const char* StatusText(Status status) {
   switch (status) {
     case Status::Found: return "found";
@@ -87,9 +136,12 @@ const char* StatusText(Status status) {
 std::vector<MapCheck> CheckMaps(const std::string& mapsFolder, const std::vector<std::string>& maps,
                                 const PackageFinder& finder) {
   std::vector<MapCheck> checks;
+  std::string path = mapsFolder;
   for (const std::string& map : maps) {
-    const PackageDependencies deps = DependenciesOf(mapsFolder + map, finder);
-    MapCheck check{map, MissingNames(deps), deps.error};
+    path.resize(mapsFolder.size());
+    path += map;
+    MapCheck check{map, {}, {}};
+    if (auto missing = MissingNeedsOf(path, finder, &check.error)) check.missing = std::move(*missing);
     if (!check.missing.empty() || !check.error.empty()) checks.push_back(std::move(check));
   }
   return checks;
@@ -158,8 +210,8 @@ PackageFinder::PackageFinder(const GameFolders& folders) {
             const std::string ext = text::ExtractFileExt(name);
             if (!p.extension.empty() && !text::SameText(ext, p.extension)) continue;
             const std::string path = p.folder + "/" + name;
-            byPackage_.emplace(Lower(name.substr(0, name.size() - ext.size())), path);
-            byFileName_.emplace(Lower(name), path);
+            byPackage_.Add(name.substr(0, name.size() - ext.size()), path);
+            byFileName_.emplace(name, path);
           }
         }
       }
@@ -179,7 +231,7 @@ PackageFinder::PackageFinder(const GameFolders& folders) {
     if (!l.error.empty())
       problems_.push_back("MusicPath=" + dir + " was not searched: the folder " + *found + " cannot be read (" +
                           l.error + ").");
-    for (const std::string& name : l.files) music_.emplace(Lower(name), *found + "/" + name);
+    for (const std::string& name : l.files) music_.emplace(name, *found + "/" + name);
   }
   ReadCache(folders.cacheFolder);
 }
@@ -250,15 +302,30 @@ void PackageFinder::ReadCache(const std::string& cacheFolder) {
     if (!e.realName) continue;
     CacheEntry entry{std::string(e.key), std::string(*e.realName), {}};
     if (files.HasCacheFile(entry.key)) entry.file = files.CacheFileOf(entry.key);
-    cacheByBase_[Lower(BaseName(entry.realName))].push_back(cache_.size());
-    cacheByFile_[Lower(entry.realName)].push_back(cache_.size());
+    cacheByBase_[BaseName(entry.realName)].push_back(cache_.size());
+    cacheByFile_[entry.realName].push_back(cache_.size());
     cache_.push_back(std::move(entry));
   }
 }
 
-Dependency PackageFinder::FromCache(const std::string& lowerName, bool wholeName, Dependency d) const {
+bool PackageFinder::InCache(const std::string& name, bool wholeName) const {
   const auto& table = wholeName ? cacheByFile_ : cacheByBase_;
-  const auto hit = table.find(lowerName);
+  const auto hit = table.find(name);
+  return hit != table.end() &&
+         std::any_of(hit->second.begin(), hit->second.end(), [&](size_t i) { return !cache_[i].file.empty(); });
+}
+
+bool PackageFinder::IsMissing(const std::string& package) const {
+  return !byPackage_.Find(package) && !InCache(package, false);
+}
+
+bool PackageFinder::IsMusicMissing(const std::string& fileName) const {
+  return music_.find(fileName) == music_.end() && !InCache(fileName, true);
+}
+
+Dependency PackageFinder::FromCache(const std::string& name, bool wholeName, Dependency d) const {
+  const auto& table = wholeName ? cacheByFile_ : cacheByBase_;
+  const auto hit = table.find(name);
   if (hit == table.end()) return d;
   std::vector<const CacheEntry*> held, gone;
   for (size_t i : hit->second) (cache_[i].file.empty() ? gone : held).push_back(&cache_[i]);
@@ -278,34 +345,53 @@ Dependency PackageFinder::FromCache(const std::string& lowerName, bool wholeName
 Dependency PackageFinder::Find(const std::string& package) const {
   Dependency d;
   d.name = package;
-  const std::string lower = Lower(package);
-  const auto hit = byPackage_.find(lower);
-  if (hit != byPackage_.end()) {
+  if (const std::string* file = byPackage_.Find(package)) {
     d.status = Status::Found;
-    d.where = hit->second;
+    d.where = *file;
     return d;
   }
-  return FromCache(lower, false, d);
+  return FromCache(package, false, d);
 }
 
 Dependency PackageFinder::FindMusic(const std::string& fileName) const {
   Dependency d;
   d.name = fileName;
   d.kinds = {"Music"};
-  const std::string lower = Lower(fileName);
-  const auto hit = music_.find(lower);
+  const auto hit = music_.find(fileName);
   if (hit != music_.end()) {
     d.status = Status::Found;
     d.where = hit->second;
     return d;
   }
-  return FromCache(lower, true, d);
+  return FromCache(fileName, true, d);
 }
 
 std::optional<std::string> PackageFinder::FindFile(const std::string& fileName) const {
-  const auto hit = byFileName_.find(Lower(fileName));
+  const auto hit = byFileName_.find(fileName);
   if (hit == byFileName_.end()) return std::nullopt;
   return hit->second;
+}
+
+namespace {
+
+// The package's own name and the level's own objects are no needs.
+bool IsOwn(const std::string& name, const std::string& path) {
+  const std::string file = text::ExtractFileName(path);
+  const std::string own = file.substr(0, file.size() - text::ExtractFileExt(file).size());
+  return text::SameText(name, own) || text::SameText(name, "myLevel");
+}
+
+}  // namespace
+
+std::optional<std::vector<std::string>> MissingNeedsOf(const std::string& path, const PackageFinder& finder,
+                                                       std::string* error) {
+  const auto imports = mapinfo::ReadPackageImportsFile(path, error);
+  if (!imports) return std::nullopt;
+  std::vector<std::string> missing;
+  for (const mapinfo::PackageNeed& need : imports->needs)
+    if (finder.IsMissing(need.name) && !IsOwn(need.name, path)) missing.push_back(need.name);
+  if (!imports->song.empty() && finder.IsMusicMissing(imports->song)) missing.push_back(imports->song);
+  return missing;
 }
 
 PackageDependencies DependenciesOf(const std::string& path, const PackageFinder& finder) {
@@ -314,10 +400,8 @@ PackageDependencies DependenciesOf(const std::string& path, const PackageFinder&
   const auto imports = mapinfo::ReadPackageImportsFile(path, &result.error);
   if (!imports) return result;
   result.guid = imports->guid;
-  const std::string own = Lower(BaseName(text::ExtractFileName(path)));
   for (const mapinfo::PackageNeed& need : imports->needs) {
-    const std::string lower = Lower(need.name);
-    if (lower == own || lower == "mylevel") continue;
+    if (IsOwn(need.name, path)) continue;
     Dependency d = finder.Find(need.name);
     d.kinds = need.kinds;
     result.needs.push_back(std::move(d));

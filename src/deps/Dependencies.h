@@ -3,6 +3,7 @@
 // game looks (the Paths= entries of its main INI, in order, the first match
 // winning, letter case ignored; then the Cache by its index), with the
 // finding: found (and where), only in the Cache (convertible), or missing.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -64,26 +65,62 @@ class PackageFinder {
   Dependency FindMusic(const std::string& fileName) const;
   // A package file by its whole name ("Trees.usx") along the search paths.
   std::optional<std::string> FindFile(const std::string& fileName) const;
+  // Whether Find or FindMusic would say missing, without saying more:
+  // Check Maps asks this of every import of every map.
+  bool IsMissing(const std::string& package) const;
+  bool IsMusicMissing(const std::string& fileName) const;
 
  private:
+  // Names compare without regard to letter case, as the game's do; the
+  // tables are probed with the names as read, never a lower-case copy.
+  struct NoCaseHash {
+    size_t operator()(const std::string& s) const;
+  };
+  struct NoCaseEqual {
+    bool operator()(const std::string& a, const std::string& b) const;
+  };
+  template <typename T>
+  using NoCaseMap = std::unordered_map<std::string, T, NoCaseHash, NoCaseEqual>;
+  // The packages along the search paths, probed for every import of every
+  // map: flat arrays, so a probe touches one slot and one name rather than
+  // a chain of nodes spread over the heap.
+  class PackageIndex {
+   public:
+    // Adds the name unless it is there already (the first one wins).
+    void Add(const std::string& name, std::string file);
+    // The file of the name, or null.
+    const std::string* Find(const std::string& name) const;
+
+   private:
+    struct Slot {
+      uint64_t hash = 0;
+      uint32_t at = 0, length = 0;  // the name in names_
+      size_t file = SIZE_MAX;       // SIZE_MAX: empty
+    };
+    std::vector<Slot> slots_;  // a power of two, at most half full
+    std::string names_;
+    std::vector<std::string> files_;
+  };
+
   struct CacheEntry {
     std::string key, realName;
     std::string file;  // the cache file; empty when it is gone
   };
   void ReadIni(const GameFolders& folders, std::vector<std::string>& paths, std::vector<std::string>& music);
   void ReadCache(const std::string& cacheFolder);
-  Dependency FromCache(const std::string& lowerName, bool wholeName, Dependency d) const;
+  Dependency FromCache(const std::string& name, bool wholeName, Dependency d) const;
+  bool InCache(const std::string& name, bool wholeName) const;
 
   std::string iniPath_;
   bool defaults_ = false, musicDefaults_ = false;  // the game's own search paths: a folder it lacks is no problem
   std::vector<SearchPath> paths_;
   std::vector<std::string> problems_;
-  std::unordered_map<std::string, std::string> byPackage_;   // lower-case name -> first file
-  std::unordered_map<std::string, std::string> byFileName_;  // lower-case file name -> first file
-  std::unordered_map<std::string, std::string> music_;       // lower-case file name -> first file
+  PackageIndex byPackage_;             // name -> first file
+  NoCaseMap<std::string> byFileName_;  // file name -> first file
+  NoCaseMap<std::string> music_;       // file name -> first file
   std::vector<CacheEntry> cache_;
   std::string cacheFolder_;
-  std::unordered_map<std::string, std::vector<size_t>> cacheByBase_, cacheByFile_;  // lower-case -> entries
+  NoCaseMap<std::vector<size_t>> cacheByBase_, cacheByFile_;  // name, file name -> entries
 };
 
 // What the package at `path` needs, each looked up. The package's own name
@@ -94,6 +131,11 @@ PackageDependencies DependenciesOf(const std::string& path, const PackageFinder&
 void MissingFirst(std::vector<Dependency>& needs);
 // The names of the needs that are missing.
 std::vector<std::string> MissingNames(const PackageDependencies& deps);
+// The same names for the package at `path` without the rest of what
+// DependenciesOf says; nullopt with the reason in `error` when the package
+// cannot be read. What Check Maps asks of each map.
+std::optional<std::vector<std::string>> MissingNeedsOf(const std::string& path, const PackageFinder& finder,
+                                                       std::string* error);
 
 // Check Maps: of the named maps of a folder, those with a missing package
 // (their names in import order) or that could not be read (the reason), in

@@ -25,6 +25,42 @@ FileSource::FileSource(const std::string& path) {
   size_ = static_cast<uint64_t>(st.st_size);
 }
 
+FileSource::FileSource(const std::string& path, char* head, size_t most, size_t* got) {
+  *got = 0;
+  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ < 0) {
+    openError_ = std::strerror(errno);
+    return;
+  }
+  while (*got < most) {
+    const ssize_t n = ::pread(fd_, head + *got, most - *got, static_cast<off_t>(*got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      openError_ = std::strerror(errno);  // a folder says so here
+      ::close(fd_);
+      fd_ = -1;
+      *got = 0;
+      return;
+    }
+    if (n == 0) break;
+    *got += static_cast<size_t>(n);
+  }
+  if (*got < most) {
+    size_ = *got;
+    return;
+  }
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+    openError_ = S_ISDIR(st.st_mode) ? "Is a directory" : std::strerror(errno);
+    ::close(fd_);
+    fd_ = -1;
+    *got = 0;
+    return;
+  }
+  size_ = static_cast<uint64_t>(st.st_size);
+  if (size_ < *got) *got = static_cast<size_t>(size_);
+}
+
 FileSource::~FileSource() {
   if (fd_ >= 0) ::close(fd_);
 }
@@ -47,6 +83,15 @@ bool MemorySource::ReadAt(uint64_t offset, void* into, size_t length) const {
   if (offset > bytes_.size() || length > bytes_.size() - offset) return false;
   if (length > 0) std::memcpy(into, bytes_.data() + offset, length);
   return true;
+}
+
+size_t MemorySource::View(uint64_t offset, const char** data) const {
+  if (offset >= bytes_.size()) {
+    *data = nullptr;
+    return 0;
+  }
+  *data = bytes_.data() + offset;
+  return static_cast<size_t>(bytes_.size() - offset);
 }
 
 }  // namespace mapinfo

@@ -13,11 +13,22 @@ class ByteSource {
   virtual uint64_t Size() const = 0;
   // Copies `length` bytes from `offset`; false when they are not all there.
   virtual bool ReadAt(uint64_t offset, void* into, size_t length) const = 0;
+  // The bytes from `offset` that are in memory already, read in place
+  // rather than copied; returns how many (0: none, read them with ReadAt).
+  virtual size_t View(uint64_t offset, const char** data) const {
+    (void)offset;
+    *data = nullptr;
+    return 0;
+  }
 };
 
 class FileSource : public ByteSource {
  public:
   explicit FileSource(const std::string& path);
+  // Opens the file and reads up to `most` bytes of its head into `head` in
+  // the same go, `*got` of them; a short read tells the size, so only a
+  // longer file costs a look at its status as well.
+  FileSource(const std::string& path, char* head, size_t most, size_t* got);
   ~FileSource() override;
   FileSource(const FileSource&) = delete;
   FileSource& operator=(const FileSource&) = delete;
@@ -39,6 +50,7 @@ class MemorySource : public ByteSource {
   explicit MemorySource(std::string bytes) : bytes_(std::move(bytes)) {}
   uint64_t Size() const override { return bytes_.size(); }
   bool ReadAt(uint64_t offset, void* into, size_t length) const override;
+  size_t View(uint64_t offset, const char** data) const override;
 
  private:
   std::string bytes_;

@@ -51,6 +51,9 @@ std::string Cp1252ToUtf8(const std::string& text) {
 Cursor::Cursor(const ByteSource& source, uint64_t begin, uint64_t end)
     : source_(source), pos_(begin), end_(std::min(end, source.Size())) {
   if (pos_ > end_) throw PackageError("offset beyond the end of the file");
+  viewAt_ = pos_;
+  viewSize_ = source.View(pos_, &view_);
+  if (!viewSize_) view_ = nullptr;
 }
 
 void Cursor::Seek(uint64_t pos) {
@@ -65,6 +68,11 @@ void Cursor::Skip(uint64_t count) {
 
 void Cursor::Read(void* into, size_t count) {
   if (count > Left()) throw PackageError("unexpected end of data");
+  if (const char* at = InPlace(count)) {
+    if (count) std::memcpy(into, at, count);
+    pos_ += count;
+    return;
+  }
   if (count > kReadAhead / 2) {
     if (!source_.ReadAt(pos_, into, count)) throw PackageError("read error");
     pos_ += count;
@@ -80,10 +88,20 @@ void Cursor::Read(void* into, size_t count) {
   pos_ += count;
 }
 
-uint8_t Cursor::U8() {
+uint8_t Cursor::ReadU8() {
   uint8_t v;
   Read(&v, 1);
   return v;
+}
+
+const char* Cursor::InPlace(size_t count) {
+  if (!view_ || count > Left()) return nullptr;
+  if (pos_ < viewAt_ || pos_ - viewAt_ + count > viewSize_) {
+    viewAt_ = pos_;
+    viewSize_ = source_.View(pos_, &view_);
+    if (!viewSize_) view_ = nullptr;
+  }
+  return view_ && count <= viewSize_ - (pos_ - viewAt_) ? view_ + (pos_ - viewAt_) : nullptr;
 }
 
 uint16_t Cursor::U16() {
@@ -144,10 +162,21 @@ std::string Cursor::String(bool lengthPrefixed) {
   if (length == 0) return {};
   if (length > kLongestString || length < -kLongestString) throw PackageError("string too long");
   if (length > 0) {
-    std::string text = Bytes(static_cast<size_t>(length));
+    const auto count = static_cast<size_t>(length);
+    // Names are plain ASCII nearly always, and then already UTF-8.
+    auto ascii = [](const char* p, size_t n) {
+      return std::all_of(p, p + n, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    };
+    if (const char* at = InPlace(count)) {
+      if (at[count - 1] != '\0') throw PackageError("string without its end");
+      pos_ += count;
+      const size_t n = ::strnlen(at, count);
+      return ascii(at, n) ? std::string(at, n) : Cp1252ToUtf8(std::string(at, n));
+    }
+    std::string text = Bytes(count);
     if (text.back() != '\0') throw PackageError("string without its end");
-    text.pop_back();
-    return Cp1252ToUtf8(text.substr(0, text.find('\0')));
+    text.resize(text.find('\0'));
+    return ascii(text.data(), text.size()) ? text : Cp1252ToUtf8(text);
   }
   const std::string units = Bytes(static_cast<size_t>(-length) * 2);
   if (units[units.size() - 1] != '\0' || units[units.size() - 2] != '\0') throw PackageError("string without its end");

@@ -28,7 +28,12 @@ class Cursor {
   void Seek(uint64_t pos);
   void Skip(uint64_t count);
 
-  uint8_t U8();
+  uint8_t U8() {
+    // Straight from memory when the source holds the byte there.
+    if (view_ && pos_ < end_ && pos_ >= viewAt_ && pos_ - viewAt_ < viewSize_)
+      return static_cast<uint8_t>(view_[pos_++ - viewAt_]);
+    return ReadU8();
+  }
   uint16_t U16();
   uint32_t U32();
   int32_t I32() { return static_cast<int32_t>(U32()); }
@@ -43,10 +48,18 @@ class Cursor {
 
  private:
   void Read(void* into, size_t count);
+  uint8_t ReadU8();
+  // The next `count` bytes in place, or null when they are not in memory.
+  const char* InPlace(size_t count);
 
   const ByteSource& source_;
   uint64_t pos_, end_;
-  // A small read-ahead buffer: tables are read a few bytes at a time.
+  // The source's own bytes from viewAt_ on when it holds them in memory
+  // (they live as long as the source); null once it does not.
+  const char* view_ = nullptr;
+  uint64_t viewAt_ = 0;
+  size_t viewSize_ = 0;
+  // Otherwise a small read-ahead buffer: tables are read a few bytes at a time.
   std::vector<char> buffer_;
   uint64_t bufferAt_ = 0;
 };

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <unordered_map>
+#include <memory>
 
 #include "mapinfo/MapDetails.h"
 #include "mapinfo/Package.h"
@@ -14,35 +14,56 @@ namespace {
 // Real packages nest objects a few groups deep; a longer chain is damage.
 constexpr int kDeepestOuter = 64;
 
-std::string Lower(const std::string& text) {
-  std::string out = text;
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
-  return out;
+char Fold(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+
+uint64_t FoldedHash(const std::string& s) {
+  uint64_t h = 14695981039346656037ull;  // FNV-1a over the lower-case bytes
+  for (const char c : s) h = (h ^ static_cast<unsigned char>(Fold(c))) * 1099511628211ull;
+  return h;
+}
+
+bool SameAscii(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i] && Fold(a[i]) != Fold(b[i])) return false;
+  return true;
 }
 
 // The head of a package file read in one go: the header, names and imports
 // normally lie in its first kilobytes, so a check of thousands of maps
-// costs one read each rather than one per table.
+// costs one read each rather than one per table. The buffer is the
+// thread's own, kept from file to file: one such source at a time on a
+// thread.
 class HeadFirstSource : public ByteSource {
  public:
-  explicit HeadFirstSource(const FileSource& file) : file_(file) {
-    head_.resize(static_cast<size_t>(std::min<uint64_t>(file.Size(), kHead)));
-    if (!file.ReadAt(0, head_.data(), head_.size())) head_.clear();
-  }
+  static constexpr size_t kHead = 64 * 1024;
+
+  explicit HeadFirstSource(const std::string& path) : file_(path, Buffer(), kHead, &length_) {}
+  const FileSource& File() const { return file_; }
   uint64_t Size() const override { return file_.Size(); }
   bool ReadAt(uint64_t offset, void* into, size_t length) const override {
-    if (offset <= head_.size() && length <= head_.size() - offset) {
-      if (length) std::memcpy(into, head_.data() + offset, length);
+    if (offset <= length_ && length <= length_ - offset) {
+      if (length) std::memcpy(into, Buffer() + offset, length);
       return true;
     }
     return file_.ReadAt(offset, into, length);
   }
+  size_t View(uint64_t offset, const char** data) const override {
+    if (offset >= length_) {
+      *data = nullptr;
+      return 0;
+    }
+    *data = Buffer() + offset;
+    return static_cast<size_t>(length_ - offset);
+  }
 
  private:
-  static constexpr uint64_t kHead = 64 * 1024;
-  const FileSource& file_;
-  std::string head_;
+  static char* Buffer() {
+    thread_local const std::unique_ptr<char[]> buffer(new char[kHead]);
+    return buffer.get();
+  }
+  size_t length_ = 0;
+  const FileSource file_;
 };
 
 bool HasExtension(const std::string& name) {
@@ -76,14 +97,23 @@ std::vector<PackageNeed> ImportedPackages(const Package& package) {
   }
 
   std::vector<PackageNeed> needs;
-  std::unordered_map<std::string, size_t> byName;  // lower-case name -> its need
+  // Each name's need, letter case ignored: open addressing in a table at
+  // most half full, one allocation however many imports there are.
+  size_t slotCount = 16;
+  while (slotCount < imports.size() * 2) slotCount *= 2;
+  std::vector<int32_t> slots(slotCount, -1);
   std::vector<size_t> needOf(imports.size(), 0);
   for (int32_t i = 0; i < count; ++i) {
     if (top[static_cast<size_t>(i)] != i) continue;
     const std::string& name = package.Name(imports[static_cast<size_t>(i)].objectName);
-    const auto inserted = byName.emplace(Lower(name), needs.size());
-    if (inserted.second) needs.push_back({name, {}});
-    needOf[static_cast<size_t>(i)] = inserted.first->second;
+    size_t at = FoldedHash(name) & (slotCount - 1);
+    while (slots[at] >= 0 && !SameAscii(needs[static_cast<size_t>(slots[at])].name, name))
+      at = (at + 1) & (slotCount - 1);
+    if (slots[at] < 0) {
+      slots[at] = static_cast<int32_t>(needs.size());
+      needs.push_back({name, {}});
+    }
+    needOf[static_cast<size_t>(i)] = static_cast<size_t>(slots[at]);
   }
   for (int32_t i = 0; i < count; ++i) {
     const ImportEntry& e = imports[static_cast<size_t>(i)];
@@ -125,12 +155,12 @@ std::optional<PackageImports> ReadPackageImports(const ByteSource& source, std::
 }
 
 std::optional<PackageImports> ReadPackageImportsFile(const std::string& path, std::string* error) {
-  const FileSource file(path);
-  if (!file.IsOpen()) {
-    if (error) *error = file.OpenError();
+  const HeadFirstSource source(path);
+  if (!source.File().IsOpen()) {
+    if (error) *error = source.File().OpenError();
     return std::nullopt;
   }
-  return ReadPackageImports(HeadFirstSource(file), error);
+  return ReadPackageImports(source, error);
 }
 
 std::string PackageGuid(const ByteSource& source) {

@@ -113,12 +113,7 @@ void TForm1::CheckMaps1Click() {
     request.prepare = [folders = DependencyFolders()]() -> mapinfo::MapCheckRequest::Checker {
       auto finder = std::make_shared<const deps::PackageFinder>(folders);
       return [finder](const std::string& path, std::string* error) -> std::optional<std::vector<std::string>> {
-        const deps::PackageDependencies found = deps::DependenciesOf(path, *finder);
-        if (!found.error.empty()) {
-          *error = found.error;
-          return std::nullopt;
-        }
-        return deps::MissingNames(found);
+        return deps::MissingNeedsOf(path, *finder, error);
       };
     };
     ToDetailsWorker([&](mapinfo::MapDetailsThread& run) { return run.RequestCheck(request); });

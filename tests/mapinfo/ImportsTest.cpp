@@ -149,4 +149,31 @@ TEST(PackageImports, FilesAreReadWithTheirReasons) {
   ASSERT_TRUE(imports) << error;
   EXPECT_EQ(imports->needs.size(), 1u);
   EXPECT_EQ(imports->needs[0].kinds, std::vector<std::string>{"Texture"});
+  EXPECT_FALSE(ReadPackageImportsFile(dir.Path(), &error));
+  EXPECT_EQ(error, "Is a directory");
+  WriteFile(dir / "Empty.utx", "");
+  EXPECT_FALSE(ReadPackageImportsFile(dir / "Empty.utx", &error));
+  EXPECT_EQ(error, "not a game package");
+
+  // The head of a file is read in one go and the rest as asked: here the
+  // names run across its end, and the imports and exports lie past it.
+  PackageWriter w(120);
+  for (int i = 0; i < 4000; ++i) {
+    const int32_t outer = w.Import("Core", "Package", 0, "APackageWithALongishName" + std::to_string(i));
+    w.Import("Engine", "Sound", outer, "Noise");
+  }
+  PackageWriter::Layout layout;
+  const std::string big = w.Build(&layout);
+  ASSERT_LT(layout.nameOffset, 64u * 1024);
+  ASSERT_GT(layout.importOffset, 64u * 1024);
+  WriteFile(dir / "Big.uax", big);
+  const auto many = ReadPackageImportsFile(dir / "Big.uax", &error);
+  ASSERT_TRUE(many) << error;
+  ASSERT_EQ(many->needs.size(), 4000u);
+  EXPECT_EQ(many->needs[3999].name, "APackageWithALongishName3999");
+  EXPECT_EQ(many->needs[3999].kinds, std::vector<std::string>{"Sound"});
+  // Cut inside the import table: refused with its reason.
+  WriteFile(dir / "Cut.uax", big.substr(0, static_cast<size_t>(layout.importOffset) + 100));
+  EXPECT_FALSE(ReadPackageImportsFile(dir / "Cut.uax", &error));
+  EXPECT_FALSE(error.empty());
 }
