@@ -67,6 +67,30 @@ std::string MapBytes(const std::string& fileName, uint32_t seed, size_t size, in
   return mapinfo::MakeMapPackage(plan);
 }
 
+// A texture package of about `size` bytes holding the named textures, each
+// a small texture with a grey gradient (the rest a filler object). `guid`
+// is the build as the Cache names it: 32 hex digits.
+std::string TexturePackageBytes(const std::string& guid, const std::vector<std::string>& textures, size_t size,
+                                int32_t game) {
+  mapinfo::PackageWriter w(game == 0 ? 69 : game == 2 ? 128 : 120);
+  std::string stored;  // four little-endian words
+  for (size_t word = 0; word < 4; ++word) {
+    const auto v = static_cast<uint32_t>(std::stoul(guid.substr(word * 8, 8), nullptr, 16));
+    for (int shift = 0; shift < 32; shift += 8) stored += static_cast<char>((v >> shift) & 0xFF);
+  }
+  w.Guid(stored);
+  const int32_t engine = w.Import("Core", "Package", 0, "Engine");
+  const int32_t textureClass = w.Import("Core", "Class", engine, "Texture");
+  const int32_t modelClass = w.Import("Core", "Class", engine, "Model");
+  for (const std::string& name : textures) {
+    const std::string props = w.IntProperty("USize", 8) + w.IntProperty("VSize", 8) + w.None();
+    w.Export(textureClass, name, [props](uint64_t) { return props; });
+  }
+  const size_t filler = size > 1000 ? size - 1000 : 0;
+  w.Export(modelClass, "Filler", [filler](uint64_t) { return std::string(filler, '\x22'); });
+  return w.Build();
+}
+
 }  // namespace
 
 DemoLayout DemoLayoutIn(const std::string& rootIn, int32_t game) {
@@ -127,11 +151,14 @@ DemoLayout MakeDemoGame(const std::string& root, const std::string& shippedSetti
     maps.push_back(map("VCTF-Citadel"));
   }
   // What some of them need: a texture package that is there, one that is
-  // missing and one that is only in the Cache.
+  // missing and one that is only in the Cache; CTF-Maul needs all three.
   const std::map<std::string, std::vector<mapinfo::MapPackagePlan::Need>> needs = {
-      {"DM-Antalus.ut2", {{"AntalusTex", "Rocks", "Texture", "Cliff"}}},
-      {"CTF-Maul.ut2", {{"MaulTex", "Walls", "Texture", "Brick"}, {"AntalusTex", "", "Texture", "Sky"}}},
-      {"DM-Asbestos.ut2", {{"DownloadedTex", "", "Texture", "Pipes"}}}};
+      {map("DM-Antalus"), {{"AntalusTex", "Rocks", "Texture", "Cliff"}}},
+      {map("CTF-Maul"),
+       {{"MaulTex", "Walls", "Texture", "Brick"},
+        {"DownloadedTex", "", "Texture", "Pipes"},
+        {"AntalusTex", "", "Texture", "Sky"}}},
+      {map("DM-Asbestos"), {{"DownloadedTex", "", "Texture", "Pipes"}}}};
   uint32_t seed = 1;
   for (const auto& m : maps) {
     const size_t size = 40000 + seed * 3000;
@@ -145,12 +172,17 @@ DemoLayout MakeDemoGame(const std::string& root, const std::string& shippedSetti
   Write(l.gameFolder + "System/Core.u", PackageBytes(900, 8000), day(1, 9));
   Write(l.gameFolder + "System/Engine.u", PackageBytes(901, 12000), day(1, 9));
   Write(l.gameFolder + "Maps/Readme.txt", "Maps go here.\r\n", day(2, 10));
-  Write(l.gameFolder + "Textures/AntalusTex.utx", PackageBytes(seed++, 30000), day(2, 10));
+  Write(l.gameFolder + "Textures/AntalusTex.utx",
+        TexturePackageBytes("5B2C9E4170D34F8A9C61E2B7D4A80F13", {"Cliff", "Sky"}, 30000, game), day(2, 10));
+  ++seed;
 
   // The cache: two downloads, one stale index entry, one partial download.
   const std::string cache = l.gameFolder + "Cache/";
   Write(cache + "1F3B7C2D9A0E4B5C8D7E6F5A4B3C2D1E.uxx", PackageBytes(seed++, 52000), day(5, 20));
-  Write(cache + "A0B1C2D3E4F5061728394A5B6C7D8E9F-1.uxx", PackageBytes(seed++, 21000), day(5, 21));
+  // DM-Asbestos's textures, downloaded from a server: only in the Cache.
+  Write(cache + "A0B1C2D3E4F5061728394A5B6C7D8E9F-1.uxx",
+        TexturePackageBytes("A0B1C2D3E4F5061728394A5B6C7D8E9F", {"Pipes"}, 21000, game), day(5, 21));
+  ++seed;
   Write(cache + "00FF00FF00FF00FF00FF00FF00FF00FF.tmp", PackageBytes(seed++, 9000), day(5, 22));
   files::WriteFileAtomic(cache + "Cache.ini",
                          "[Cache]\r\n"

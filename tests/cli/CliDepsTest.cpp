@@ -13,7 +13,9 @@ TEST(CliDeps, WhatMapsAndPackagesNeedAndWhereTheGameFindsIt) {
   EXPECT_EQ(r.out, "DM-Antalus.ut2\tEngine\tClass\tfound\t" + game + "System/Engine.u\n" +
                        "DM-Antalus.ut2\tAntalusTex\tTexture\tfound\t" + game + "Textures/AntalusTex.utx\n" +
                        "CTF-Maul.ut2\tEngine\tClass\tfound\t" + game + "System/Engine.u\n" +
-                       "CTF-Maul.ut2\tMaulTex\tTexture\tmissing\t\n" + "CTF-Maul.ut2\tAntalusTex\tTexture\tfound\t" +
+                       "CTF-Maul.ut2\tMaulTex\tTexture\tmissing\t\n" +
+                       "CTF-Maul.ut2\tDownloadedTex\tTexture\tonly in Cache (convertible)\t" + game +
+                       "Cache/A0B1C2D3E4F5061728394A5B6C7D8E9F-1.uxx\n" + "CTF-Maul.ut2\tAntalusTex\tTexture\tfound\t" +
                        game + "Textures/AntalusTex.utx\n" + "DM-Asbestos.ut2\tEngine\tClass\tfound\t" + game +
                        "System/Engine.u\n" + "DM-Asbestos.ut2\tDownloadedTex\tTexture\tonly in Cache (convertible)\t" +
                        game + "Cache/A0B1C2D3E4F5061728394A5B6C7D8E9F-1.uxx\n");
