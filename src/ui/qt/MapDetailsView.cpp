@@ -1,5 +1,7 @@
 #include "ui/qt/MapDetailsView.h"
 
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
@@ -26,7 +28,12 @@ MapDetailsView::MapDetailsView(QWidget* parent) : QFrame(parent) {
   needs_->setColumnCount(3);
   needs_->setHeaderLabels({"Package", "Kind", "Status"});
   needs_->setRootIsDecorated(false);
-  needs_->setUniformRowHeights(true);
+  // The panel is narrow: a long status ("only in Cache (convertible)")
+  // wraps in its column rather than hiding behind a scroll bar.
+  needs_->setWordWrap(true);
+  needs_->setTextElideMode(Qt::ElideNone);
+  needs_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  needs_->header()->setStretchLastSection(true);
   needs_->setSelectionMode(QAbstractItemView::NoSelection);
   needsTitle_->hide();
   needs_->hide();
@@ -66,7 +73,6 @@ void MapDetailsView::Render(const mapinfo::MapDetailsPanel& panel) {
       items.push_back(item);
     }
     needs_->addTopLevelItems(items);
-    needs_->resizeColumnToContents(0);
   }
   needsTitle_->setVisible(anyNeeds);
   needs_->setVisible(anyNeeds);
@@ -94,4 +100,18 @@ void MapDetailsView::Layout() {
   needsTitle_->setGeometry(8, titleTop, width, titleHeight);
   const int listTop = titleTop + titleHeight + 2;
   needs_->setGeometry(8, listTop, width, std::max(0, height() - listTop - 8));
+  // Package and kind as wide as they need, the package at most two fifths
+  // of the list (its tooltip names the file); the status the rest.
+  needs_->resizeColumnToContents(0);
+  needs_->resizeColumnToContents(1);
+  needs_->setColumnWidth(0, std::min(needs_->columnWidth(0), std::max(40, needs_->viewport()->width() * 2 / 5)));
+  const int statusWidth =
+      std::max(20, needs_->viewport()->width() - needs_->columnWidth(0) - needs_->columnWidth(1) - 6);
+  for (int i = 0; i < needs_->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* item = needs_->topLevelItem(i);
+    const QFontMetrics metrics(item->font(2));
+    const QRect text = metrics.boundingRect(QRect(0, 0, statusWidth, 0), Qt::TextWordWrap, item->text(2));
+    item->setSizeHint(2, QSize(statusWidth, text.height() + 2));
+  }
+  needs_->doItemsLayout();
 }
