@@ -2,11 +2,19 @@
 // run: a 200 MB installer package of stored files against `cp` of the same
 // bytes, in the program and as a whole `corvane-cli install` process (its
 // start, settings, game look-up, log and exit included) against a whole
-// `cp` process; and a 7-Zip archive of realistic content against
-// `bsdtar -x` of the same archive.
+// `cp` process; the start of such a process alone (`--help`, and the
+// install of a package of four bytes) against a `cp` of four bytes; and a
+// 7-Zip archive of realistic content against `bsdtar -x` of the same
+// archive.
 //
 //   scripts/bench.sh formats [DATA_FOLDER] [ROUNDS]   (installs bsdtar when missing)
-//   build-bench/bench_formats [DATA_FOLDER] [ROUNDS] [package|package-cli|7z]
+//   build-bench/bench_formats [DATA_FOLDER] [ROUNDS] [package|package-cli|start|7z]
+//
+// Whole processes are fair to each other: neither `cp` nor the install
+// syncs the copied files to the disk (the install syncs only its install
+// log, which is part of its cost), and the disk is synced before each of
+// them. With CORVANE_CLI_BEFORE naming another build
+// of corvane-cli, the whole-process figures time it too, in the same rounds.
 //
 // The package and the archive are made once in DATA_FOLDER (default: a
 // folder beside the executable) with the tests' writers and reused by later
@@ -105,14 +113,14 @@ double TimeCorvane(const std::string& archive) {
   return seconds;
 }
 
-// The whole command-line process installing into a fresh game, from its
-// start to its exit.
-double TimeCli(const std::string& archive) {
+// The whole command-line process `cli` installing into a fresh game, from
+// its start to its exit.
+double TimeCli(const std::string& cli, const std::string& archive) {
   AppFixture app;
   app.WriteShippedSettings();
   app.MakeGameFolders();
-  const std::string command = std::string("'") + CORVANE_CLI + "' --home '" + app.Home.Path() + "' --game-folder '" +
-                              app.Game.Path() + "' install '" + archive + "' >/dev/null";
+  const std::string command = "'" + cli + "' --home '" + app.Home.Path() + "' --game-folder '" + app.Game.Path() +
+                              "' install '" + archive + "' >/dev/null 2>&1";
   RunShell("sync");
   const auto start = Clock::now();
   RunShell(command);
@@ -120,11 +128,13 @@ double TimeCli(const std::string& archive) {
   std::vector<std::string> log;
   installlog::LoadInstallLog(app.Home / "UT2K3Install.log", log);
   if (log.size() != 1) {
-    std::fprintf(stderr, "corvane-cli did not install %s\n", archive.c_str());
+    std::fprintf(stderr, "%s did not install %s\n", cli.c_str(), archive.c_str());
     std::exit(1);
   }
   return seconds;
 }
+
+double TimeCli(const std::string& archive) { return TimeCli(CORVANE_CLI, archive); }
 
 double TimeShell(const std::string& command) {
   TempDir out;
@@ -136,17 +146,55 @@ double TimeShell(const std::string& command) {
 
 void Compare(const char* what, const std::string& archive, const std::string& baselineName, const std::string& baseline,
              int rounds, bool wholeProcess = false, double goal = 1.2) {
-  std::vector<double> ours, theirs;
-  // Alternated, so that both meet the same machine.
+  const char* before = wholeProcess ? std::getenv("CORVANE_CLI_BEFORE") : nullptr;
+  std::vector<double> ours, theirs, older;
+  // Alternated, so that all meet the same machine.
   for (int r = 0; r < rounds; ++r) {
     theirs.push_back(TimeShell(baseline));
     ours.push_back(wholeProcess ? TimeCli(archive) : TimeCorvane(archive));
+    if (before) older.push_back(TimeCli(before, archive));
   }
   const double a = Median(ours), b = Median(theirs);
-  std::printf("%s (%.1f MB)\n", what, static_cast<double>(fs::file_size(archive)) / (1 << 20));
+  std::printf("%s (%.1f MB, medians of %d)\n", what, static_cast<double>(fs::file_size(archive)) / (1 << 20), rounds);
   std::printf("  %-28s %8.3f s\n", (baselineName + " (baseline)").c_str(), b);
   std::printf("  %-28s %8.3f s   %.2f times the baseline (goal: within %.1f)\n",
               wholeProcess ? "corvane-cli install" : "Corvane install run", a, a / b, goal);
+  if (before) {
+    const double c = Median(older);
+    std::printf("  %-28s %8.3f s   %.2f times the baseline; this build %.2f times it\n", "CORVANE_CLI_BEFORE", c, c / b,
+                a / c);
+  }
+}
+
+// What a whole corvane-cli process costs besides its work: its start and
+// end, with `--help` and with the install of a package of four bytes,
+// beside `cp` of four bytes.
+void CompareStart(const std::string& folder, int rounds) {
+  const std::string tiny = folder + "Tiny.umod";
+  if (!files::FileExists(tiny))
+    files::WriteFileAtomic(tiny, demo::BuildUmod({{"System\\Manifest.ini", "[Setup]\r\nProduct=Tiny\r\n", 3},
+                                                  {"Maps\\DM-Tiny.ut2", "tiny", 0}}));
+  const std::string four = folder + "four-bytes";
+  if (!files::FileExists(four)) files::WriteFileAtomic(four, "four");
+  const char* before = std::getenv("CORVANE_CLI_BEFORE");
+  std::vector<double> cp, help, install, helpBefore, installBefore;
+  for (int r = 0; r < std::max(rounds, 5); ++r) {
+    cp.push_back(TimeShell("cp '" + four + "' ."));
+    help.push_back(TimeShell(std::string("'") + CORVANE_CLI + "' --help >/dev/null"));
+    install.push_back(TimeCli(tiny));
+    if (before) {
+      helpBefore.push_back(TimeShell(std::string("'") + before + "' --help >/dev/null"));
+      installBefore.push_back(TimeCli(before, tiny));
+    }
+  }
+  std::printf("Start of a whole process (medians of %zu)\n", cp.size());
+  std::printf("  %-36s %8.3f s\n", "cp of four bytes (baseline)", Median(cp));
+  std::printf("  %-36s %8.3f s\n", "corvane-cli --help", Median(help));
+  std::printf("  %-36s %8.3f s\n", "corvane-cli install of 4 bytes", Median(install));
+  if (before) {
+    std::printf("  %-36s %8.3f s\n", "CORVANE_CLI_BEFORE --help", Median(helpBefore));
+    std::printf("  %-36s %8.3f s\n", "CORVANE_CLI_BEFORE install of 4 bytes", Median(installBefore));
+  }
 }
 
 }  // namespace
@@ -166,6 +214,7 @@ int main(int argc, char** argv) {
     Compare("Installing a package of stored files, whole processes", package, "cp", "cp '" + package + "' .", rounds,
             true, 1.5);
   }
+  if (only.empty() || only == "start") CompareStart(folder, rounds);
   if (only.empty() || only == "7z") {
     const std::string sevenZip = MakeSevenZip(folder);
     Compare("Installing a 7-Zip archive", sevenZip, "bsdtar -x", "bsdtar -xf '" + sevenZip + "'", rounds);
