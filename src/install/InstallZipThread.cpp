@@ -146,8 +146,6 @@ namespace {
 constexpr const char kStagedListSuffix[] = "staged";
 }  // namespace
 
-std::string InstallZipThread::StagedListPath() const { return StagingFolder + files::TempPrefix() + kStagedListSuffix; }
-
 // What a killed run left behind goes before anything else is written.
 void InstallZipThread::ClearLeftovers() {
   const std::string stagingRoot = installer::StagingRoot(setup_.programFolder);
@@ -160,8 +158,8 @@ void InstallZipThread::ClearLeftovers() {
       if (!staged.isFolder) files::DeleteFile(folder + staged.name);
     files::RemoveEmptyFolder(folder);
   }
-  // The staged files of a killed run are named in its list; only those go.
-  // (Runs once staged straight into the staging root.)
+  // Runs of older versions staged straight into the staging root and named
+  // what they staged in a list; only the files a list names go.
   for (const files::DirEntry& e : files::ListDirectory(stagingRoot)) {
     const size_t suffix = sizeof kStagedListSuffix - 1;
     if (e.isFolder || e.name.size() < suffix ||
@@ -203,27 +201,17 @@ bool InstallZipThread::InstallArchive() {
   // name first, and never place one that cannot be cleared.
   staleStaged_.clear();
   const std::vector<bool> wanted = plan_.Wanted();
-  std::string stagedNames;
+  // Only extracted entries are staged. What a killed run staged needs no
+  // list: its folder, named by its process, goes whole once that process
+  // is gone.
+  bool staging = false;
   for (int i = 0; i < ZipComponent.Count(); ++i) {
     if (ZipComponent.DirEntry(i).SetupFile) continue;
     const std::string name = installer::EntryFileName(ZipComponent.DirEntry(i).FileName);
     if (!text::IsBareFileName(name)) continue;
-    if (wanted[static_cast<size_t>(i)]) stagedNames += name + '\0';
+    if (wanted[static_cast<size_t>(i)]) staging = true;
     const std::string staged = StagingFolder + name;
     if (files::FileExists(staged) && !files::DeleteFile(staged)) staleStaged_.insert(name);
-  }
-  // Only extracted entries are staged. An archive whose files all stay
-  // (a second install of it) stages nothing and needs no list, which
-  // spares it a synced write of its own.
-  const bool staging = !stagedNames.empty();
-  if (staging) {
-    try {
-      files::WriteFileAtomic(StagedListPath(), stagedNames);
-    } catch (const files::FileError& e) {
-      // Without the list the run still installs; only a kill would leave
-      // staged files behind.
-      ReportFailure(e.what());
-    }
   }
   if (staging) InflateNextArchiveAhead();
   ZipComponent.Extract(wanted);
@@ -241,7 +229,6 @@ bool InstallZipThread::InstallArchive() {
     const std::string name = installer::EntryFileName(entry.FileName);
     if (installer::IsInstallableName(name)) recorded_.emplace_back(name, dates::DateText(entry.DateTime()));
   }
-  if (staging) files::DeleteFile(StagedListPath());
 
   RecordText = archiveFields;
   for (size_t k = 0; k < recorded_.size(); ++k)

@@ -62,9 +62,6 @@ class InstallZipThread final : public Worker {
   void CountEntry(int index, bool inGame);
   void ReportProgress();
   std::string ArchiveName() const;
-  // The list of the names an archive stages, kept while they may be in the
-  // staging folder, so that a run killed meanwhile can be cleared up after.
-  std::string StagedListPath() const;
   void ClearLeftovers();
   // Removes this run's own staging folder and what is in it.
   void RemoveStagingFolder();
