@@ -79,7 +79,7 @@ struct LogHome {
       layout.width = 900;
       layout.height = 600;
       layout.tab = kTabInstallLog;
-      WriteWindowLayout(home / "Settings.ini", layout);
+      WriteWindowLayout(home.Path(), layout);
     }
   }
   std::string Log() const { return home / "UT2K3Install.log"; }
