@@ -98,8 +98,11 @@ int ConvertCacheFiles(const std::vector<std::string>& workList, const CachePlace
       if (keys.size() > 1 && named.insert(text::AsciiLower(realName)).second)
         builds->push_back("The Cache index holds " + realName + " under " + std::to_string(keys.size()) +
                           " GUIDs: " + text::Join(keys, ", ") + ".");
+      // The cache file is read only when a package stands in its place:
+      // most conversions name a new file, and reading every cache file's
+      // header doubled their cost.
       const std::string there = mapinfo::PackageGuidOfFile(*destination);
-      const std::string here = mapinfo::PackageGuidOfFile(*source);
+      const std::string here = there.empty() ? std::string() : mapinfo::PackageGuidOfFile(*source);
       if (!there.empty() && !here.empty() && there != here)
         builds->push_back(*destination + " is another build (GUID " + there + ") than the Cache's " + cacheName +
                           " (GUID " + here + ").");
