@@ -98,18 +98,26 @@ int ConvertCacheFiles(const std::vector<std::string>& workList, const CachePlace
       if (keys.size() > 1 && named.insert(text::AsciiLower(realName)).second)
         builds->push_back("The Cache index holds " + realName + " under " + std::to_string(keys.size()) +
                           " GUIDs: " + text::Join(keys, ", ") + ".");
-      // The cache file is read only when a package stands in its place:
-      // most conversions name a new file, and reading every cache file's
-      // header doubled their cost.
+    }
+    // Whether the package in the cache file's place is another build. Read
+    // only when a package stands there: most conversions name a new file,
+    // and reading every cache file's header doubled their cost. Without
+    // overwriting, a file in the way makes the transfer fail, so the look
+    // waits for that.
+    auto noteAnotherBuild = [&] {
       const std::string there = mapinfo::PackageGuidOfFile(*destination);
       const std::string here = there.empty() ? std::string() : mapinfo::PackageGuidOfFile(*source);
       if (!there.empty() && !here.empty() && there != here)
         builds->push_back(*destination + " is another build (GUID " + there + ") than the Cache's " + cacheName +
                           " (GUID " + here + ").");
-    }
+    };
     if (!source) continue;
+    if (builds && cacheOverwrite) noteAnotherBuild();
     sweep.Folder(text::ExtractFilePath(*destination));
-    if (!Transfer(*source, *destination, cacheRemove, cacheOverwrite)) continue;
+    if (!Transfer(*source, *destination, cacheRemove, cacheOverwrite)) {
+      if (builds && !cacheOverwrite) noteAnotherBuild();
+      continue;
+    }
     ++converted;
     if (cacheRemove) index.RemoveKey(cacheName);
   }
