@@ -397,8 +397,11 @@ std::optional<std::vector<std::string>> MissingNeedsOf(const std::string& path, 
 PackageDependencies DependenciesOf(const std::string& path, const PackageFinder& finder) {
   PackageDependencies result;
   result.path = path;
-  const auto imports = mapinfo::ReadPackageImportsFile(path, &result.error);
-  if (!imports) return result;
+  const auto imports = mapinfo::ReadPackageImportsFile(path);
+  if (!imports) {
+    result.error = imports.Reason();
+    return result;
+  }
   result.guid = imports->guid;
   for (const mapinfo::PackageNeed& need : imports->needs) {
     if (IsOwn(need.name, path)) continue;
