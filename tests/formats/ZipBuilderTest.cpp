@@ -51,13 +51,6 @@ std::string EndRecordPointingPastEnd(const std::string& comment) {
   return "some leading bytes" + record + comment;
 }
 
-std::vector<std::string> FolderNames(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 }  // namespace
 
 TEST(ArchiveTest, AcceptsAndRefusesByTheEndRecordRule) {
