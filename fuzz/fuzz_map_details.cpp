@@ -16,20 +16,18 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const mapinfo::MemorySource source(std::string(reinterpret_cast<const char*>(data), size));
-  std::string importError;
-  if (const auto imports = mapinfo::ReadPackageImports(source, &importError)) {
+  if (const auto imports = mapinfo::ReadPackageImports(source)) {
     FUZZ_CHECK(imports->guid.empty() || imports->guid.size() == 32, imports->guid);
     const auto& needs = imports->needs;
     for (size_t i = 0; i < needs.size(); ++i)
       for (size_t j = i + 1; j < needs.size(); ++j)
         FUZZ_CHECK(strcasecmp(needs[i].name.c_str(), needs[j].name.c_str()) != 0, "a package listed twice");
   } else {
-    FUZZ_CHECK(!importError.empty(), "imports refused without a reason");
+    FUZZ_CHECK(!imports.Reason().empty(), "imports refused without a reason");
   }
-  std::string error;
-  const auto details = mapinfo::ReadMapDetails(source, &error);
+  const auto details = mapinfo::ReadMapDetails(source);
   if (!details) {
-    FUZZ_CHECK(!error.empty(), "refused without a reason");
+    FUZZ_CHECK(!details.Reason().empty(), "refused without a reason");
     return 0;
   }
   const mapinfo::Image& shot = details->screenshot;

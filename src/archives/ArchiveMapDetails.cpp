@@ -21,7 +21,8 @@ mapinfo::MapDetailsPanel ArchiveMapDetails(const zip::ZipBuilder& component,
       panel.Set(name, std::nullopt);
       return panel;
     }
-    panel.Set(name, mapinfo::ReadMapDetails(mapinfo::MemorySource(std::move(bytes))));
+    Result<mapinfo::MapDetails> details = mapinfo::ReadMapDetails(mapinfo::MemorySource(std::move(bytes)));
+    panel.Set(name, details ? std::optional<mapinfo::MapDetails>(std::move(*details)) : std::nullopt);
     return panel;
   }
   return panel;

@@ -19,14 +19,14 @@ namespace {
 // downloaded, so its names are not trusted.
 std::optional<std::string> DestinationOf(const std::string& cacheName, const CacheIndex& index,
                                          DesignatedFolders& designated, const std::string& gameRoot,
-                                         std::vector<std::string>* refusals) {
+                                         std::vector<std::string>& refusals) {
   if (gameRoot.empty()) return std::nullopt;  // game not found: no folder to convert into
   std::optional<std::string> realName = index.RealName(cacheName);
   if (!realName || !text::IsBareFileName(*realName)) return std::nullopt;
   std::string refusal;
   const std::string folder = GameFileFolder(gameRoot, designated.Of(*realName), *realName, &refusal);
   if (folder.empty()) {
-    if (refusals) refusals->push_back(refusal);
+    refusals.push_back(refusal);
     return std::nullopt;
   }
   return folder + *realName;
@@ -38,13 +38,13 @@ bool Transfer(const std::string& source, const std::string& destination, bool mo
   return files::CopyFile(source, destination, /*failIfExists=*/!overwrite);
 }
 
-// Writes the index's changes. A failure is told through `indexError`: the
-// files were handled, but the index still names them.
-void SaveIndex(CacheIndex& index, std::string* indexError) {
+// Writes the index's changes. A failure is told in the run: the files were
+// handled, but the index still names them.
+void SaveIndex(CacheIndex& index, CacheRun& run) {
   try {
     index.Save();
   } catch (const files::FileError& e) {
-    if (indexError) *indexError = e.what();
+    run.indexError = e.what();
   }
   index.Abandon();  // written, or told: no second try on the way out
 }
@@ -70,9 +70,9 @@ class LeftoverSweep {
 
 }  // namespace
 
-int ConvertCacheFiles(const std::vector<std::string>& workList, const CachePlaces& places, bool cacheRemove,
-                      bool cacheOverwrite, std::vector<std::string>* refusals, std::string* indexError,
-                      std::vector<std::string>* builds) {
+CacheRun ConvertCacheFiles(const std::vector<std::string>& workList, const CachePlaces& places, bool cacheRemove,
+                           bool cacheOverwrite) {
+  CacheRun run;
   CacheFolderFiles folder(places.cacheFolder);
   LeftoverSweep sweep;
   sweep.Listed(folder);
@@ -80,24 +80,22 @@ int ConvertCacheFiles(const std::vector<std::string>& workList, const CachePlace
   DesignatedFolders designated(places.settingsPath);
   // Real names (without case) -> their keys, for names held under several.
   std::map<std::string, std::vector<std::string>> keysOf;
-  if (builds)
-    for (const CacheIndex::Entry& e : index.Entries())
-      if (e.realName) keysOf[text::AsciiLower(std::string(*e.realName))].emplace_back(e.key);
+  for (const CacheIndex::Entry& e : index.Entries())
+    if (e.realName) keysOf[text::AsciiLower(std::string(*e.realName))].emplace_back(e.key);
   std::set<std::string> named;
-  int converted = 0;
   for (const auto& item : workList) {
     std::string cacheName = text::ExtractFileName(item);
-    std::optional<std::string> destination = DestinationOf(cacheName, index, designated, places.gameRoot, refusals);
+    std::optional<std::string> destination = DestinationOf(cacheName, index, designated, places.gameRoot, run.refusals);
     if (!destination) continue;
     // An entry without a listed file has nothing to convert (the path
     // CacheFileOf would give is missing or a folder).
     std::optional<std::string> source = folder.ListedCacheFileOf(cacheName);
-    if (builds && source) {
+    if (source) {
       const std::string realName = text::ExtractFileName(*destination);
       const auto& keys = keysOf[text::AsciiLower(realName)];
       if (keys.size() > 1 && named.insert(text::AsciiLower(realName)).second)
-        builds->push_back("The Cache index holds " + realName + " under " + std::to_string(keys.size()) +
-                          " GUIDs: " + text::Join(keys, ", ") + ".");
+        run.builds.push_back("The Cache index holds " + realName + " under " + std::to_string(keys.size()) +
+                             " GUIDs: " + text::Join(keys, ", ") + ".");
     }
     // Whether the package in the cache file's place is another build. Read
     // only when a package stands there: most conversions name a new file,
@@ -108,56 +106,54 @@ int ConvertCacheFiles(const std::vector<std::string>& workList, const CachePlace
       const std::string there = mapinfo::PackageGuidOfFile(*destination);
       const std::string here = there.empty() ? std::string() : mapinfo::PackageGuidOfFile(*source);
       if (!there.empty() && !here.empty() && there != here)
-        builds->push_back(*destination + " is another build (GUID " + there + ") than the Cache's " + cacheName +
-                          " (GUID " + here + ").");
+        run.builds.push_back(*destination + " is another build (GUID " + there + ") than the Cache's " + cacheName +
+                             " (GUID " + here + ").");
     };
     if (!source) continue;
-    if (builds && cacheOverwrite) noteAnotherBuild();
+    if (cacheOverwrite) noteAnotherBuild();
     sweep.Folder(text::ExtractFilePath(*destination));
     if (!Transfer(*source, *destination, cacheRemove, cacheOverwrite)) {
-      if (builds && !cacheOverwrite) noteAnotherBuild();
+      if (!cacheOverwrite) noteAnotherBuild();
       continue;
     }
-    ++converted;
+    ++run.handled;
     if (cacheRemove) index.RemoveKey(cacheName);
   }
-  SaveIndex(index, indexError);
-  return converted;
+  SaveIndex(index, run);
+  return run;
 }
 
-int DeleteCacheFiles(const std::vector<std::string>& workList, const std::string& cacheFolder,
-                     std::string* indexError) {
+CacheRun DeleteCacheFiles(const std::vector<std::string>& workList, const std::string& cacheFolder) {
+  CacheRun run;
   CacheFolderFiles folder(cacheFolder);
   LeftoverSweep().Listed(folder);
   CacheIndex index(folder);  // found in the same listing
-  int deleted = 0;
   for (const auto& item : workList) {
     std::string cacheName = text::ExtractFileName(item);
     if (!trash::Discard(folder.CacheFileOf(cacheName))) continue;
     index.RemoveKey(cacheName);
-    ++deleted;
+    ++run.handled;
   }
-  SaveIndex(index, indexError);
-  return deleted;
+  SaveIndex(index, run);
+  return run;
 }
 
-int RemoveConvertedCacheFiles(const std::vector<std::string>& workList, const CachePlaces& places,
-                              std::vector<std::string>* refusals, std::string* indexError) {
+CacheRun RemoveConvertedCacheFiles(const std::vector<std::string>& workList, const CachePlaces& places) {
+  CacheRun run;
   CacheFolderFiles folder(places.cacheFolder);
   LeftoverSweep().Listed(folder);
   CacheIndex index(folder);  // found in the same listing
   DesignatedFolders designated(places.settingsPath);
-  int removed = 0;
   for (const auto& item : workList) {
     std::string cacheName = text::ExtractFileName(item);
-    std::optional<std::string> destination = DestinationOf(cacheName, index, designated, places.gameRoot, refusals);
+    std::optional<std::string> destination = DestinationOf(cacheName, index, designated, places.gameRoot, run.refusals);
     if (!destination || !files::FileExists(*destination)) continue;
     if (!trash::Discard(folder.CacheFileOf(cacheName))) continue;
     index.RemoveKey(cacheName);
-    ++removed;
+    ++run.handled;
   }
-  SaveIndex(index, indexError);
-  return removed;
+  SaveIndex(index, run);
+  return run;
 }
 
 std::optional<int> RemovePartialDownloads(std::vector<std::string>& fileNames, const std::string& cacheFolder) {

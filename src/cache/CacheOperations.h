@@ -3,7 +3,7 @@
 // named files in the game's folders, deleting them, and the two clean-ups.
 //
 // Each opens the index once, changes it in memory and writes it once at its
-// end, and returns how many items succeeded. The caller refreshes the view.
+// end, and returns what it did (CacheRun). The caller refreshes the view.
 // Nothing outside the Cache folder and the game's designated folders is
 // written or deleted: names from the index and from the folder listing are
 // used only when they are bare file names.
@@ -19,6 +19,17 @@ struct CachePlaces {
   std::string settingsPath;  // where the designated folders are read
 };
 
+// What one operation did, and what it met on the way.
+struct CacheRun {
+  int handled = 0;                    // the items that succeeded
+  std::vector<std::string> refusals;  // a message for each item refused by its designated folder
+  std::vector<std::string> builds;    // ConvertCacheFiles: the other builds of a package it met
+  // When the index cannot be written at the end (a full disk), the files
+  // stay handled and this holds the system's reason: the index then still
+  // names files that are gone.
+  std::string indexError;
+};
+
 // Work list items are the Cache folder followed by a cache name; an item's
 // cache name is its file-name part.
 
@@ -29,30 +40,23 @@ struct CachePlaces {
 // created. A key no longer in the index, or whose real name is not a bare
 // file name, fails. With cacheRemove, a converted key leaves the index. A
 // designated folder that leads outside the game folder fails the item, and
-// `refusals` gets the message. `builds` gets a line for each destination
-// that holds another build (GUID) of the package than the cache file, and
-// for each real name the index holds under several GUIDs: which one the
-// game uses decides whether a server lets the player join.
+// the run's `refusals` get the message. Its `builds` get a line for each
+// destination that holds another build (GUID) of the package than the cache
+// file, and for each real name the index holds under several GUIDs: which
+// one the game uses decides whether a server lets the player join.
 //
 // Each operation first removes what a killed one left in the folders it
 // writes (the Cache folder, and each destination folder before its first
 // file): the temporary files of ended processes.
-//
-// When the index cannot be written at the end (a full disk), the files
-// stay handled and `indexError` gets the system's reason: the index then
-// still names files that are gone.
-int ConvertCacheFiles(const std::vector<std::string>& workList, const CachePlaces& places, bool cacheRemove,
-                      bool cacheOverwrite, std::vector<std::string>* refusals = nullptr,
-                      std::string* indexError = nullptr, std::vector<std::string>* builds = nullptr);
+CacheRun ConvertCacheFiles(const std::vector<std::string>& workList, const CachePlaces& places, bool cacheRemove,
+                           bool cacheOverwrite);
 
 // Deletes each entry's cache file and, when that worked, its key.
-int DeleteCacheFiles(const std::vector<std::string>& workList, const std::string& cacheFolder,
-                     std::string* indexError = nullptr);
+CacheRun DeleteCacheFiles(const std::vector<std::string>& workList, const std::string& cacheFolder);
 
 // Deletes the cache file (and key) of each entry whose destination already
 // exists (refusals as for ConvertCacheFiles).
-int RemoveConvertedCacheFiles(const std::vector<std::string>& workList, const CachePlaces& places,
-                              std::vector<std::string>* refusals = nullptr, std::string* indexError = nullptr);
+CacheRun RemoveConvertedCacheFiles(const std::vector<std::string>& workList, const CachePlaces& places);
 
 // Deletes every listed file of the Cache folder that belongs to no key of the
 // index: a name is kept when its base (StripExtension), whole or cut at its

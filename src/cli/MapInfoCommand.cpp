@@ -22,11 +22,10 @@ int MapInfo(Session& s, const Args& maps, const Switches& switches) {
       const std::string folder = s.Form().MapsFolderPath();
       path = folder + s.MapName(map, [&](const std::string& name) { return files::FileExists(folder + name); });
     }
-    std::string error;
     // The screenshot is saved whole; printed, only its size is needed.
-    const auto details = mapinfo::ReadMapDetailsFile(path, &error, screenshot.empty() ? mapinfo::kPreviewWidth : 0);
+    const auto details = mapinfo::ReadMapDetailsFile(path, screenshot.empty() ? mapinfo::kPreviewWidth : 0);
     if (!details) {
-      std::cerr << EscapeText(map) << ": No details (" << EscapeText(error) << ")\n";
+      std::cerr << EscapeText(map) << ": No details (" << EscapeText(details.Reason()) << ")\n";
       rc = 1;
       continue;
     }
@@ -34,9 +33,9 @@ int MapInfo(Session& s, const Args& maps, const Switches& switches) {
               << EscapeCell(details->players) << '\t' << details->screenshotWidth << '\t' << details->screenshotHeight
               << '\t' << details->guid << '\n';
     if (screenshot.empty()) continue;
-    if (!mapinfo::WritePng(screenshot, details->screenshot, &error)) {
+    if (const Status written = mapinfo::WritePng(screenshot, details->screenshot); !written) {
       std::cerr << EscapeText(map) << ": the screenshot was not written to " << EscapeText(screenshot) << " ("
-                << EscapeText(error) << ")\n";
+                << EscapeText(written.Reason()) << ")\n";
       rc = 1;
     }
   }

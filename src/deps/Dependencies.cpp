@@ -385,8 +385,11 @@ bool IsOwn(const std::string& name, const std::string& path) {
 
 std::optional<std::vector<std::string>> MissingNeedsOf(const std::string& path, const PackageFinder& finder,
                                                        std::string* error) {
-  const auto imports = mapinfo::ReadPackageImportsFile(path, error);
-  if (!imports) return std::nullopt;
+  const auto imports = mapinfo::ReadPackageImportsFile(path);
+  if (!imports) {
+    if (error) *error = imports.Reason();
+    return std::nullopt;
+  }
   std::vector<std::string> missing;
   for (const mapinfo::PackageNeed& need : imports->needs)
     if (finder.IsMissing(need.name) && !IsOwn(need.name, path)) missing.push_back(need.name);
@@ -397,8 +400,11 @@ std::optional<std::vector<std::string>> MissingNeedsOf(const std::string& path, 
 PackageDependencies DependenciesOf(const std::string& path, const PackageFinder& finder) {
   PackageDependencies result;
   result.path = path;
-  const auto imports = mapinfo::ReadPackageImportsFile(path, &result.error);
-  if (!imports) return result;
+  const auto imports = mapinfo::ReadPackageImportsFile(path);
+  if (!imports) {
+    result.error = imports.Reason();
+    return result;
+  }
   result.guid = imports->guid;
   for (const mapinfo::PackageNeed& need : imports->needs) {
     if (IsOwn(need.name, path)) continue;

@@ -21,10 +21,11 @@ namespace zip {
 
 class ArchiveBackend;
 
-// Message codes. 0 and 10502 are informational; every other code is a real
-// error that callers show to the user.
+// Message codes. 0, 1 and 10502 are informational; every other code is a
+// real error that callers show to the user.
 enum : int {
   kMsgInputFileMissing = 0,            // "Input file does not exist" (archive test, listing)
+  kMsgInformation = 1,                 // a note of the component; none of our backends sends it
   kMsgUnattendedWarning = 10502,       // "Warning - Unattended Extract: possible not all files extracted"
   kMsgArchiveUnreadable = 10101,       // the central directory cannot be read
   kMsgBadEntryName = 10201,            // a bare name empty, ".", ".." or with a control character; skipped

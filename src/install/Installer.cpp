@@ -55,8 +55,12 @@ bool PlaceFile(const std::string& stagedPath, const std::string& targetPath, boo
   if (!replace) return files::RenameFile(stagedPath, targetPath);
   std::string trashed;
   if (trash::UseTrash() && files::FileExists(targetPath)) {
-    trashed = trash::LinkIntoTrash(targetPath, why);
-    if (trashed.empty()) return false;
+    const Result<std::string> linked = trash::LinkIntoTrash(targetPath);
+    if (!linked) {
+      if (why) *why = linked.Reason();
+      return false;
+    }
+    trashed = *linked;
   }
   if (files::ReplaceFile(stagedPath, targetPath)) return true;
   const int error = errno;
@@ -85,7 +89,9 @@ std::string ZipLogEntry(const std::string& archiveName, int code, const std::str
   return entry;
 }
 
-bool IsZipError(int code) { return code != 0 && code != 1 && code != zip::kMsgUnattendedWarning; }
+bool IsZipError(int code) {
+  return code != zip::kMsgInputFileMissing && code != zip::kMsgInformation && code != zip::kMsgUnattendedWarning;
+}
 
 std::string ZipErrorBoxText(const std::string& archiveName, int code, const std::string& message) {
   return archiveName + " encountered some errors.\nZip Erro Code: " + std::to_string(code) +

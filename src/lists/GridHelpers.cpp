@@ -13,6 +13,18 @@ int FitRowsToHeight(StringGrid& grid) {
   return visible;
 }
 
+bool FitGridToWindow(StringGrid& grid, int width, int minWidth, std::initializer_list<int> designedWidths) {
+  const int visible = FitRowsToHeight(grid);
+  if (width < minWidth) return false;
+  const int share = (width - minWidth) / static_cast<int>(designedWidths.size());
+  int column = 1;
+  for (int designed : designedWidths) {
+    const int scrollBar = column == 1 && visible < grid.RowCount() ? 18 : 0;
+    grid.SetColWidth(column++, designed + share - scrollBar);
+  }
+  return true;
+}
+
 void ResetGrid(StringGrid& grid, int count, int extraWidth, int column, int baseWidth, int fit) {
   grid.ClearSelection();  // the rows it stood for are gone
   grid.ClearDataCells();

@@ -1,5 +1,6 @@
 #pragma once
 // The helpers that size, fill and read the list grids.
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,13 @@ void ResetGrid(StringGrid& grid, int count, int extraWidth, int column, int base
 // rows when there are more; the header row takes the pixels left over.
 // Returns the rows that fit.
 int FitRowsToHeight(StringGrid& grid);
+
+// What a window does when resized: fits the rows to the grid's height, then,
+// when the window is at least `minWidth` wide, gives columns 1, 2 ... their
+// designed widths plus an equal share of the width beyond `minWidth`,
+// column 1 narrower by 18 for the scroll bar when not every row fits. False
+// when the window is narrower than that and the columns were left alone.
+bool FitGridToWindow(StringGrid& grid, int width, int minWidth, std::initializer_list<int> designedWidths);
 
 // Fills data rows 1..n from TAB lines (name, TAB, size, TAB, date).
 void FillGrid(const std::vector<std::string>& lines, StringGrid& grid);

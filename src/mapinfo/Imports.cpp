@@ -128,7 +128,7 @@ std::vector<PackageNeed> ImportedPackages(const Package& package) {
   return needs;
 }
 
-std::optional<PackageImports> ReadPackageImports(const ByteSource& source, std::string* error) {
+Result<PackageImports> ReadPackageImports(const ByteSource& source) {
   try {
     const Package package(source);
     PackageImports result;
@@ -147,20 +147,16 @@ std::optional<PackageImports> ReadPackageImports(const ByteSource& source, std::
     }
     return result;
   } catch (const PackageError& e) {
-    if (error) *error = e.what();
+    return Result<PackageImports>::Failure(e.what());
   } catch (const std::bad_alloc&) {
-    if (error) *error = "out of memory";
+    return Result<PackageImports>::Failure("out of memory");
   }
-  return std::nullopt;
 }
 
-std::optional<PackageImports> ReadPackageImportsFile(const std::string& path, std::string* error) {
+Result<PackageImports> ReadPackageImportsFile(const std::string& path) {
   const HeadFirstSource source(path);
-  if (!source.File().IsOpen()) {
-    if (error) *error = source.File().OpenError();
-    return std::nullopt;
-  }
-  return ReadPackageImports(source, error);
+  if (!source.File().IsOpen()) return Result<PackageImports>::Failure(source.File().OpenError());
+  return ReadPackageImports(source);
 }
 
 std::string PackageGuid(const ByteSource& source) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "mapinfo/ByteSource.h"
+#include "platform/Outcome.h"
 
 namespace mapinfo {
 
@@ -33,10 +34,9 @@ struct PackageImports {
 // names a name or an outer that is not there, or its outers loop.
 std::vector<PackageNeed> ImportedPackages(const Package& package);
 
-// Reads the package; nullopt with the reason in `error` when the source is
-// not a package or is damaged.
-std::optional<PackageImports> ReadPackageImports(const ByteSource& source, std::string* error = nullptr);
-std::optional<PackageImports> ReadPackageImportsFile(const std::string& path, std::string* error = nullptr);
+// Reads the package; fails when the source is not a package or is damaged.
+Result<PackageImports> ReadPackageImports(const ByteSource& source);
+Result<PackageImports> ReadPackageImportsFile(const std::string& path);
 
 // Which build a package is, from its header alone: its GUID, or "" when the
 // source is not a package or is older than version 68.

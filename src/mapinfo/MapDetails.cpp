@@ -64,25 +64,23 @@ MapDetails Read(const Package& package, int widest) {
 
 }  // namespace
 
-std::optional<MapDetails> ReadMapDetails(const ByteSource& source, std::string* error, int widest) {
+// The reader throws PackageError from deep inside a damaged package; here,
+// at its edge, that becomes the reason of the result.
+Result<MapDetails> ReadMapDetails(const ByteSource& source, int widest) {
   try {
     const Package package(source);
     return Read(package, widest);
   } catch (const PackageError& e) {
-    if (error) *error = e.what();
+    return Result<MapDetails>::Failure(e.what());
   } catch (const std::bad_alloc&) {
-    if (error) *error = "out of memory";
+    return Result<MapDetails>::Failure("out of memory");
   }
-  return std::nullopt;
 }
 
-std::optional<MapDetails> ReadMapDetailsFile(const std::string& path, std::string* error, int widest) {
+Result<MapDetails> ReadMapDetailsFile(const std::string& path, int widest) {
   const FileSource file(path);
-  if (!file.IsOpen()) {
-    if (error) *error = file.OpenError();
-    return std::nullopt;
-  }
-  return ReadMapDetails(file, error, widest);
+  if (!file.IsOpen()) return Result<MapDetails>::Failure(file.OpenError());
+  return ReadMapDetails(file, widest);
 }
 
 }  // namespace mapinfo

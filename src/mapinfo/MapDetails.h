@@ -9,6 +9,7 @@
 #include "mapinfo/ByteSource.h"
 #include "mapinfo/Image.h"
 #include "mapinfo/Screenshot.h"
+#include "platform/Outcome.h"
 
 namespace mapinfo {
 
@@ -43,11 +44,9 @@ struct ExportEntry;
 const ExportEntry* LevelInformation(const Package& package);
 
 // Reads the details, the screenshot at its largest mip at most `widest`
-// wide (0: the whole screenshot); nullopt with the reason in `error` when
-// the source is not a map package or is damaged.
-std::optional<MapDetails> ReadMapDetails(const ByteSource& source, std::string* error = nullptr,
-                                         int widest = kPreviewWidth);
-std::optional<MapDetails> ReadMapDetailsFile(const std::string& path, std::string* error = nullptr,
-                                             int widest = kPreviewWidth);
+// wide (0: the whole screenshot); fails when the source is not a map
+// package or is damaged.
+Result<MapDetails> ReadMapDetails(const ByteSource& source, int widest = kPreviewWidth);
+Result<MapDetails> ReadMapDetailsFile(const std::string& path, int widest = kPreviewWidth);
 
 }  // namespace mapinfo

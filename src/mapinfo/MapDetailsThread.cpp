@@ -96,7 +96,11 @@ void MapDetailsThread::Execute() {
     }
     MapDetailsResult result;
     result.id = request->id;
-    result.details = ReadMapDetailsFile(request->path, &result.error);
+    auto read = ReadMapDetailsFile(request->path);
+    if (read)
+      result.details = std::move(*read);
+    else
+      result.error = read.Reason();
     if (result.details && request->needs) result.details->needs = request->needs(request->path);
     result_.Did();
     Step([&] { host_.MapDetailsRead(result); });

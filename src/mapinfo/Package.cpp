@@ -20,6 +20,14 @@ void CheckTable(const ByteSource& source, int32_t count, int32_t offset, uint64_
     throw PackageError(std::string(what) + " count beyond the file");
 }
 
+// Reads `count` entries of a table, each with `readOne`, from its offset on.
+template <class Entry, class ReadOne>
+void ReadTable(const ByteSource& source, int32_t offset, int32_t count, std::vector<Entry>& table, ReadOne readOne) {
+  Cursor cursor(source, static_cast<uint64_t>(offset), source.Size());
+  table.reserve(static_cast<size_t>(count));
+  for (int32_t i = 0; i < count; ++i) table.push_back(readOne(cursor));
+}
+
 }  // namespace
 
 bool NameIs(const std::string& name, const char* expected) { return strcasecmp(name.c_str(), expected) == 0; }
@@ -56,35 +64,30 @@ Package::Package(const ByteSource& source) : source_(source) {
   CheckTable(source, importCount, importOffset, 7, "import");
   CheckTable(source, exportCount, exportOffset, 12, "export");
 
-  Cursor names(source, static_cast<uint64_t>(nameOffset), source.Size());
-  names_.reserve(static_cast<size_t>(nameCount));
-  for (int32_t i = 0; i < nameCount; ++i) {
-    names_.push_back(names.String(prefixedNames));
-    names.U32();  // flags
-  }
-  Cursor imports(source, static_cast<uint64_t>(importOffset), source.Size());
-  imports_.reserve(static_cast<size_t>(importCount));
-  for (int32_t i = 0; i < importCount; ++i) {
+  ReadTable(source, nameOffset, nameCount, names_, [prefixedNames](Cursor& c) {
+    std::string name = c.String(prefixedNames);
+    c.U32();  // flags
+    return name;
+  });
+  ReadTable(source, importOffset, importCount, imports_, [](Cursor& c) {
     ImportEntry e;
-    e.classPackage = imports.Compact();
-    e.className = imports.Compact();
-    e.outer = imports.I32();
-    e.objectName = imports.Compact();
-    imports_.push_back(e);
-  }
-  Cursor exports(source, static_cast<uint64_t>(exportOffset), source.Size());
-  exports_.reserve(static_cast<size_t>(exportCount));
-  for (int32_t i = 0; i < exportCount; ++i) {
+    e.classPackage = c.Compact();
+    e.className = c.Compact();
+    e.outer = c.I32();
+    e.objectName = c.Compact();
+    return e;
+  });
+  ReadTable(source, exportOffset, exportCount, exports_, [](Cursor& c) {
     ExportEntry e;
-    e.classRef = exports.Compact();
-    e.superRef = exports.Compact();
-    e.outer = exports.I32();
-    e.objectName = exports.Compact();
-    e.flags = exports.U32();
-    e.serialSize = exports.Compact();
-    if (e.serialSize > 0) e.serialOffset = exports.Compact();
-    exports_.push_back(e);
-  }
+    e.classRef = c.Compact();
+    e.superRef = c.Compact();
+    e.outer = c.I32();
+    e.objectName = c.Compact();
+    e.flags = c.U32();
+    e.serialSize = c.Compact();
+    if (e.serialSize > 0) e.serialOffset = c.Compact();
+    return e;
+  });
 }
 
 const std::string& Package::Name(int32_t index) const {

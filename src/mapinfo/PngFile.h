@@ -3,10 +3,11 @@
 #include <string>
 
 #include "mapinfo/Image.h"
+#include "platform/Outcome.h"
 
 namespace mapinfo {
 
-// Returns false with the reason in `error` when the file cannot be written.
-bool WritePng(const std::string& path, const Image& image, std::string* error = nullptr);
+// Fails when the file cannot be written.
+Status WritePng(const std::string& path, const Image& image);
 
 }  // namespace mapinfo

@@ -314,6 +314,10 @@ bool RemoveEmptyFolder(const std::string& folder) {
 std::optional<FileStat> StatFile(const std::string& path) {
   struct stat st {};
   if (path.empty() || ::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return std::nullopt;
+  return FileStatOf(st);
+}
+
+FileStat FileStatOf(const struct stat& st) {
   FileStat fs;
   fs.device = static_cast<uint64_t>(st.st_dev);
   fs.inode = static_cast<uint64_t>(st.st_ino);
@@ -500,14 +504,17 @@ void ReplaceThroughTemp(const std::string& target, const std::string& data, cons
   }
 }
 
+// A failed write: the caller's message, or else the file and the system's reason.
+[[noreturn]] void ThrowWriteError(const std::string& path, const std::string& failureMessage, int err) {
+  throw FileError(!failureMessage.empty() ? failureMessage
+                                          : "Cannot write file \"" + path + "\". " + std::strerror(err));
+}
+
 }  // namespace
 
 void WriteFileAtomic(const std::string& path, const std::string& dataIn, const std::string& failureMessage,
                      bool keepTextAfterNul) {
-  auto fail = [&](int err) {
-    throw FileError(!failureMessage.empty() ? failureMessage
-                                            : "Cannot write file \"" + path + "\". " + std::strerror(err));
-  };
+  auto fail = [&](int err) { ThrowWriteError(path, failureMessage, err); };
   struct stat old {};
   bool existed = false;
   const std::string target = WritableTarget(path, old, existed, fail);
@@ -535,10 +542,7 @@ void WriteFileAtomic(const std::string& path, const std::string& dataIn, const s
 }
 
 bool CreateFileExclusively(const std::string& path, const std::string& data, const std::string& failureMessage) {
-  auto fail = [&](int err) {
-    throw FileError(!failureMessage.empty() ? failureMessage
-                                            : "Cannot write file \"" + path + "\". " + std::strerror(err));
-  };
+  auto fail = [&](int err) { ThrowWriteError(path, failureMessage, err); };
   if (Faulted(FileOp::Write, path)) fail(errno);
   // Written whole beside it first, then linked in under its name, which
   // fails when that name is taken: no reader sees half of it.
@@ -568,7 +572,7 @@ bool CreateFileExclusively(const std::string& path, const std::string& data, con
 }
 
 void WriteRebuiltFile(const std::string& path, const std::string& data) {
-  auto fail = [&](int err) { throw FileError("Cannot write file \"" + path + "\". " + std::strerror(err)); };
+  auto fail = [&](int err) { ThrowWriteError(path, {}, err); };
   struct stat old {};
   bool existed = false;
   const std::string target = WritableTarget(path, old, existed, fail);
@@ -584,10 +588,7 @@ bool AppendToFile(const std::string& path, const std::string& data) {
 }
 
 void AppendDurably(const std::string& path, const std::string& data, const std::string& failureMessage) {
-  auto fail = [&](int err) {
-    throw FileError(!failureMessage.empty() ? failureMessage
-                                            : "Cannot write file \"" + path + "\". " + std::strerror(err));
-  };
+  auto fail = [&](int err) { ThrowWriteError(path, failureMessage, err); };
   if (Faulted(FileOp::Write, path)) fail(errno);
   const std::string target = ResolveLinks(path);
   int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+struct stat;
+
 namespace files {
 
 // The error raised where a whole operation cannot go on (a file that cannot
@@ -106,6 +108,8 @@ struct FileStat {
   int64_t mtimeNsec = 0;
 };
 std::optional<FileStat> StatFile(const std::string& path);
+// The fields of a stat() answer that FileStat keeps.
+FileStat FileStatOf(const struct stat& st);
 bool SetFileTime(const std::string& path, int64_t mtimeSec);
 
 struct DirEntry {

@@ -22,13 +22,7 @@ int64_t ReadOnlyFile::RegularFileSize() const {
 std::optional<FileStat> ReadOnlyFile::RegularFileStat() const {
   struct stat st {};
   if (fd_ < 0 || ::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-  FileStat result;
-  result.device = static_cast<uint64_t>(st.st_dev);
-  result.inode = static_cast<uint64_t>(st.st_ino);
-  result.size = st.st_size;
-  result.mtimeSec = st.st_mtim.tv_sec;
-  result.mtimeNsec = st.st_mtim.tv_nsec;
-  return result;
+  return FileStatOf(st);
 }
 
 bool ReadOnlyFile::ReadAt(uint64_t offset, size_t size, char* out) const {

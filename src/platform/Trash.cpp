@@ -106,17 +106,12 @@ struct TrashFolder {
 };
 
 // The trash on the file's own file system, created as needed.
-std::optional<TrashFolder> TrashFor(const std::string& path, std::string& why) {
+Result<TrashFolder> TrashFor(const std::string& path) {
   const std::optional<dev_t> device = DeviceOf(path);
-  if (!device) {
-    why = SystemError(errno);
-    return std::nullopt;
-  }
+  if (!device) return Result<TrashFolder>::Failure(SystemError(errno));
   const std::string home = HomeTrash();
-  if (!MakePrivateFolders(home + "files") || !MakePrivateFolders(home + "info")) {
-    why = "the Trash folder " + home + " cannot be made (" + SystemError(errno) + ")";
-    return std::nullopt;
-  }
+  if (!MakePrivateFolders(home + "files") || !MakePrivateFolders(home + "info"))
+    return Result<TrashFolder>::Failure("the Trash folder " + home + " cannot be made (" + SystemError(errno) + ")");
   if (DeviceOf(home) == device) return TrashFolder{home, ""};
 
   const std::string top = TopDirOf(ParentOf(path), *device);
@@ -134,8 +129,8 @@ std::optional<TrashFolder> TrashFor(const std::string& path, std::string& why) {
   const std::string own = topSlash + ".Trash-" + uid;
   if (MakePrivateFolder(own) && MakePrivateFolder(own + "/files") && MakePrivateFolder(own + "/info"))
     return TrashFolder{own + "/", topSlash};
-  why = "no Trash folder can be made on the file system of " + top + " (" + SystemError(errno) + ")";
-  return std::nullopt;
+  return Result<TrashFolder>::Failure("no Trash folder can be made on the file system of " + top + " (" +
+                                      SystemError(errno) + ")");
 }
 
 std::string CandidateName(const std::string& name, int n) {
@@ -146,15 +141,7 @@ std::string CandidateName(const std::string& name, int n) {
   return name.substr(0, dot) + number + name.substr(dot);
 }
 
-bool Fail(std::string* error, const std::string& why) {
-  if (error) *error = why;
-  return false;
-}
-
-std::string Failed(std::string* error, const std::string& why) {
-  Fail(error, why);
-  return {};
-}
+Result<std::string> Failed(std::string why) { return Result<std::string>::Failure(std::move(why)); }
 
 }  // namespace
 
@@ -189,8 +176,8 @@ std::string HomeTrash() {
 namespace {
 
 // Puts the file in the Trash: renamed into it, or with `link` a second name
-// made there. Returns the path in files/, empty on failure.
-std::string PutInTrash(const std::string& given, bool link, std::string* error) {
+// made there. Returns the path in files/.
+Result<std::string> PutInTrash(const std::string& given, bool link) {
   std::string path = given;
   if (!path.empty() && path[0] != '/') {
     char* cwd = ::getcwd(nullptr, 0);
@@ -198,15 +185,14 @@ std::string PutInTrash(const std::string& given, bool link, std::string* error) 
     std::free(cwd);
   }
   const std::string what = given + " cannot be moved to the Trash: ";
-  if (path.empty() || path[0] != '/') return Failed(error, what + "its path is not absolute");
-  if (files::FaultInjected(files::FileOp::Delete, path)) return Failed(error, what + SystemError(errno));
+  if (path.empty() || path[0] != '/') return Failed(what + "its path is not absolute");
+  if (files::FaultInjected(files::FileOp::Delete, path)) return Failed(what + SystemError(errno));
   struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0) return Failed(error, what + SystemError(errno));
-  if (S_ISDIR(st.st_mode)) return Failed(error, what + "it is a folder");
+  if (::lstat(path.c_str(), &st) != 0) return Failed(what + SystemError(errno));
+  if (S_ISDIR(st.st_mode)) return Failed(what + "it is a folder");
 
-  std::string why;
-  const std::optional<TrashFolder> trash = TrashFor(path, why);
-  if (!trash) return Failed(error, what + why);
+  const Result<TrashFolder> trash = TrashFor(path);
+  if (!trash) return Failed(what + trash.Reason());
 
   const std::string shownPath = trash->top.empty() ? path : path.substr(trash->top.size());
   const std::string info =
@@ -220,14 +206,14 @@ std::string PutInTrash(const std::string& given, bool link, std::string* error) 
     const int fd = ::open(infoPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
       if (errno == EEXIST) continue;
-      return Failed(error, what + SystemError(errno) + " (" + infoPath + ")");
+      return Failed(what + SystemError(errno) + " (" + infoPath + ")");
     }
     const bool written = WriteAll(fd, info) && ::fsync(fd) == 0;
     const int writeError = errno;
     ::close(fd);
     if (!written) {
       ::unlink(infoPath.c_str());
-      return Failed(error, what + SystemError(writeError) + " (" + infoPath + ")");
+      return Failed(what + SystemError(writeError) + " (" + infoPath + ")");
     }
     // Never over a file already in the Trash, and never a copy: a move
     // that would cross file systems fails instead.
@@ -237,16 +223,19 @@ std::string PutInTrash(const std::string& given, bool link, std::string* error) 
     const int moveError = errno;
     ::unlink(infoPath.c_str());
     if (moveError == EEXIST) continue;
-    return Failed(error, what + SystemError(moveError));
+    return Failed(what + SystemError(moveError));
   }
-  return Failed(error, what + "no free name in " + trash->folder);
+  return Failed(what + "no free name in " + trash->folder);
 }
 
 }  // namespace
 
-bool MoveToTrash(const std::string& path, std::string* error) { return !PutInTrash(path, false, error).empty(); }
+Status MoveToTrash(const std::string& path) {
+  const Result<std::string> put = PutInTrash(path, false);
+  return put ? Status::Done() : Status::Failure(put.Reason());
+}
 
-std::string LinkIntoTrash(const std::string& path, std::string* error) { return PutInTrash(path, true, error); }
+Result<std::string> LinkIntoTrash(const std::string& path) { return PutInTrash(path, true); }
 
 void Withdraw(const std::string& trashedPath) {
   const size_t cut = trashedPath.rfind("/files/");
@@ -259,10 +248,10 @@ void SetUseTrash(bool on) { g_useTrash = on; }
 void SetPermanent(bool on) { g_permanent = on; }
 bool UseTrash() { return g_useTrash && !g_permanent; }
 
-bool Discard(const std::string& path, std::string* error) {
-  if (UseTrash()) return MoveToTrash(path, error);
-  if (files::DeleteFile(path)) return true;
-  return Fail(error, path + " cannot be deleted: " + SystemError(errno));
+Status Discard(const std::string& path) {
+  if (UseTrash()) return MoveToTrash(path);
+  if (files::DeleteFile(path)) return Status::Done();
+  return Status::Failure(path + " cannot be deleted: " + SystemError(errno));
 }
 
 }  // namespace trash

@@ -9,20 +9,22 @@
 // can take it, it stays where it is.
 #include <string>
 
+#include "platform/Outcome.h"
+
 namespace trash {
 
 // Moves a file (not a folder) to the Trash: its .trashinfo is written
 // first, then the file is renamed into files/ under the same unique name.
-// False when that cannot be done; the file is then untouched and `error`
-// says why. The fault hook's Delete on the path makes it fail.
-bool MoveToTrash(const std::string& path, std::string* error = nullptr);
+// Fails when that cannot be done; the file is then untouched. The fault
+// hook's Delete on the path makes it fail.
+Status MoveToTrash(const std::string& path);
 
 // For a file about to be replaced by an atomic rename: a second name for
 // it (a hard link) is made in the Trash with its .trashinfo, and the file
 // stays where it is. Once the replacement has happened the Trash holds the
-// old file; when it has not, Withdraw() takes the entry back. Empty, with
-// `error` set, when that cannot be done.
-std::string LinkIntoTrash(const std::string& path, std::string* error = nullptr);
+// old file; when it has not, Withdraw() takes the entry back. The entry's
+// path in files/, or the reason it cannot be made.
+Result<std::string> LinkIntoTrash(const std::string& path);
 // Removes a Trash entry that LinkIntoTrash made (its path in files/).
 void Withdraw(const std::string& trashedPath);
 
@@ -37,8 +39,8 @@ void SetPermanent(bool on);
 bool UseTrash();
 
 // Deletes a file as the program's deletions go now: to the Trash, or for
-// good. False when the file is still there; `error` then says why.
-bool Discard(const std::string& path, std::string* error = nullptr);
+// good. Fails when the file is still there.
+Status Discard(const std::string& path);
 
 // The "Path=" value of a .trashinfo file: every byte but the unreserved
 // characters and "/" written as %XX.

@@ -185,15 +185,8 @@ void TForm1::PageControl1Change() {
 }
 
 void TForm1::FormResize() {
-  StringGrid& g = StringGrid1;
-  const int w = Width;
-  const int visible = FitRowsToHeight(g);
-  if (w < kMinWidth) return;
-  const int e = (w - kMinWidth) / 3;
-  g.SetColWidth(1, visible < g.RowCount() ? e + 219 : e + 237);
-  g.SetColWidth(2, e + 200);
-  g.SetColWidth(3, e + 110);
-  StatusBar1.Panel0Width = (w - 626) / 2 + 450;
+  if (!FitGridToWindow(StringGrid1, Width, kMinWidth, {237, 200, 110})) return;
+  StatusBar1.Panel0Width = (Width - 626) / 2 + 450;
 }
 
 void TForm1::Exit1Click() {

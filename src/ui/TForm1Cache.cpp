@@ -42,11 +42,22 @@ std::vector<std::string> AllListed(const StringGrid& grid, const std::string& ca
   return WorkList(grid, FirstEmptyRow(grid) - 1, cacheFolder);
 }
 
-// Files whose designated folder leads outside the game folder: said once.
-void ReportRefusals(TForm1& form, const std::vector<std::string>& refusals) {
-  if (refusals.empty()) return;
-  form.LastOutcome.Fail(refusals.front());
-  form.Dlg.ShowError(text::Join(refusals, "\n"));
+// What a cache operation did and met: the count after its status text, an
+// index that could not be written (in the status bar, the outcome and the
+// error box), then the files whose designated folder leads outside the game
+// folder (said once).
+void ReportRun(TForm1& form, const cache::CacheRun& run, size_t asked, const char* words) {
+  ShowCount(form, run.handled, asked, words);
+  if (!run.indexError.empty()) {
+    const std::string message = IndexNotWrittenText(-1, run.indexError);
+    form.StatusBar1.Panels[0] += " " + message;
+    form.LastOutcome.Fail(message);
+    form.Dlg.ShowError(message);
+  }
+  if (!run.refusals.empty()) {
+    form.LastOutcome.Fail(run.refusals.front());
+    form.Dlg.ShowError(text::Join(run.refusals, "\n"));
+  }
 }
 
 // The Cache folder followed by the name of each row the command acts on.
@@ -54,16 +65,6 @@ std::vector<std::string> SelectedWork(const TForm1& form) {
   std::vector<std::string> work = form.SelectedNames();
   for (auto& name : work) name = form.GameEnv.CacheFolder + name;
   return work;
-}
-
-// After the count of a batch operation whose index could not be written:
-// said in the status bar, the outcome and the error box.
-void ReportIndexError(TForm1& form, const std::string& error) {
-  if (error.empty()) return;
-  const std::string message = IndexNotWrittenText(-1, error);
-  form.StatusBar1.Panels[0] += " " + message;
-  form.LastOutcome.Fail(message);
-  form.Dlg.ShowError(message);
 }
 
 bool ConfirmDelete(Dialogs& dialogs, const std::string& question) {
@@ -85,16 +86,12 @@ void ConvertAndCount(TForm1& form, const std::vector<std::string>& work) {
   const auto lock = form.HoldRunLock("converting cache files");
   if (!lock) return;
   MakePerUserFolders(form.GameEnv, form.SettingsPath());
-  std::vector<std::string> refusals, builds;
-  std::string indexError;
-  int converted = cache::ConvertCacheFiles(work, {form.GameEnv.CacheFolder, form.GameEnv.GameRoot, form.SettingsPath()},
-                                           form.Settings.CacheRemove, form.Settings.CacheOverwrite, &refusals,
-                                           &indexError, &builds);
+  const cache::CacheRun run =
+      cache::ConvertCacheFiles(work, {form.GameEnv.CacheFolder, form.GameEnv.GameRoot, form.SettingsPath()},
+                               form.Settings.CacheRemove, form.Settings.CacheOverwrite);
   form.PageControl1Change();
-  ShowCount(form, converted, work.size(), " Converted.");
-  ReportIndexError(form, indexError);
-  ReportRefusals(form, refusals);
-  if (!builds.empty()) form.Dlg.ShowMessage(text::Join(builds, "\n"));
+  ReportRun(form, run, work.size(), " Converted.");
+  if (!run.builds.empty()) form.Dlg.ShowMessage(text::Join(run.builds, "\n"));
 }
 
 }  // namespace
@@ -167,15 +164,13 @@ void TForm1::DeleteFile1Click() {
   if (!ConfirmDelete(Dlg, question)) return Declined(*this, "Delete Canceled.");
   const auto lock = HoldRunLock("deleting cache files");
   if (!lock) return;
-  std::string indexError;
-  int deleted = cache::DeleteCacheFiles(work, GameEnv.CacheFolder, &indexError);
+  const cache::CacheRun run = cache::DeleteCacheFiles(work, GameEnv.CacheFolder);
   // Each file still there is named in the outcome.
   if (work.size() > 1)
     for (const std::string& path : work)
       if (files::FileExists(path)) LastOutcome.Fail(text::ExtractFileName(path) + " was not Deleted.");
   PageControl1Change();
-  ShowCount(*this, deleted, work.size(), " Deleted.");
-  ReportIndexError(*this, indexError);
+  ReportRun(*this, run, work.size(), " Deleted.");
 }
 
 void TForm1::DeleteallFiles1Click() {
@@ -185,11 +180,9 @@ void TForm1::DeleteallFiles1Click() {
     return Declined(*this, "Delete Canceled.");
   const auto lock = HoldRunLock("deleting cache files");
   if (!lock) return;
-  std::string indexError;
-  int deleted = cache::DeleteCacheFiles(work, GameEnv.CacheFolder, &indexError);
+  const cache::CacheRun run = cache::DeleteCacheFiles(work, GameEnv.CacheFolder);
   PageControl1Change();
-  ShowCount(*this, deleted, work.size(), " Deleted.");
-  ReportIndexError(*this, indexError);
+  ReportRun(*this, run, work.size(), " Deleted.");
 }
 
 void TForm1::RemoveFilesAlreadyConverted1Click() {
@@ -197,14 +190,10 @@ void TForm1::RemoveFilesAlreadyConverted1Click() {
   std::vector<std::string> work = AllListed(StringGrid1, GameEnv.CacheFolder);
   const auto lock = HoldRunLock("cleaning the cache");
   if (!lock) return;
-  std::vector<std::string> refusals;
-  std::string indexError;
-  int removed = cache::RemoveConvertedCacheFiles(work, {GameEnv.CacheFolder, GameEnv.GameRoot, SettingsPath()},
-                                                 &refusals, &indexError);
+  const cache::CacheRun run =
+      cache::RemoveConvertedCacheFiles(work, {GameEnv.CacheFolder, GameEnv.GameRoot, SettingsPath()});
   PageControl1Change();
-  ShowCount(*this, removed, work.size(), " Removed.");
-  ReportIndexError(*this, indexError);
-  ReportRefusals(*this, refusals);
+  ReportRun(*this, run, work.size(), " Removed.");
 }
 
 void TForm1::RemovePartialDownloads1Click() {

@@ -8,7 +8,15 @@
 
 namespace {
 
-const char* const kMapListFilter = "Maps List (*.mps)|*.mps";
+// What the open and the save dialog of a map list share.
+FileDialogOptions MapListDialog(const char* title) {
+  FileDialogOptions options;
+  options.title = title;
+  options.filter = "Maps List (*.mps)|*.mps";
+  options.defaultExt = "mps";
+  options.pathMustExist = true;
+  return options;
+}
 
 std::string Counted(size_t n, const char* words) { return std::to_string(n) + words; }
 
@@ -82,11 +90,7 @@ void TForm1::ZipedMapsFoder1Click() {
 }
 
 void TForm1::OpenList1Click() {
-  FileDialogOptions options;
-  options.title = "Load Maps List.";
-  options.filter = kMapListFilter;
-  options.defaultExt = "mps";
-  options.pathMustExist = true;
+  FileDialogOptions options = MapListDialog("Load Maps List.");
   options.fileMustExist = true;
   options.hideReadOnly = true;
   std::optional<std::string> chosen = Dlg.OpenFile(options);
@@ -118,11 +122,7 @@ void TForm1::OpenList1Click() {
 
 // Writes the grid's rows as they stand, whatever the view.
 void TForm1::SaveList1Click() {
-  FileDialogOptions options;
-  options.title = "Save Current Maps List.";
-  options.filter = kMapListFilter;
-  options.defaultExt = "mps";
-  options.pathMustExist = true;
+  FileDialogOptions options = MapListDialog("Save Current Maps List.");
   options.overwritePrompt = true;
   std::optional<std::string> chosen = Dlg.SaveFile(options);
   if (!chosen) {

@@ -55,12 +55,4 @@ void TForm5::Run(void (TForm5::*handler)()) {
   Form1.Guard([&] { (this->*handler)(); });
 }
 
-void TForm5::FormResize() {
-  StringGrid& g = StringGrid1;
-  const int fit = FitRowsToHeight(g);
-  if (Width < kMinWidth) return;
-  const int extra = (Width - kMinWidth) / 3;
-  g.SetColWidth(1, fit < g.RowCount() ? extra + 232 : extra + 250);
-  g.SetColWidth(2, extra + 80);
-  g.SetColWidth(3, extra + 121);
-}
+void TForm5::FormResize() { FitGridToWindow(StringGrid1, Width, kMinWidth, {250, 80, 121}); }

@@ -48,13 +48,4 @@ void TForm7::DeleteZip1Click() {
   Repaint();
 }
 
-void TForm7::FormResize() {
-  StringGrid& g = StringGrid1;
-  const int v = FitRowsToHeight(g);
-  if (Width < kMinWidth) return;
-  const int e = (Width - kMinWidth) / 4;
-  g.SetColWidth(1, v < g.RowCount() ? e + 182 : e + 200);
-  g.SetColWidth(2, e + 75);
-  g.SetColWidth(3, e + 77);
-  g.SetColWidth(4, e + 50);
-}
+void TForm7::FormResize() { FitGridToWindow(StringGrid1, Width, kMinWidth, {200, 75, 77, 50}); }

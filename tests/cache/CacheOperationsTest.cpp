@@ -334,7 +334,7 @@ TEST(CacheOperations, OnlyAListedCacheFileIsConverted) {
       app.WriteCacheFile("K.uxx", "k");
       const std::vector<std::string> work = {app.CacheDir() + "E", app.CacheDir() + "G", app.CacheDir() + "K"};
       const cache::CachePlaces places{app.CacheDir(), app.Game.Path(), app.Home / "Settings.ini"};
-      EXPECT_EQ(cache::ConvertCacheFiles(work, places, remove, overwrite, nullptr), 1);
+      EXPECT_EQ(cache::ConvertCacheFiles(work, places, remove, overwrite).handled, 1);
       EXPECT_TRUE(files::DirectoryExists(app.CacheDir() + "E-1.uxx"));
       EXPECT_TRUE(Exists(app.CacheDir() + "E-1.uxx/inside"));
       EXPECT_FALSE(Exists(app.Game / "Maps/DM-Folder.ut2"));
@@ -371,8 +371,7 @@ TEST(CacheOperations, ConvertNamesOtherBuildsOfTheSamePackage) {
       app.CacheDir() + "41414141414141414141414141414141", app.CacheDir() + "42424242424242424242424242424242",
       app.CacheDir() + "43434343434343434343434343434343", app.CacheDir() + "44444444444444444444444444444444"};
   const cache::CachePlaces places{app.CacheDir(), app.Game.Path(), app.Home / "Settings.ini"};
-  std::vector<std::string> builds;
-  cache::ConvertCacheFiles(work, places, false, false, nullptr, nullptr, &builds);
+  const std::vector<std::string> builds = cache::ConvertCacheFiles(work, places, false, false).builds;
   ASSERT_EQ(builds.size(), 3u);
   EXPECT_EQ(builds[0],
             "The Cache index holds DM-Two.ut2 under 2 GUIDs: 41414141414141414141414141414141, "

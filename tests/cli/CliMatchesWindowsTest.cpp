@@ -12,6 +12,7 @@
 #include "platform/Registry.h"
 #include "platform/Text.h"
 #include "platform/TextLines.h"
+#include "support/TestEnv.h"
 #include "support/ZipFixtures.h"
 #include "ui/TForm1.h"
 
@@ -62,15 +63,6 @@ class DemoWindow {
   registry::WineRegistry registry_;
 };
 
-// Every file under a folder, relative, with its size.
-std::vector<std::string> Tree(const std::string& root) {
-  std::vector<std::string> out;
-  for (const auto& e : std::filesystem::recursive_directory_iterator(root))
-    if (e.is_regular_file()) out.push_back(e.path().string().substr(root.size()) + " " + std::to_string(e.file_size()));
-  std::sort(out.begin(), out.end());
-  return out;
-}
-
 }  // namespace
 
 TEST(CliMatchesWindows, MapViews) {
@@ -100,7 +92,7 @@ TEST(CliMatchesWindows, ArchivesInstallAndLog) {
             std::string::npos)
       << cli.err;
   EXPECT_NE(cli.err.find("Installing Finnished."), std::string::npos);
-  EXPECT_EQ(Tree(a.Game), Tree(b.Game));
+  EXPECT_EQ(FileTree(a.Game), FileTree(b.Game));
   auto names = [](const std::string& home) {
     std::vector<std::string> fields;
     for (const auto& line : textlines::LoadFromFile(home + "UT2K3Install.log"))
@@ -130,7 +122,7 @@ TEST(CliMatchesWindows, CacheConversion) {
   EXPECT_EQ(convert.err, "2 out of 2 Converted.\n0 Files Found.\n");
   CliResult partial = b.Run({"cache", "remove-partial"});
   EXPECT_EQ(partial.err, "1 out of 1 Removed.\n0 Files Found.\n");
-  EXPECT_EQ(Tree(a.Game), Tree(b.Game));
+  EXPECT_EQ(FileTree(a.Game), FileTree(b.Game));
 }
 
 TEST(CliMatchesWindows, RenamingAndDeletion) {
@@ -152,7 +144,7 @@ TEST(CliMatchesWindows, RenamingAndDeletion) {
   CliResult deleted = b.Run({"--yes", "delete-map", "DM-Antalus.ut2"});
   EXPECT_EQ(deleted.status, 0);
   EXPECT_NE(deleted.err.find(windowStatus), std::string::npos);
-  EXPECT_EQ(Tree(a.Game), Tree(b.Game));
+  EXPECT_EQ(FileTree(a.Game), FileTree(b.Game));
   EXPECT_TRUE(Exists(b.Game + "Maps/DM-Deck17.ut2"));
 }
 

@@ -10,18 +10,11 @@
 #include "log/InstallLog.h"
 #include "platform/Text.h"
 #include "platform/TextLines.h"
+#include "support/TestEnv.h"
 
 namespace {
 
 constexpr int kStoppedStatus = 86;  // how the test-only stopping point ends the process
-
-std::vector<std::string> Tree(const std::string& root) {
-  std::vector<std::string> out;
-  for (const auto& e : std::filesystem::recursive_directory_iterator(root))
-    if (e.is_regular_file()) out.push_back(e.path().string().substr(root.size()) + " " + std::to_string(e.file_size()));
-  std::sort(out.begin(), out.end());
-  return out;
-}
 
 std::vector<std::string> TemporaryFiles(const std::string& root) {
   std::vector<std::string> out;
@@ -48,7 +41,7 @@ std::vector<std::string> Records(const std::string& home) {
 TEST(InstallKill, TheRunAfterAKillLeavesNoLeftoverAndALogThatMatchesTheFiles) {
   DemoFixture reference;
   ASSERT_EQ(reference.Run({"install", "--all"}).status, 1);  // the damaged archive
-  const std::vector<std::string> expectedTree = Tree(reference.Game);
+  const std::vector<std::string> expectedTree = FileTree(reference.Game);
   const std::vector<std::string> expectedRecords = Records(reference.Home);
   ASSERT_EQ(expectedRecords.size(), 6u);
 
@@ -68,7 +61,7 @@ TEST(InstallKill, TheRunAfterAKillLeavesNoLeftoverAndALogThatMatchesTheFiles) {
     // Installing everything again then gives what one run without a kill
     // gives.
     EXPECT_EQ(demo.Run({"install", "--all"}).status, 1);
-    EXPECT_EQ(Tree(demo.Game), expectedTree);
+    EXPECT_EQ(FileTree(demo.Game), expectedTree);
     EXPECT_EQ(Records(demo.Home), expectedRecords);
     if (HasFailure()) break;
   }

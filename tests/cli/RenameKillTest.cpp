@@ -10,6 +10,7 @@
 #include "cli/CliRunner.h"
 #include "log/InstallLog.h"
 #include "platform/TextLines.h"
+#include "support/TestEnv.h"
 
 namespace {
 
@@ -22,13 +23,6 @@ const std::vector<std::string> kLog{
     "DM-Antalus.ut2\t01/02/2003 10:11:12\tantalus.zip\t01/02/2003\t",
 };
 
-std::vector<std::string> FilesIn(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 std::vector<std::string> Log(const DemoFixture& demo) {
   return textlines::LoadFromFile(demo.Home + "UT2K3Install.log");
 }
@@ -38,9 +32,9 @@ std::vector<std::string> Log(const DemoFixture& demo) {
 TEST(RenameKill, TheCommandAfterAKillLeavesNoTempMapAndALogThatMatchesTheFiles) {
   DemoFixture reference;
   textlines::SaveToFile(reference.Home + "UT2K3Install.log", kLog);
-  const std::vector<std::string> mapsBefore = FilesIn(reference.Game + "Maps");
+  const std::vector<std::string> mapsBefore = FolderNames(reference.Game + "Maps");
   ASSERT_EQ(reference.Run({"rename", "--all"}).status, 0);
-  const std::vector<std::string> expectedMaps = FilesIn(reference.Game + "Maps");
+  const std::vector<std::string> expectedMaps = FolderNames(reference.Game + "Maps");
   const std::vector<std::string> expectedLog = Log(reference);
   ASSERT_NE(expectedMaps, mapsBefore);
   ASSERT_EQ(installlog::SplitRecordFields(expectedLog[0])[0], "DM-Deck17.ut2");
@@ -56,10 +50,10 @@ TEST(RenameKill, TheCommandAfterAKillLeavesNoTempMapAndALogThatMatchesTheFiles) 
 
     // Any next command settles the killed run.
     demo.Run({"log"});
-    const std::vector<std::string> maps = FilesIn(demo.Game + "Maps");
+    const std::vector<std::string> maps = FolderNames(demo.Game + "Maps");
     EXPECT_EQ(maps.size(), mapsBefore.size());
     for (const std::string& name : maps) EXPECT_NE(name.rfind("Temp-", 0), 0u) << name;
-    for (const std::string& name : FilesIn(demo.Home)) EXPECT_EQ(name.find(".journal"), std::string::npos) << name;
+    for (const std::string& name : FolderNames(demo.Home)) EXPECT_EQ(name.find(".journal"), std::string::npos) << name;
     const std::vector<std::string> log = Log(demo);
     ASSERT_EQ(log.size(), kLog.size());
     for (size_t i = 0; i < log.size(); ++i) {
@@ -72,7 +66,7 @@ TEST(RenameKill, TheCommandAfterAKillLeavesNoTempMapAndALogThatMatchesTheFiles) 
 
     // Renaming again gives what one run without a kill gives.
     EXPECT_EQ(demo.Run({"rename", "--all"}).status, 0);
-    EXPECT_EQ(FilesIn(demo.Game + "Maps"), expectedMaps);
+    EXPECT_EQ(FolderNames(demo.Game + "Maps"), expectedMaps);
     EXPECT_EQ(Log(demo), expectedLog);
     if (HasFailure()) break;
   }

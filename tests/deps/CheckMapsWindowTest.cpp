@@ -17,9 +17,7 @@ struct GameWithNeeds {
   AppFixture app;
   TForm1* form = nullptr;
   GameWithNeeds() {
-    app.WriteShippedSettings();
-    app.Registry.InstallUT2003(app.Game.Path());
-    app.MakeGameFolders();
+    app.PrepareGame();
     WriteFile(app.Game / "System/Engine.u", "");
     WriteFile(app.Game / "Textures/CityTex.utx", "");
     Map("DM-Fine.ut2", {{"CityTex", "", "Texture", "Brick"}});

@@ -26,12 +26,6 @@ std::vector<std::string> Sorted(std::vector<std::string> v) {
   return v;
 }
 
-std::vector<std::string> FolderNames(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
-  return Sorted(names);
-}
-
 class RedirectFolder : public ::testing::TestWithParam<GameCase> {
  protected:
   // A game with a map that needs two add-on packages, one of the game's

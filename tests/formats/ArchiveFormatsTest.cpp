@@ -58,13 +58,6 @@ struct Extraction {
 
 using Names = std::vector<std::string>;
 
-std::vector<std::string> FolderNames(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 }  // namespace
 
 TEST(ArchiveFormats, NamesAreReducedAndLinksNeverWritten) {

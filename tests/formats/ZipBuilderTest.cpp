@@ -51,11 +51,24 @@ std::string EndRecordPointingPastEnd(const std::string& comment) {
   return "some leading bytes" + record + comment;
 }
 
-std::vector<std::string> FolderNames(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
+// A file for the archive test and its expected answer.
+struct JudgedFile {
+  const char* label;
+  std::string bytes;
+  zip::ArchiveTestResult expected;
+};
+
+// Runs the archive test on each file: every one can be opened, so none
+// gives a message.
+void ExpectJudged(const std::vector<JudgedFile>& cases) {
+  TempDir dir;
+  for (const JudgedFile& c : cases) {
+    std::string path = dir / "archive.zip";
+    WriteFile(path, c.bytes);
+    Component component;
+    EXPECT_EQ(component.zip.IsZipSFX(path), c.expected) << c.label;
+    EXPECT_TRUE(component.messages.empty()) << c.label;
+  }
 }
 
 }  // namespace
@@ -69,11 +82,7 @@ TEST(ArchiveTest, AcceptsAndRefusesByTheEndRecordRule) {
   std::string installShield = std::string("MZ") + std::string(100, '\0') +
                               std::string("InstallShield\0Self-Extracting\0Stub\0Program", 42) + plain;
   std::string fakeSignatureInComment = MakeZip({{"a.txt", "hello"}}, std::string("PK\5\6", 4) + std::string(40, 'z'));
-  struct Case {
-    const char* label;
-    std::string bytes;
-    zip::ArchiveTestResult expected;
-  } cases[] = {
+  ExpectJudged({
       {"plain", plain, kAccepted},
       {"comment of 65,535 bytes", maxComment, kAccepted},
       {"record just out of reach", tooFar, kRefused},
@@ -91,15 +100,7 @@ TEST(ArchiveTest, AcceptsAndRefusesByTheEndRecordRule) {
       {"InstallShield stub", installShield, kRefused},
       {"empty archive", MakeRawZip({}), kAccepted},
       {"Zip64", MakeRawZip({{"big.ut2", "data"}}, RawOptions{"", "", true}), kAccepted},
-  };
-  TempDir dir;
-  for (const Case& c : cases) {
-    std::string path = dir / "archive.zip";
-    WriteFile(path, c.bytes);
-    Component component;
-    EXPECT_EQ(component.zip.IsZipSFX(path), c.expected) << c.label;
-    EXPECT_TRUE(component.messages.empty()) << c.label;
-  }
+  });
 }
 
 // The end block is searched in two reads (its last kilobyte first), and the
@@ -109,11 +110,7 @@ TEST(ArchiveTest, AcceptsAndRefusesByTheEndRecordRule) {
 TEST(ArchiveTest, EndRecordAnywhereInTheBlockAndStubTextAtTheHeadsEdge) {
   const std::string stubText("InstallShield\0Self-Extracting\0Stub\0Program", 42);
   auto stubAt = [&](size_t offset) { return "MZ" + std::string(offset - 2, 'x') + stubText + PlainZip(); };
-  struct Case {
-    const char* label;
-    std::string bytes;
-    zip::ArchiveTestResult expected;
-  } cases[] = {
+  ExpectJudged({
       // The record begins 22 + comment bytes before the end; the first read
       // takes the last 1,046 bytes.
       {"record inside the last kilobyte", MakeZip({{"a.txt", "hello"}}, std::string(1000, 'c')), kAccepted},
@@ -124,14 +121,7 @@ TEST(ArchiveTest, EndRecordAnywhereInTheBlockAndStubTextAtTheHeadsEdge) {
       {"stub text ending at byte 2,048", stubAt(2048 - 42), kRefused},
       {"stub text cut by the 2,048th byte", stubAt(2048 - 41), kAccepted},
       {"stub text at the very start", stubText + PlainZip(), kRefused},
-  };
-  TempDir dir;
-  for (const Case& c : cases) {
-    std::string path = dir / "archive.zip";
-    WriteFile(path, c.bytes);
-    Component component;
-    EXPECT_EQ(component.zip.IsZipSFX(path), c.expected) << c.label;
-  }
+  });
 }
 
 TEST(ArchiveTest, FileThatCannotBeOpenedIsRefusedWithAMessage) {

@@ -12,13 +12,8 @@
 
 namespace {
 
-struct ProgramRun {
-  int status = -1;
-  std::string out, err;
-};
-
 // Runs the built program; without a display unless `offscreen`.
-ProgramRun RunProgram(const QStringList& args, bool offscreen) {
+ProcessRun RunProgram(const QStringList& args, bool offscreen) {
   QProcess program;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
@@ -26,7 +21,7 @@ ProgramRun RunProgram(const QStringList& args, bool offscreen) {
   program.setProcessEnvironment(env);
   program.start(CORVANE_GUI, args);
   if (!program.waitForFinished(60000)) program.kill();
-  ProgramRun r;
+  ProcessRun r;
   r.status = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
   r.out = program.readAllStandardOutput().toStdString();
   r.err = program.readAllStandardError().toStdString();
@@ -37,12 +32,12 @@ ProgramRun RunProgram(const QStringList& args, bool offscreen) {
 
 // With no display at all, the options are still read and answered.
 TEST(CommandLine, HelpVersionAndWrongOptionsNeedNoDisplay) {
-  ProgramRun help = RunProgram({"--help"}, false);
+  ProcessRun help = RunProgram({"--help"}, false);
   EXPECT_EQ(help.status, 0);
   for (const char* option : {"--home", "--wine-prefix", "--registry", "--demo", "--tab", "--screenshot", "--version"})
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
 
-  ProgramRun version = RunProgram({"--version"}, false);
+  ProcessRun version = RunProgram({"--version"}, false);
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, std::string("corvane ") + CORVANE_VERSION + "\n");
 
@@ -55,7 +50,7 @@ TEST(CommandLine, HelpVersionAndWrongOptionsNeedNoDisplay) {
       {{"--tab", "two"}, "--tab takes a number"},
   };
   for (const auto& c : cases) {
-    ProgramRun r = RunProgram(c.args, false);
+    ProcessRun r = RunProgram(c.args, false);
     EXPECT_EQ(r.status, 2) << c.message;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
   }
@@ -66,14 +61,14 @@ TEST(CommandLine, HelpVersionAndWrongOptionsNeedNoDisplay) {
 TEST(CommandLine, ArchivesAndTheDemoFolderAreAccepted) {
   TempDir dir;
   WriteFile(dir / "prefix/system.reg", "WINE REGISTRY Version 2\n");
-  ProgramRun withFiles = RunProgram(
+  ProcessRun withFiles = RunProgram(
       {"--home", QString::fromStdString(dir / "home"), "--wine-prefix", QString::fromStdString(dir / "prefix"),
        "--screenshot", QString::fromStdString(dir / "a.png"), QString::fromStdString(dir / "pack.zip")},
       true);
   EXPECT_EQ(withFiles.status, 0) << withFiles.err;
   EXPECT_TRUE(Exists(dir / "a.png"));
 
-  ProgramRun demo = RunProgram({"--demo", QString::fromStdString(dir / "demo"), "--tab", "3", "--screenshot",
+  ProcessRun demo = RunProgram({"--demo", QString::fromStdString(dir / "demo"), "--tab", "3", "--screenshot",
                                 QString::fromStdString(dir / "b.png")},
                                true);
   EXPECT_EQ(demo.status, 0) << demo.err;

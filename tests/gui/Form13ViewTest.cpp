@@ -15,9 +15,7 @@
 
 TEST(Form13View, RowsArriveWhileOpenAndASelectedRowShowsItsMap) {
   AppFixture app;
-  app.WriteShippedSettings();
-  app.Registry.InstallUT2003(app.Game.Path());
-  app.MakeGameFolders();
+  app.PrepareGame();
   mapinfo::MapPackagePlan plan;
   plan.title = "Lacking";
   plan.needs = {{"Gone", "", "Texture", "Rock"}};

@@ -34,9 +34,7 @@ void ProcessEventsUntilWorkersEnd() {
 class InstallWindows : public ::testing::Test {
  protected:
   void SetUp() override {
-    app.WriteShippedSettings();
-    app.MakeGameFolders();
-    app.Registry.InstallUT2003(app.Game.Path());
+    app.PrepareGame();
     mainthread::SetDispatcher(&dispatcher);
     form = std::make_unique<TForm1>(app.Home.Path(), app.Registry, dialogs);
     form->CreateSecondaryForms();
@@ -50,6 +48,13 @@ class InstallWindows : public ::testing::Test {
   void TearDown() override {
     ProcessEventsUntilWorkersEnd();
     mainthread::SetDispatcher(&app.Queue);
+  }
+  // Opens the Install Log tab and waits for its tree to be built.
+  QTreeView* ShowLogTree() {
+    form->PageControl1.ActiveIndex = kTabInstallLog;
+    window->Act(&TForm1::PageControl1Change);
+    ProcessEventsUntilWorkersEnd();
+    return window->findChild<QTreeView*>("TreeView1");
   }
   QString StatusText(int panel) {
     auto* label = window->findChild<QLabel*>(QString("StatusPanel%1").arg(panel));
@@ -86,10 +91,7 @@ TEST_F(InstallWindows, InstallingThenShowingTheLogTree) {
 
   // Selecting the tab shows the progress window modally; the build's steps
   // run inside its loop and close it, and the tree follows.
-  form->PageControl1.ActiveIndex = kTabInstallLog;
-  window->Act(&TForm1::PageControl1Change);
-  ProcessEventsUntilWorkersEnd();
-  auto* tree = window->findChild<QTreeView*>("TreeView1");
+  QTreeView* tree = ShowLogTree();
   ASSERT_NE(tree, nullptr);
   const QAbstractItemModel* rows = tree->model();
   const QModelIndex archive = rows->index(0, 0);
@@ -120,10 +122,7 @@ TEST_F(InstallWindows, TheLogTreeViewAndTheFormsTreeFollowEachOther) {
   installlog::SaveInstallLog(app.Home / "UT2K3Install.log",
                              {"DM-B.ut2\t01/02/2003\tb.zip\t01/02/2003\tZ.utx\t01/02/2003\tA.uax\t01/02/2003\t",
                               "CTF-A.ut2\t01/02/2003\ta.zip\t01/02/2003\t"});
-  form->PageControl1.ActiveIndex = kTabInstallLog;
-  window->Act(&TForm1::PageControl1Change);
-  ProcessEventsUntilWorkersEnd();
-  auto* tree = window->findChild<QTreeView*>("TreeView1");
+  QTreeView* tree = ShowLogTree();
   ASSERT_NE(tree, nullptr);
   const QAbstractItemModel* rows = tree->model();
   ASSERT_EQ(rows->rowCount(), 2);

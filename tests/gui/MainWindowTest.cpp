@@ -43,9 +43,7 @@ QStringList MenuCaptions(QMenu* menu) {
 
 TEST(MainWindow, RendersTabsMenusGridAndStatus) {
   AppFixture app;
-  app.WriteShippedSettings();
-  app.MakeGameFolders();
-  app.Registry.InstallUT2003(app.Game.Path());
+  app.PrepareGame();
   TForm1& form = app.Start(false);
   MainWindow window(form);
   EXPECT_TRUE(window.windowIcon().availableSizes().contains(QSize(256, 256)));  // the program's own icon
@@ -158,9 +156,7 @@ TEST(AboutView, FixedSizeCloseBoxOnlyAndThePictureCloses) {
 
 TEST(MainWindow, TheSelectedMapsDetailsShowBesideTheGridAndTheViewMenuHidesThem) {
   AppFixture app;
-  app.WriteShippedSettings();
-  app.Registry.InstallUT2003(app.Game.Path());
-  app.MakeGameFolders();
+  app.PrepareGame();
   mapinfo::MapPackagePlan plan;
   plan.title = "Sunny Towers";
   plan.author = "Ann Mapper";
@@ -231,9 +227,7 @@ void ClickHeading(QTableView* grid, int column) {
 
 TEST(MainWindow, ClickingAHeadingSortsTheRowsAndASecondClickReverses) {
   AppFixture app;
-  app.WriteShippedSettings();
-  app.Registry.InstallUT2003(app.Game.Path());
-  app.MakeGameFolders();
+  app.PrepareGame();
   WriteFile(app.Game / "Maps/DM-b.ut2", "12345678901");
   WriteFile(app.Game / "Maps/dm-A.ut2", "9");
   WriteFile(app.Game / "Maps/DM-c.ut2", "1234567890");
@@ -263,9 +257,7 @@ TEST(MainWindow, ClickingAHeadingSortsTheRowsAndASecondClickReverses) {
 
 TEST(MainWindow, TypingInTheFilterNarrowsTheGridAndCountsTheMatches) {
   AppFixture app;
-  app.WriteShippedSettings();
-  app.Registry.InstallUT2003(app.Game.Path());
-  app.MakeGameFolders();
+  app.PrepareGame();
   for (const char* name : {"DM-Face.ut2", "CTF-face2.ut2", "DM-Rankin.ut2"})
     WriteFile(app.Game / (std::string("Maps/") + name), "x");
   TForm1& form = app.Start(false);
@@ -321,9 +313,7 @@ void PressKey(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
 
 TEST(MainWindow, KeysChangeTabsRefreshSearchDeleteAndLeaveTheGrid) {
   AppFixture app;
-  app.WriteShippedSettings();
-  app.Registry.InstallUT2003(app.Game.Path());
-  app.MakeGameFolders();
+  app.PrepareGame();
   WriteFile(app.Game / "Maps/DM-One.ut2", "x");
   TForm1& form = app.Start(false);
   MainWindow window(form);
@@ -374,9 +364,7 @@ TEST(MainWindow, KeysChangeTabsRefreshSearchDeleteAndLeaveTheGrid) {
 
 TEST(MainWindow, SizePlaceTabAndDraggedWidthsComeBackAtTheNextStart) {
   AppFixture app;
-  app.WriteShippedSettings();
-  app.Registry.InstallUT2003(app.Game.Path());
-  app.MakeGameFolders();
+  app.PrepareGame();
   TForm1& form = app.Start(false);
   const std::string settings = ReadFile(form.SettingsPath());
   {
@@ -419,9 +407,7 @@ TEST(MainWindow, SizePlaceTabAndDraggedWidthsComeBackAtTheNextStart) {
 // back on the screen there is.
 TEST(MainWindow, ALayoutFromAScreenThatIsNotThereComesBackOnThisOne) {
   AppFixture app;
-  app.WriteShippedSettings();
-  app.Registry.InstallUT2003(app.Game.Path());
-  app.MakeGameFolders();
+  app.PrepareGame();
   WriteFile(app.Home / "Window.ini", "[Window]\r\nLeft=3000\r\nTop=2000\r\nWidth=1000\r\nHeight=550\r\n");
   TForm1& form = app.Start(false);
   MainWindow window(form);
@@ -438,9 +424,7 @@ TEST(MainWindow, ALayoutFromAScreenThatIsNotThereComesBackOnThisOne) {
 
 TEST(MainWindow, ArchivesWithAnInstallRecordShowBoldWithoutAColumn) {
   AppFixture app;
-  app.WriteShippedSettings();
-  app.Registry.InstallUT2003(app.Game.Path());
-  app.MakeGameFolders();
+  app.PrepareGame();
   TForm1& form = app.Start(false);
   TempDir zips;
   form.Settings.ZipFolder = zips.Path();

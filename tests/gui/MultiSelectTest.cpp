@@ -18,11 +18,7 @@ namespace {
 
 class MultiSelect : public ::testing::Test {
  protected:
-  void SetUp() override {
-    app.WriteShippedSettings();
-    app.MakeGameFolders();
-    app.Registry.InstallUT2003(app.Game.Path());
-  }
+  void SetUp() override { app.PrepareGame(); }
   void TearDown() override {
     // The map details worker may still hand a step over: not to this window.
     if (form) form->OnRepaint = nullptr;

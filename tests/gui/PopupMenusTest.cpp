@@ -13,9 +13,7 @@
 
 TEST(PopupMenus, EveryPopupMenuOpensTheContainingFolderThroughTheDesktop) {
   AppFixture app;
-  app.WriteShippedSettings();
-  app.MakeGameFolders();
-  app.Registry.InstallUT2003(app.Game.Path());
+  app.PrepareGame();
   TForm1& form = app.Start(false);
   MainWindow window(form);
   window.show();

@@ -22,9 +22,7 @@
 namespace {
 
 void PrepareApp(AppFixture& app) {
-  app.WriteShippedSettings();
-  app.MakeGameFolders();
-  app.Registry.InstallUT2003(app.Game.Path());
+  app.PrepareGame();
   app.Start();
 }
 

@@ -51,9 +51,7 @@ struct GameWithAMap {
   AppFixture app;
   TForm1* form;
   GameWithAMap() {
-    app.WriteShippedSettings();
-    app.MakeGameFolders();
-    app.Registry.InstallUT2003(app.Game.Path());
+    app.PrepareGame();
     // 28 Dec 2003 23:58:58 local time: wide digits in every part.
     WriteFileWithTime(app.Game / "Maps/DM-Antalus.ut2", "map", 1072655938);
     form = &app.Start(false);

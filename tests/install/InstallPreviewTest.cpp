@@ -24,10 +24,7 @@ struct Shown {
 
 TEST(InstallPreview, TheWindowShowsEachEntryAndWhatTheInstallThenDoes) {
   AppFixture app;
-  app.WriteShippedSettings();
-  app.MakeGameFolders();
-  app.Registry.InstallUT2003(app.Game.Path());
-  TForm1& form = app.Start();
+  TForm1& form = app.StartWithGame();
   TempDir archives;
   form.Settings.ZipFolder = archives.Path();
   WriteFile(archives / "pack.zip", zipfixture::MakeZip({{"Maps/DM-New.ut2", "map", Unix(kEntryTime)},
@@ -89,10 +86,7 @@ TEST(InstallPreview, TheWindowShowsEachEntryAndWhatTheInstallThenDoes) {
 
 TEST(InstallPreview, AnotherBuildOfAPackageIsNamedInThePreviewAndAtTheEndOfTheRun) {
   AppFixture app;
-  app.WriteShippedSettings();
-  app.MakeGameFolders();
-  app.Registry.InstallUT2003(app.Game.Path());
-  TForm1& form = app.Start();
+  TForm1& form = app.StartWithGame();
   TempDir archives;
   form.Settings.ZipFolder = archives.Path();
   auto map = [](char build) {

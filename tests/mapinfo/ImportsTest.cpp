@@ -11,9 +11,7 @@ using namespace mapinfo;
 
 namespace {
 
-std::optional<PackageImports> Read(const std::string& bytes, std::string* error = nullptr) {
-  return ReadPackageImports(MemorySource(bytes), error);
-}
+Result<PackageImports> Read(const std::string& bytes) { return ReadPackageImports(MemorySource(bytes)); }
 
 void PatchU32(std::string& bytes, uint64_t at, uint32_t v) {
   for (int i = 0; i < 4; ++i) bytes[at + static_cast<uint64_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
@@ -45,9 +43,8 @@ TEST(PackageImports, EachPackageOnceWithTheKindsTakenFromItAndTheBuild) {
                 {"CITYTEX", "Deep", "Shader", "Glow"},  // another spelling: the same package
                 {"AmbSounds", "Wind", "Sound", "Howl"},   {"Tunes", "", "Music", "Theme"},
                 {"Trees", "Oaks", "StaticMesh", "Oak"},   {"MyCode", "", "Class", "Mover"}};
-  std::string error;
-  const auto imports = Read(MakeMapPackage(plan), &error);
-  ASSERT_TRUE(imports) << error;
+  const auto imports = Read(MakeMapPackage(plan));
+  ASSERT_TRUE(imports) << imports.Reason();
   EXPECT_EQ(imports->guid, "03020100070605040B0A09080F0E0D0C");
   EXPECT_EQ(imports->generations, 1);
   EXPECT_TRUE(imports->isMap);
@@ -115,15 +112,14 @@ TEST(PackageImports, DamagedImportTablesAreRefusedNeverCrash) {
   for (const Case& c : cases) {
     std::string bytes = good;
     c.damage(bytes);
-    std::string error;
-    EXPECT_FALSE(Read(bytes, &error)) << c.what;
-    EXPECT_FALSE(error.empty()) << c.what;
+    const auto read = Read(bytes);
+    EXPECT_FALSE(read) << c.what;
+    EXPECT_FALSE(read.Reason().empty()) << c.what;
   }
   // Cut anywhere: refused, or read whole when only unused bytes were cut.
   for (size_t size = 0; size < good.size(); ++size) {
-    std::string error;
-    const auto cut = Read(good.substr(0, size), &error);
-    EXPECT_TRUE(cut || !error.empty()) << size;
+    const auto cut = Read(good.substr(0, size));
+    EXPECT_TRUE(cut || !cut.Reason().empty()) << size;
   }
   // Names that run to the end of the file in a package old enough to store
   // bare NUL-terminated names.
@@ -134,26 +130,28 @@ TEST(PackageImports, DamagedImportTablesAreRefusedNeverCrash) {
   bytes.resize(oldLayout.importOffset);
   for (size_t i = oldLayout.nameOffset; i < bytes.size(); ++i)
     if (bytes[i] == '\0') bytes[i] = 'x';
-  std::string error;
-  EXPECT_FALSE(Read(bytes, &error));
-  EXPECT_FALSE(error.empty());
+  const auto read = Read(bytes);
+  EXPECT_FALSE(read);
+  EXPECT_FALSE(read.Reason().empty());
 }
 
 TEST(PackageImports, FilesAreReadWithTheirReasons) {
   TempDir dir;
-  std::string error;
-  EXPECT_FALSE(ReadPackageImportsFile(dir / "None.utx", &error));
-  EXPECT_EQ(error, "No such file or directory");
+  const auto none = ReadPackageImportsFile(dir / "None.utx");
+  EXPECT_FALSE(none);
+  EXPECT_EQ(none.Reason(), "No such file or directory");
   WriteFile(dir / "Tex.utx", ThreeImports(nullptr));
-  const auto imports = ReadPackageImportsFile(dir / "Tex.utx", &error);
-  ASSERT_TRUE(imports) << error;
+  const auto imports = ReadPackageImportsFile(dir / "Tex.utx");
+  ASSERT_TRUE(imports) << imports.Reason();
   EXPECT_EQ(imports->needs.size(), 1u);
   EXPECT_EQ(imports->needs[0].kinds, std::vector<std::string>{"Texture"});
-  EXPECT_FALSE(ReadPackageImportsFile(dir.Path(), &error));
-  EXPECT_EQ(error, "Is a directory");
+  const auto folder = ReadPackageImportsFile(dir.Path());
+  EXPECT_FALSE(folder);
+  EXPECT_EQ(folder.Reason(), "Is a directory");
   WriteFile(dir / "Empty.utx", "");
-  EXPECT_FALSE(ReadPackageImportsFile(dir / "Empty.utx", &error));
-  EXPECT_EQ(error, "not a game package");
+  const auto empty = ReadPackageImportsFile(dir / "Empty.utx");
+  EXPECT_FALSE(empty);
+  EXPECT_EQ(empty.Reason(), "not a game package");
 
   // The head of a file is read in one go and the rest as asked: here the
   // names run across its end, and the imports and exports lie past it.
@@ -167,13 +165,14 @@ TEST(PackageImports, FilesAreReadWithTheirReasons) {
   ASSERT_LT(layout.nameOffset, 64u * 1024);
   ASSERT_GT(layout.importOffset, 64u * 1024);
   WriteFile(dir / "Big.uax", big);
-  const auto many = ReadPackageImportsFile(dir / "Big.uax", &error);
-  ASSERT_TRUE(many) << error;
+  const auto many = ReadPackageImportsFile(dir / "Big.uax");
+  ASSERT_TRUE(many) << many.Reason();
   ASSERT_EQ(many->needs.size(), 4000u);
   EXPECT_EQ(many->needs[3999].name, "APackageWithALongishName3999");
   EXPECT_EQ(many->needs[3999].kinds, std::vector<std::string>{"Sound"});
   // Cut inside the import table: refused with its reason.
   WriteFile(dir / "Cut.uax", big.substr(0, static_cast<size_t>(layout.importOffset) + 100));
-  EXPECT_FALSE(ReadPackageImportsFile(dir / "Cut.uax", &error));
-  EXPECT_FALSE(error.empty());
+  const auto cut = ReadPackageImportsFile(dir / "Cut.uax");
+  EXPECT_FALSE(cut);
+  EXPECT_FALSE(cut.Reason().empty());
 }

@@ -14,9 +14,7 @@ struct GameWithMaps {
   AppFixture app;
   TForm1* form = nullptr;
   GameWithMaps() {
-    app.WriteShippedSettings();
-    app.Registry.InstallUT2003(app.Game.Path());
-    app.MakeGameFolders();
+    app.PrepareGame();
     mapinfo::MapPackagePlan plan;
     plan.title = "First";
     WriteFileWithTime(app.Game / "Maps/DM-A.ut2", mapinfo::MakeMapPackage(plan), 1000000000);

@@ -14,9 +14,7 @@ using namespace mapinfo;
 
 namespace {
 
-std::optional<MapDetails> Read(const std::string& bytes, std::string* error = nullptr) {
-  return ReadMapDetails(MemorySource(bytes), error);
-}
+Result<MapDetails> Read(const std::string& bytes) { return ReadMapDetails(MemorySource(bytes)); }
 
 void PatchU32(std::string& bytes, uint64_t at, uint32_t v) {
   for (int i = 0; i < 4; ++i) bytes[at + static_cast<uint64_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
@@ -69,9 +67,8 @@ TEST(MapDetails, BothGamesScreenshotsInBothFormats) {
     plan.version = c.version;
     plan.title = "Caf\xE9 Street";
     plan.screenshotFormat = c.format;
-    std::string error;
-    const auto d = Read(MakeMapPackage(plan), &error);
-    ASSERT_TRUE(d) << error;
+    const auto d = Read(MakeMapPackage(plan));
+    ASSERT_TRUE(d) << d.Reason();
     EXPECT_EQ(d->title, "Caf\xC3\xA9 Street");  // stored as Windows-1252, shown as UTF-8
     EXPECT_EQ(d->author, "Test Author");
     EXPECT_EQ(d->players, c.players);
@@ -110,9 +107,8 @@ TEST(MapDetails, ScreenshotSizeIsTheLargestMipsWhateverMipIsRead) {
       int widest, width, height;
     } reads[] = {{kPreviewWidth, 256, 128}, {0, 512, 256}, {128, 128, 64}};
     for (const Read& r : reads) {
-      std::string error;
-      const auto d = ReadMapDetails(MemorySource(bytes), &error, r.widest);
-      ASSERT_TRUE(d) << error;
+      const auto d = ReadMapDetails(MemorySource(bytes), r.widest);
+      ASSERT_TRUE(d) << d.Reason();
       EXPECT_EQ(d->screenshot.width, r.width) << r.widest;
       EXPECT_EQ(d->screenshot.height, r.height) << r.widest;
       EXPECT_EQ(d->screenshotWidth, 512) << r.widest;
@@ -163,10 +159,9 @@ TEST(MapDetails, DamagedPackagesAreRefusedNeverCrash) {
 
   // Cut anywhere: refused, or read from what is there, never a crash.
   for (size_t length = 0; length < good.size(); ++length) {
-    std::string error;
-    const auto d = Read(good.substr(0, length), &error);
+    const auto d = Read(good.substr(0, length));
     if (!d) {
-      EXPECT_FALSE(error.empty());
+      EXPECT_FALSE(d.Reason().empty());
     }
   }
   // Cut inside the tables or the level's data: refused.
@@ -201,9 +196,9 @@ TEST(MapDetails, DamagedPackagesAreRefusedNeverCrash) {
   for (const Damage& d : damages) {
     std::string bytes = good;
     d.apply(bytes);
-    std::string error;
-    EXPECT_FALSE(Read(bytes, &error)) << d.what;
-    EXPECT_FALSE(error.empty()) << d.what;
+    const auto read = Read(bytes);
+    EXPECT_FALSE(read) << d.what;
+    EXPECT_FALSE(read.Reason().empty()) << d.what;
   }
 }
 
@@ -261,13 +256,13 @@ TEST(MapDetails, FilesAreReadWithTheirReasons) {
   MapPackagePlan plan;
   plan.fillerBytes = 100000;
   WriteFile(dir / "DM-Test.ut2", MakeMapPackage(plan));
-  std::string error;
-  const auto d = ReadMapDetailsFile(dir / "DM-Test.ut2", &error);
-  ASSERT_TRUE(d) << error;
+  const auto d = ReadMapDetailsFile(dir / "DM-Test.ut2");
+  ASSERT_TRUE(d) << d.Reason();
   EXPECT_EQ(d->title, "Test Map");
-  EXPECT_FALSE(ReadMapDetailsFile(dir / "DM-Missing.ut2", &error));
-  EXPECT_EQ(error, "No such file or directory");
-  EXPECT_FALSE(ReadMapDetailsFile(dir.Path(), &error));
+  const auto missing = ReadMapDetailsFile(dir / "DM-Missing.ut2");
+  EXPECT_FALSE(missing);
+  EXPECT_EQ(missing.Reason(), "No such file or directory");
+  EXPECT_FALSE(ReadMapDetailsFile(dir.Path()));
 }
 
 TEST(PngFile, WritesThePixelsItWasGiven) {
@@ -286,7 +281,7 @@ TEST(PngFile, WritesThePixelsItWasGiven) {
   ASSERT_TRUE(png_image_finish_read(&png, nullptr, back.data(), 0, nullptr));
   EXPECT_EQ(png.width, 3u);
   EXPECT_EQ(back, image.rgba);
-  std::string error;
-  EXPECT_FALSE(WritePng(dir / "missing/shot.png", image, &error));
-  EXPECT_FALSE(error.empty());
+  const Status written = WritePng(dir / "missing/shot.png", image);
+  EXPECT_FALSE(written);
+  EXPECT_FALSE(written.Reason().empty());
 }

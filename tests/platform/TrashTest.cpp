@@ -52,8 +52,8 @@ TEST_F(TrashTest, AFileGoesToTheHomeTrashAndCanBeRestored) {
 
   // A second file of the same name gets a name of its own; both restore.
   WriteFile(path, "second");
-  std::string error;
-  ASSERT_TRUE(trash::MoveToTrash(path, &error)) << error;
+  const Status moved = trash::MoveToTrash(path);
+  ASSERT_TRUE(moved) << moved.Reason();
   EXPECT_EQ(ReadFile(Trash() + "files/My Map 100%.2.ut2"), "second");
   EXPECT_EQ(InfoPath(ReadFile(Trash() + "info/My Map 100%.2.ut2.trashinfo")),
             trash::PercentEncode(Files.Path()) + "My%20Map%20100%25.ut2");
@@ -65,9 +65,10 @@ TEST_F(TrashTest, AFileThatCannotBeMovedStaysAndTheReasonIsGiven) {
   const std::string path = Files / "DM-Keep.ut2";
   WriteFile(path, "map");
   files::SetFaultHook([&](files::FileOp op, const std::string& p) { return op == files::FileOp::Delete && p == path; });
-  std::string error;
-  EXPECT_FALSE(trash::MoveToTrash(path, &error));
+  const Status moved = trash::MoveToTrash(path);
+  EXPECT_FALSE(moved);
   EXPECT_EQ(ReadFile(path), "map");
+  const std::string& error = moved.Reason();
   EXPECT_NE(error.find("DM-Keep.ut2 cannot be moved to the Trash"), std::string::npos) << error;
   EXPECT_TRUE(files::ListDirectory(Trash() + "info").empty());
   // A missing file and a folder are not moved either.
@@ -85,8 +86,9 @@ TEST_F(TrashTest, DiscardFollowsTheChoiceAndALinkIsWithdrawnWhenAReplacementFail
   EXPECT_FALSE(files::DirectoryExists(Trash() + "files") && !files::ListDirectory(Trash() + "files").empty());
 
   WriteFile(path, "old");
-  const std::string linked = trash::LinkIntoTrash(path);
-  ASSERT_FALSE(linked.empty());
+  const Result<std::string> link = trash::LinkIntoTrash(path);
+  ASSERT_TRUE(link) << link.Reason();
+  const std::string& linked = *link;
   EXPECT_EQ(ReadFile(path), "old");  // still in place until it is replaced
   EXPECT_EQ(ReadFile(linked), "old");
   trash::Withdraw(linked);

@@ -15,15 +15,10 @@
 
 namespace {
 
-struct ScriptRun {
-  int status = -1;
-  std::string out, err;
-};
-
-ScriptRun RunScript(const TempDir& tree, const TempDir& scratch) {
+ProcessRun RunScript(const TempDir& tree, const TempDir& scratch) {
   const std::string command = std::string("'") + CORVANE_SOURCE_DIR + "/scripts/include-graph.sh' '" + tree.Path() +
                               "src' >'" + scratch.Path() + "out' 2>'" + scratch.Path() + "err'";
-  ScriptRun run;
+  ProcessRun run;
   const int raw = std::system(command.c_str());
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   run.out = ReadFile(scratch / "out");
@@ -38,7 +33,7 @@ TEST(IncludeGraph, PrintsTheModulesAndFailsOnACircle) {
   WriteFile(tree / "src/settings/Settings.h", "#pragma once\n#include <string>\n");
   WriteFile(tree / "src/ui/qt/View.cpp", "#include \"ui/Form.h\"\n#include \"settings/Settings.h\"\n");
   WriteFile(tree / "src/ui/Form.h", "#pragma once\n#include \"BuildInfo.h\"\n");
-  ScriptRun clean = RunScript(tree, scratch);
+  ProcessRun clean = RunScript(tree, scratch);
   EXPECT_EQ(clean.status, 0) << clean.err;
   EXPECT_EQ(clean.out,
             "platform ->\n"
@@ -49,7 +44,7 @@ TEST(IncludeGraph, PrintsTheModulesAndFailsOnACircle) {
   // The window class reaches back into its view, and settings into it.
   WriteFile(tree / "src/ui/Form.cpp", "#include \"ui/qt/View.h\"\n");
   WriteFile(tree / "src/platform/Files.cpp", "#include \"ui/Form.h\"\n");
-  ScriptRun circle = RunScript(tree, scratch);
+  ProcessRun circle = RunScript(tree, scratch);
   EXPECT_EQ(circle.status, 1);
   EXPECT_NE(circle.err.find("circle"), std::string::npos) << circle.err;
   for (const char* module : {"ui", "ui/qt"}) EXPECT_NE(circle.err.find(module), std::string::npos) << circle.err;

@@ -5,20 +5,16 @@
 
 #include "demo/SevenZipWriter.h"
 #include "platform/Files.h"
+#include "support/LittleEndianBytes.h"
 #include "support/UmodFixtures.h"
 #include "support/ZipFixtures.h"
 
 namespace formatfixture {
 namespace {
 
-void Put16(std::string& out, uint32_t v) {
-  out.push_back(static_cast<char>(v & 0xFF));
-  out.push_back(static_cast<char>((v >> 8) & 0xFF));
-}
-void Put32(std::string& out, uint32_t v) {
-  Put16(out, v & 0xFFFF);
-  Put16(out, v >> 16);
-}
+using testbytes::Put16;
+using testbytes::Put32;
+
 // RAR 5's variable-length integer: 7 bits a byte, high bit "more".
 void PutVint(std::string& out, uint64_t v) {
   do {

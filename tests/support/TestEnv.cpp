@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -64,6 +65,21 @@ std::string ReadFile(const std::string& path) { return files::ReadWholeFile(path
 
 bool Exists(const std::string& path) { return fs::exists(path); }
 
+std::vector<std::string> FolderNames(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::vector<std::string> FileTree(const std::string& root) {
+  std::vector<std::string> out;
+  for (const auto& e : fs::recursive_directory_iterator(root))
+    if (e.is_regular_file()) out.push_back(e.path().string().substr(root.size()) + " " + std::to_string(e.file_size()));
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
 void FakeRegistry::InstallUT2003(const std::string& folder) { Keys[GameRegistryKey(1)] = folder; }
 void FakeRegistry::InstallUT(const std::string& folder) { Keys[GameRegistryKey(0)] = folder; }
 
@@ -102,6 +118,17 @@ void AppFixture::MakeGameFolders() {
   for (const char* sub : {"Maps", "Cache", "Textures", "Sounds", "Music", "System", "StaticMeshes", "Animations",
                           "KarmaData", "Saves", "Prefabs", "Help"})
     fs::create_directories(Game / sub);
+}
+
+void AppFixture::PrepareGame() {
+  WriteShippedSettings();
+  MakeGameFolders();
+  Registry.InstallUT2003(Game.Path());
+}
+
+TForm1& AppFixture::StartWithGame() {
+  PrepareGame();
+  return Start();
 }
 
 TForm1& AppFixture::Start(bool show) {

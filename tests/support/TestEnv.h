@@ -34,6 +34,16 @@ void WriteFile(const std::string& path, const std::string& content);
 void WriteFileWithTime(const std::string& path, const std::string& content, int64_t unixSeconds);
 std::string ReadFile(const std::string& path);
 bool Exists(const std::string& path);
+// How a program or script the test ran ended, and what it printed.
+struct ProcessRun {
+  int status = -1;  // the exit status; -1 when it did not exit normally
+  std::string out, err;
+};
+
+// The names in a folder, files and folders alike, sorted.
+std::vector<std::string> FolderNames(const std::string& folder);
+// Every file under a folder, by its path from there and its size ("Maps/DM-A.ut2 3"), sorted.
+std::vector<std::string> FileTree(const std::string& root);
 
 // A registry holding exactly the keys a test gives it.
 class FakeRegistry : public registry::Registry {
@@ -65,6 +75,11 @@ class AppFixture {
   void MakeGameFolders();
   // Builds the main window (and its secondary windows) and runs FormShow.
   TForm1& Start(bool show = true);
+  // The usual set-up: the shipped settings, the game's folders, and
+  // Unreal Tournament 2003 registered as installed there.
+  void PrepareGame();
+  // PrepareGame(), then Start().
+  TForm1& StartWithGame();
   TForm1& Form() { return *form_; }
   // Pumps main-thread steps until every worker has ended.
   void WaitForWorkers();

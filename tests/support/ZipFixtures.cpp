@@ -10,24 +10,12 @@
 #include <stdexcept>
 
 #include "platform/Files.h"
+#include "support/LittleEndianBytes.h"
 
 namespace zipfixture {
-namespace {
-
-void Put16(std::string& out, uint32_t v) {
-  out.push_back(static_cast<char>(v & 0xFF));
-  out.push_back(static_cast<char>((v >> 8) & 0xFF));
-}
-void Put32(std::string& out, uint32_t v) {
-  Put16(out, v & 0xFFFF);
-  Put16(out, v >> 16);
-}
-void Put64(std::string& out, uint64_t v) {
-  Put32(out, static_cast<uint32_t>(v));
-  Put32(out, static_cast<uint32_t>(v >> 32));
-}
-
-}  // namespace
+using testbytes::Put16;
+using testbytes::Put32;
+using testbytes::Put64;
 
 uint32_t Crc32(const std::string& data) {
   return static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size())));
@@ -61,6 +49,26 @@ std::string MakeZip(const std::vector<Item>& items, const std::string& comment) 
   return bytes;
 }
 
+namespace {
+
+// The fields the local and the central header share, from the version
+// needed to the name's length; Zip64 leaves the sizes to the extra field.
+void PutSharedFields(std::string& out, const RawEntry& e, uint16_t version, uint32_t crc, uint64_t compressed,
+                     uint64_t size, bool zip64) {
+  const uint32_t kMax32 = 0xFFFFFFFFu;
+  Put16(out, version);
+  Put16(out, e.flags);
+  Put16(out, e.method);
+  Put16(out, e.dosTime);
+  Put16(out, e.dosDate);
+  Put32(out, crc);
+  Put32(out, zip64 ? kMax32 : static_cast<uint32_t>(compressed));
+  Put32(out, zip64 ? kMax32 : static_cast<uint32_t>(size));
+  Put16(out, static_cast<uint32_t>(e.name.size()));
+}
+
+}  // namespace
+
 std::string MakeRawZip(const std::vector<RawEntry>& entries, const RawOptions& options) {
   std::string out = options.prefix;
   std::string directory;
@@ -83,15 +91,7 @@ std::string MakeRawZip(const std::vector<RawEntry>& entries, const RawOptions& o
       Put64(localExtra, compressed);
     }
     Put32(out, 0x04034b50);
-    Put16(out, version);
-    Put16(out, e.flags);
-    Put16(out, e.method);
-    Put16(out, e.dosTime);
-    Put16(out, e.dosDate);
-    Put32(out, crc);
-    Put32(out, options.zip64 ? kMax32 : static_cast<uint32_t>(compressed));
-    Put32(out, options.zip64 ? kMax32 : static_cast<uint32_t>(size));
-    Put16(out, static_cast<uint32_t>(e.name.size()));
+    PutSharedFields(out, e, version, crc, compressed, size, options.zip64);
     Put16(out, static_cast<uint32_t>(localExtra.size()));
     out += e.name;
     out += localExtra;
@@ -107,15 +107,7 @@ std::string MakeRawZip(const std::vector<RawEntry>& entries, const RawOptions& o
     }
     Put32(directory, 0x02014b50);
     Put16(directory, e.madeBy);
-    Put16(directory, version);
-    Put16(directory, e.flags);
-    Put16(directory, e.method);
-    Put16(directory, e.dosTime);
-    Put16(directory, e.dosDate);
-    Put32(directory, crc);
-    Put32(directory, options.zip64 ? kMax32 : static_cast<uint32_t>(compressed));
-    Put32(directory, options.zip64 ? kMax32 : static_cast<uint32_t>(size));
-    Put16(directory, static_cast<uint32_t>(e.name.size()));
+    PutSharedFields(directory, e, version, crc, compressed, size, options.zip64);
     centralExtra += e.centralExtra;
     Put16(directory, static_cast<uint32_t>(centralExtra.size()));
     Put16(directory, 0);  // comment length

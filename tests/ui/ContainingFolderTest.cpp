@@ -8,9 +8,7 @@
 
 TEST(OpenContainingFolder, OpensTheFolderOfWhatEachViewShows) {
   AppFixture app;
-  app.WriteShippedSettings();
-  app.MakeGameFolders();
-  app.Registry.InstallUT2003(app.Game.Path());
+  app.PrepareGame();
   WriteFile(app.Home / "Archives/keep", "");
   installlog::SaveInstallLog(app.Home / "UT2K3Install.log",
                              {"DM-Alpha.ut2\t01/02/2003\talpha.zip\t01/02/2003\tZeta.utx\t01/02/2003\t"});

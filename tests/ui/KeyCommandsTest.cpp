@@ -26,10 +26,7 @@ TEST(KeyCommands, EachKeyMeansItsCommandOnlyWithItsModifiers) {
 
 TEST(KeyCommands, DeleteSearchAndEnterRunTheCurrentViewsCommands) {
   AppFixture app;
-  app.WriteShippedSettings();
-  app.MakeGameFolders();
-  app.Registry.InstallUT2003(app.Game.Path());
-  TForm1& f = app.Start();
+  TForm1& f = app.StartWithGame();
   struct Case {
     int tab;
     FormHandler del, search, open;

@@ -28,11 +28,7 @@ std::vector<std::string> Texts(const std::vector<TreeNode>& nodes) {
 
 class LogViewTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    app.WriteShippedSettings();
-    app.MakeGameFolders();
-    app.Registry.InstallUT2003(app.Game.Path());
-  }
+  void SetUp() override { app.PrepareGame(); }
   TForm1& StartOnLogTab() {
     TForm1& form = app.Start();
     form.SelectTab(kTabInstallLog);

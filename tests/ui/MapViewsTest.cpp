@@ -17,9 +17,7 @@ using Lines = std::vector<std::string>;
 class MapViews : public ::testing::Test {
  protected:
   void SetUp() override {
-    app.WriteShippedSettings();
-    app.MakeGameFolders();
-    app.Registry.InstallUT2003(app.Game.Path());
+    app.PrepareGame();
     const int64_t t = dates::ToUnixTime(dates::FromParts(2003, 5, 17, 14, 3, 9));
     WriteFileWithTime(maps("ctf-face.ut2"), "12345", t);  // prefix in other case
     WriteFileWithTime(maps("DM-Rankin.ut2"), "1", t);

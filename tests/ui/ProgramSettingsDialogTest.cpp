@@ -9,11 +9,7 @@ namespace {
 
 class ProgramSettingsDialog : public ::testing::Test {
  protected:
-  void SetUp() override {
-    app.WriteShippedSettings();
-    app.MakeGameFolders();
-    app.Registry.InstallUT2003(app.Game.Path());
-  }
+  void SetUp() override { app.PrepareGame(); }
   TForm6& Start() {
     app.Start();
     app.Form().Form6->FormShow();

@@ -15,13 +15,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-Lines FolderNames(const std::string& folder) {
-  Lines names;
-  for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // UT2003 with the shipped settings; maps of two types, one of them the
 // game's own (retail), one needing an add-on texture package.
 class ServerCommands : public ::testing::Test {

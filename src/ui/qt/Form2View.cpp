@@ -53,11 +53,7 @@ class Form2View : public QDialog {
  private:
   // Runs a handler; an error that escapes it goes to the error box.
   void Act(void (TForm2::*handler)()) {
-    // Called through a local reference, not through the member: GCC 12's
-    // dynamic-type check misreads `this` for a member-pointer call on a
-    // member inside a lambda, and reports (or crashes on) a sound call.
-    TForm2& form = form_;
-    form.Form1.Guard([&form, handler] { (form.*handler)(); });
+    RunGuarded(form_, handler);
     form_.Form1.Repaint();
     Render();
   }

@@ -17,9 +17,9 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-class Form5View : public QDialog {
+class Form5View : public ResizingFormView<TForm5> {
  public:
-  Form5View(TForm5& form, QWidget* parent) : QDialog(parent), form_(form) {
+  Form5View(TForm5& form, QWidget* parent) : ResizingFormView(form, parent) {
     setWindowTitle(Q(form_.Caption));
     setMinimumSize(TForm5::kMinWidth, TForm5::kMinHeight);
     resize(std::max(form_.Width, TForm5::kMinWidth), std::max(form_.Height, TForm5::kMinHeight));
@@ -43,17 +43,9 @@ class Form5View : public QDialog {
     Render();
   }
 
- protected:
-  void resizeEvent(QResizeEvent* event) override {
-    QDialog::resizeEvent(event);
-    Layout();
-    form_.FormResize();
-    Render();
-  }
-
  private:
   // Places the controls for the window's size and tells the form.
-  void Layout() {
+  void Layout() override {
     const int w = width(), h = height();
     group_->setGeometry(8, 8, w - 16, h - 16);
     const int gw = group_->width(), gh = group_->height();
@@ -72,7 +64,7 @@ class Form5View : public QDialog {
     form_.StringGrid1.Height = grid_->height();
   }
 
-  void Render() {
+  void Render() override {
     const StringGrid& g = form_.StringGrid1;
     model_->Sync();
     for (int c = 0; c < g.ColCount(); ++c) grid_->setColumnWidth(c, g.ColWidth(c));
@@ -82,7 +74,6 @@ class Form5View : public QDialog {
     label4_->setText(Q(form_.Label4));
   }
 
-  TForm5& form_;
   QGroupBox* group_ = nullptr;
   QLabel* label1_ = nullptr;
   QLabel* label2_ = nullptr;

@@ -120,11 +120,7 @@ class Form6View : public QDialog {
   // Runs a handler; an error that escapes it (the settings file cannot be
   // written) goes to the error box.
   void Act(void (TForm6::*handler)()) {
-    // Called through a local reference, not through the member: GCC 12's
-    // dynamic-type check misreads `this` for a member-pointer call on a
-    // member inside a lambda, and reports (or crashes on) a sound call.
-    TForm6& form = form_;
-    form.Form1.Guard([&form, handler] { (form.*handler)(); });
+    RunGuarded(form_, handler);
     form_.Form1.Repaint();
     Render();
   }

@@ -15,9 +15,9 @@
 
 namespace {
 
-class Form7View : public QDialog {
+class Form7View : public ResizingFormView<TForm7> {
  public:
-  Form7View(TForm7& form, QWidget* parent) : QDialog(parent), form_(form) {
+  Form7View(TForm7& form, QWidget* parent) : ResizingFormView(form, parent) {
     setWindowTitle(QString::fromStdString(form_.Caption));
     // An archive that holds a map shows its details to the right of the
     // designed window, which keeps its size and arithmetic.
@@ -58,25 +58,13 @@ class Form7View : public QDialog {
 
   ~Form7View() override { form_.OnRepaint = nullptr; }
 
- protected:
-  void resizeEvent(QResizeEvent* event) override {
-    QDialog::resizeEvent(event);
-    Layout();
-    form_.FormResize();
-    Render();
-  }
-
  private:
   void Act(void (TForm7::*handler)()) {
-    // Called through a local reference, not through the member: GCC 12's
-    // dynamic-type check misreads `this` for a member-pointer call on a
-    // member inside a lambda, and reports (or crashes on) a sound call.
-    TForm7& form = form_;
-    form.Form1.Guard([&form, handler] { (form.*handler)(); });
+    RunGuarded(form_, handler);
     if (form_.Visible) Render();
   }
 
-  void Layout() {
+  void Layout() override {
     box_->setGeometry(8, 8, width() - extra_ - 16, height() - 16);
     details_->setGeometry(width() - extra_, 14, MapDetailsView::kWidth - 8, height() - 22);
     // The caption as wide as its text, the archive's name right after it.
@@ -91,7 +79,7 @@ class Form7View : public QDialog {
     form_.StringGrid1.Height = gridRect.height();
   }
 
-  void Render() {
+  void Render() override {
     const StringGrid& g = form_.StringGrid1;
     name_->setText(QString::fromStdString(form_.Label2));
     details_->Render(form_.MapDetails);
@@ -101,7 +89,6 @@ class Form7View : public QDialog {
     grid_->horizontalHeader()->setFixedHeight(g.HeaderRowHeight);
   }
 
-  TForm7& form_;
   QGroupBox* box_;
   QLabel* nameLabel_;
   QLabel* name_;
