@@ -8,6 +8,7 @@
 #include "maintenance/MapDeletion.h"
 #include "platform/Dialogs.h"
 #include "platform/LocalDates.h"
+#include "platform/RunLock.h"
 #include "platform/Text.h"
 #include "settings/SettingsFile.h"
 #include "ui/LogViewThread.h"
@@ -181,16 +182,24 @@ void TForm1::UninstallArchive1Click() {
     LastOutcome.Fail(StatusBar1.Panels[0]);
     return;
   }
-  const std::vector<std::string> going = maintenance::FilesToUninstall(logPath, record);
+  installlog::LogFile log(logPath);
+  log.Load();
+  const maintenance::UninstallPlan plan =
+      maintenance::PlanUninstall(GameEnv.GameRoot, SettingsPath(), logPath, log.Lines(), record);
   if (!Dlg.AskYesNo(maintenance::UninstallQuestion(name), "Warning", MessageIcon::Error,
-                    maintenance::UninstallDetails(going))) {
+                    maintenance::UninstallDetails(plan))) {
     StatusBar1.Panels[0] = name + " was not Uninstalled.";
     LastOutcome.Decline(StatusBar1.Panels[0]);
     return;
   }
+  const auto lock = HoldRunLock("uninstalling maps");
+  if (!lock) return;
   std::vector<std::string> refusals;
-  const int failed = maintenance::UninstallRecord(GameEnv.GameRoot, SettingsPath(), logPath, record, &refusals);
+  std::vector<std::string> notes;
+  log.Load();
+  const int failed = UninstallLogRecord(log, record, refusals, notes);
   PageControl1Change();  // the tree without the record
+  if (!notes.empty()) Dlg.ShowMessage(text::Join(notes, "\n"));
   if (failed > 0) {
     StatusBar1.Panels[0] = name + " was not Uninstalled: " + std::to_string(failed) +
                            (failed == 1 ? " file" : " files") + " could not be deleted.";
