@@ -325,7 +325,8 @@ bool InstallZipThread::BeginReceipt() {
   // date where this run does what the first could not (a file it did not
   // place or kept); what the first run placed or replaced stays its. A
   // record from before receipts keeps having none.
-  receiptOn_ = true;
+  receiptOn_ = receipts::WritingReceipts();
+  if (!receiptOn_) return true;
   if (recorded) {
     receiptPath_ = receipts::PathOf(setup_.logPath, RecordText);
     std::optional<receipts::Receipt> first;

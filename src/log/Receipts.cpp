@@ -4,6 +4,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -74,6 +75,15 @@ bool IsSafeStoreName(const std::string& name) {
 }
 
 }  // namespace
+
+namespace {
+std::atomic<bool> g_writing{true};
+}  // namespace
+
+bool WritingReceipts() { return g_writing; }
+#ifdef CORVANE_TEST_HOOKS
+void SetWritingReceipts(bool on) { g_writing = on; }
+#endif
 
 bool Entry::SameTarget(const Entry& other) const {
   return text::SameText(folder, other.folder) && text::SameText(name, other.name);

@@ -55,6 +55,13 @@ struct Receipt {
 
 constexpr int kVersion = 1;
 
+// Whether install runs write receipts: always, but for the benchmark that
+// measures what they cost.
+bool WritingReceipts();
+#ifdef CORVANE_TEST_HOOKS
+void SetWritingReceipts(bool on);
+#endif
+
 std::string Format(const Receipt& receipt);
 // False, with `why`, for a receipt that is damaged, cut short or of
 // another version.

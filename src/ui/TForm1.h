@@ -322,6 +322,8 @@ class TForm1 : public FormBase,
   // Uninstalls a record of the log (with its receipt, when there is one);
   // returns the files that could not be deleted or put back.
   void SettleReceipts(const installlog::LogFile& log);
+  // Marks the files of the Install Log tree that an uninstall puts back.
+  void MarkPutBackFiles(TreeView& tree) const;
   int UninstallLogRecord(installlog::LogFile& log, const std::string& record, std::vector<std::string>& refusals,
                          std::vector<std::string>& notes);
   void TreeView1Change();

@@ -147,6 +147,13 @@ TEST_F(ReceiptsTest, TheUninstallQuestionListsWhatGoesAndWhatComesBack) {
             "These files will be deleted:\nDM-Over.ut2\n"
             "These files will be put back as they were before the install:\nTextures/Older.utx");
   EXPECT_EQ(ReadFile(app.Game / "Textures/Older.utx"), "new");
+
+  // The Install Log tree marks the file that will be put back.
+  form->SelectTab(kTabInstallLog);
+  ASSERT_EQ(form->TreeView1.Items.size(), 1u);
+  ASSERT_EQ(form->TreeView1.Items[0].Children.size(), 2u);
+  EXPECT_FALSE(form->TreeView1.Items[0].Children[0].PutBack);  // DM-Over.ut2
+  EXPECT_TRUE(form->TreeView1.Items[0].Children[1].PutBack);   // Older.utx
 }
 
 TEST_F(ReceiptsTest, TwoArchivesReplacingTheSameFileEndWithTheOriginalInEitherOrder) {
