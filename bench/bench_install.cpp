@@ -9,7 +9,11 @@
 // the lock on its own.
 //
 //   scripts/bench.sh install [DATA_FOLDER] [ROUNDS]   (installs unzip when missing)
-//   build-bench/bench_install [DATA_FOLDER] [ROUNDS] [view|log|install|lock]
+//   build-bench/bench_install [DATA_FOLDER] [ROUNDS] [view|log|install|lock|receipts]
+//
+// `receipts`: the first install of the 100 archives with install receipts
+// next to the same install without them, and the uninstall of an archive
+// of 1,000 files that replaced 500 of the game's.
 //
 // The archives are made once in DATA_FOLDER (default: a folder beside the
 // executable) and reused by later runs.
@@ -28,11 +32,13 @@
 
 #include "InstallSet.h"
 #include "log/InstallLog.h"
+#include "log/Receipts.h"
 #include "platform/Files.h"
 #include "platform/LocalDates.h"
 #include "platform/RunLock.h"
 #include "platform/Text.h"
 #include "support/TestEnv.h"
+#include "support/ZipFixtures.h"
 #include "ui/TForm1.h"
 #include "ui/TForm11.h"
 
@@ -278,6 +284,64 @@ void BenchLock(const std::string& archives, int rounds) {
 
 }  // namespace
 
+// The first install of the 100 archives with receipts, next to the same
+// install without them, alternating; then the uninstall of one archive of
+// 1,000 files of which 500 replaced files of the game.
+void BenchReceipts(const std::string& archives, int rounds) {
+  std::vector<double> with, without;
+  for (int round = 0; round < rounds; ++round) {
+    receipts::SetWritingReceipts(false);
+    without.push_back(TimeCorvane(archives).first);
+    receipts::SetWritingReceipts(true);
+    with.push_back(TimeCorvane(archives).first);
+  }
+  const double a = Median(with), b = Median(without);
+  std::printf(
+      "First install of %d archives: with receipts %.2f s, without %.2f s (medians of %d), ratio %.3f "
+      "(goal <= 1.05)\n",
+      kArchives, a, b, rounds, a / b);
+
+  std::vector<double> uninstall;
+  for (int round = 0; round < rounds; ++round) {
+    AppFixture app;
+    app.WriteShippedSettings();
+    app.MakeGameFolders();
+    app.Registry.InstallUT2003(app.Game.Path());
+    TForm1& form = app.Start(false);
+    TempDir folder;
+    const int64_t entryTime = dates::ToUnixTime(dates::FromParts(2003, 1, 2, 10, 20, 30));
+    std::vector<zipfixture::Item> items{{"DM-Thousand.ut2", std::string(4096, 'm'), entryTime}};
+    for (int i = 1; i < 1000; ++i) {
+      const std::string name = "T" + std::to_string(i) + ".utx";
+      items.push_back({name, std::string(2048, static_cast<char>('a' + i % 26)), entryTime});
+      if (i <= 500) {
+        WriteFile(app.Game / ("Textures/" + name), "the game's own " + name);
+        files::SetFileTime(app.Game / ("Textures/" + name), entryTime - 3600);
+      }
+    }
+    WriteFile(folder / "thousand.zip", zipfixture::MakeZip(items));
+    form.StartInstallRun({folder / "thousand.zip"});
+    do app.WaitForWorkers();
+    while (form.InstallerState != 0);
+    form.SelectTab(kTabAll);
+    form.StringGrid1.SetRowCount(3);
+    form.StringGrid1.SetCell(1, 1, "DM-Thousand.ut2");
+    form.StringGrid1.Row = 1;
+    app.Dialogs.Answers = {true};
+    RunShell("sync");
+    const auto start = Clock::now();
+    form.UninstallMap1Click();
+    uninstall.push_back(Seconds(start));
+    if (form.StatusBar1.Panels[0] != "DM-Thousand.ut2 Uninstalled." ||
+        ReadFile(app.Game / "Textures/T1.utx") != "the game's own T1.utx" || Exists(app.Game / "Textures/T600.utx")) {
+      std::fprintf(stderr, "the uninstall did not give the game back: %s\n", form.StatusBar1.Panels[0].c_str());
+      std::exit(1);
+    }
+  }
+  std::printf("Uninstall of an archive of 1000 files, 500 of them replaced: %.3f s (median of %d; goal < 0.2)\n",
+              Median(uninstall), rounds);
+}
+
 int main(int argc, char** argv) {
   dates::SetUserFormats(dates::Formats{"%m/%d/%Y", "%H:%M:%S", "AM", "PM"});
   std::string data = argc > 1 ? argv[1] : (fs::path(argv[0]).parent_path() / "bench-install-data").string();
@@ -288,6 +352,11 @@ int main(int argc, char** argv) {
 
   if (only.empty() || only == "view") BenchLogView();
   if (only.empty() || only == "log") BenchLogSize(data, std::max(rounds, 5));
+  if (only == "receipts") {
+    MakeArchives(archives);
+    BenchReceipts(archives, std::max(rounds, 5));
+    return 0;
+  }
   if (only == "lock") {
     BenchLock(archives, std::max(rounds, 5));
     return 0;

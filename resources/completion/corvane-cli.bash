@@ -31,7 +31,7 @@ _corvane_cli() {
     _init_completion || return
 
     local options="--home --game --maps --cache --archives --wine-prefix --registry --game-folder --yes --permanent --help --version"
-    local commands="maps list archives cache log zip-info test-archive map-info delete-map uninstall rename
+    local commands="maps list archives cache log zip-info test-archive map-info delete-map uninstall uninstall-archive receipts rename
         rename-to find-map save-list install delete-archive find-archive settings types locate
         game-folder make-demo compress decompress redirect rotation help"
 

@@ -74,6 +74,8 @@ int Deps(Session& s, const Args& args, const Switches& switches);
 int CheckMaps(Session& s, const Args& args, const Switches& switches);
 int DeleteMap(Session& s, const Args& args, const Switches& switches);
 int Uninstall(Session& s, const Args& args, const Switches& switches);
+int UninstallArchive(Session& s, const Args& args, const Switches& switches);
+int ReceiptsStore(Session& s, const Args& args, const Switches& switches);
 int Rename(Session& s, const Args& args, const Switches& switches);
 int RenameTo(Session& s, const Args& args, const Switches& switches);
 int SaveList(Session& s, const Args& args, const Switches& switches);

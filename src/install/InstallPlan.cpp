@@ -98,10 +98,16 @@ InstallPlan PlanInstall(const zip::ZipBuilder& zip, const InstallRunSetup& setup
       p.reason = "the folder does not exist";
       continue;
     }
+    // The player's own settings are never overwritten, whatever the dates
+    // and settings say; a new settings file is placed as any file is.
+    const bool settingsFile = text::SameText(text::ExtractFileExt(p.name), ".ini") && files::FileExists(target);
+    if (settingsFile) p.placement = Placement::Keep;
     const bool keeps =
         p.placement == Placement::Keep || (p.placement == Placement::PlaceIfAbsent && !p.existingDate.empty());
     if (!first && (keeps || ComponentWrites(entry))) {
       p.action = PlanAction::EarlierOfName;
+    } else if (settingsFile) {
+      p.action = PlanAction::KeepSettings;
     } else if (keeps) {
       p.action = KeepActionOf(setup.smartInstall, p.existingDate, entryDate);
     } else if (first && stagedDate.count(p.name) != 0) {
@@ -130,6 +136,7 @@ std::string PlanActionText(const PlannedEntry& entry) {
     case PlanAction::KeepNewer: return "keep (the game's file is newer)";
     case PlanAction::KeepEqual: return "keep (the game's file has the same date)";
     case PlanAction::KeepExisting: return "keep (Smart Install is off)";
+    case PlanAction::KeepSettings: return "keep (settings file)";
     case PlanAction::EarlierOfName: return "as the earlier entry of the same name";
     case PlanAction::NotPlaced: break;
   }

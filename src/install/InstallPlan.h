@@ -27,6 +27,7 @@ enum class PlanAction {
   KeepNewer,      // the game's file is newer than the entry: it stays
   KeepEqual,      // the game's file has the entry's date: it stays
   KeepExisting,   // Smart Install is off and a file is there: it stays
+  KeepSettings,   // the game's settings file (.ini) stays: an archive never replaces one
   EarlierOfName,  // an earlier entry of the same name decides what the game holds
   NotPlaced,      // see `reason`
 };

@@ -1,5 +1,6 @@
 #include "install/InstallZipThread.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <exception>
@@ -86,6 +87,10 @@ void InstallZipThread::Execute() {
     const std::string message = installer::AnotherBuildsText(anotherBuilds_);
     Step([&] { host_.ShowInstallMessage(message); });
   }
+  if (!keptSettings_.empty()) {
+    const std::string message = installer::KeptSettingsText(keptSettings_);
+    Step([&] { host_.ShowInstallMessage(message); });
+  }
   if (setup_.noteMapsListedAfterStart && progress_.mapsPlaced > 0)
     Step([&] { host_.ShowInstallMessage(installer::MapsListedAfterStartText()); });
   progress_.ended = true;
@@ -149,6 +154,21 @@ constexpr const char kStagedListSuffix[] = "staged";
 // What a killed run left behind goes before anything else is written.
 void InstallZipThread::ClearLeftovers() {
   const std::string stagingRoot = installer::StagingRoot(setup_.programFolder);
+  // An archive whose run was killed before its record reached the log is
+  // taken out of the game again first, while its run's staging folder
+  // still tells that the run never ended.
+  if (receipts::HasKilledRuns(stagingRoot)) {
+    std::vector<std::string> lines;
+    std::string failure;
+    Step([&] {
+      try {
+        installlog::LoadInstallLog(setup_.logPath, lines);
+      } catch (const std::exception& e) {
+        failure = e.what();
+      }
+    });
+    if (failure.empty()) receipts::RecoverKilledInstalls(setup_.logPath, setup_.gameRoot, stagingRoot, lines);
+  }
   // The staging folders of runs whose process is gone.
   for (const files::DirEntry& e : files::ListDirectory(stagingRoot)) {
     const long long pid = installer::StagingFolderProcess(e.name);
@@ -216,16 +236,14 @@ bool InstallZipThread::InstallArchive() {
   if (staging) InflateNextArchiveAhead();
   ZipComponent.Extract(wanted);
 
+  // Every entry joins the record, placed or not: the record tells what
+  // the archive holds, and the log view shows which of its files are in
+  // the game. Only a name that the log's fields and lines cannot hold, or
+  // that names no file, stays out. (A package's own setup files are never
+  // installed, and nothing is said.)
   for (int i = 0; i < ZipComponent.Count(); ++i) {
-    // A package's own setup files are never installed, and nothing is said.
-    if (ZipComponent.DirEntry(i).SetupFile) continue;
-    placedNow_ = false;
-    CountEntry(i, HandleEntry(i));
-    // Every entry joins the record, placed or not: the record tells what
-    // the archive holds, and the log view shows which of its files are in
-    // the game. Only a name that the log's fields and lines cannot hold,
-    // or that names no file, stays out.
     const zip::ZipDirEntry& entry = ZipComponent.DirEntry(i);
+    if (entry.SetupFile) continue;
     const std::string name = installer::EntryFileName(entry.FileName);
     if (installer::IsInstallableName(name)) recorded_.emplace_back(name, dates::DateText(entry.DateTime()));
   }
@@ -234,6 +252,30 @@ bool InstallZipThread::InstallArchive() {
   for (size_t k = 0; k < recorded_.size(); ++k)
     installer::AddRecordPiece(RecordText, PrimaryPlaced, recorded_[k].first, recorded_[k].second,
                               k + 1 == recorded_.size());
+
+  if (!BeginReceipt()) {
+    // Its staged files go with the next archive's or at the run's end.
+    if (staging) files::DeleteFile(StagedListPath());
+    return false;
+  }
+  for (int i = 0; i < ZipComponent.Count(); ++i) {
+    if (ZipComponent.DirEntry(i).SetupFile) continue;
+    placedNow_ = false;
+    keptNow_ = false;
+    const bool inGame = HandleEntry(i);
+    NoteReceiptOutcome(i, inGame);
+    CountEntry(i, inGame);
+  }
+  if (staging) files::DeleteFile(StagedListPath());
+  try {
+    EndReceipt();
+  } catch (const std::exception& e) {
+    // Files placed without a receipt would be uninstalled by the older
+    // rule: they go again, with the record.
+    ReportFailure(e.what());
+    receipts::UndoUnrecordedInstall(setup_.logPath, setup_.gameRoot, receiptPath_, receipt_);
+    return false;
+  }
 
   // The install log is the main thread's: renaming runs rewrite it there.
   bool logged = false;
@@ -248,8 +290,164 @@ bool InstallZipThread::InstallArchive() {
     }
   });
   if (!failure.empty()) ReportFailure(failure);
+  // A receipt without its record is void: it goes with its kept files
+  // when an uninstall next tidies the receipts.
   PrimaryPlaced = false;
   return logged;
+}
+
+bool InstallZipThread::BeginReceipt() {
+  receipt_ = receipts::Receipt{};
+  receiptIndex_.assign(static_cast<size_t>(ZipComponent.Count()), -1);
+  receiptDirty_ = false;
+  receiptWritten_ = false;
+  bool recorded = false;
+  Step([&] {
+    try {
+      log_->Refresh();
+      recorded = log_->HasSameRecord(RecordText);
+    } catch (const std::exception&) {
+      // The append below says what is wrong with the log.
+    }
+  });
+  // The archive installed again unchanged: its receipt is brought up to
+  // date where this run does what the first could not (a file it did not
+  // place or kept); what the first run placed or replaced stays its. A
+  // record from before receipts keeps having none.
+  receiptOn_ = receipts::WritingReceipts();
+  if (!receiptOn_) return true;
+  if (recorded) {
+    receiptPath_ = receipts::PathOf(setup_.logPath, RecordText);
+    std::optional<receipts::Receipt> first;
+    if (!receiptPath_.empty()) first = receipts::Load(receiptPath_);
+    if (!first) {
+      receiptOn_ = false;
+      return true;
+    }
+    receipt_ = std::move(*first);
+    receiptWritten_ = true;
+  } else {
+    receipt_.record = RecordText;
+    receiptPath_ = receipts::NewPathFor(setup_.logPath, RecordText);
+  }
+  receipt_.run = ::getpid();
+  std::string key = text::ExtractFileName(receiptPath_);
+  key.resize(key.size() - text::ExtractFileExt(key).size());
+  bool changesGame = false;
+  using installer::PlanAction;
+  for (int i = 0; i < ZipComponent.Count(); ++i) {
+    const zip::ZipDirEntry& entry = ZipComponent.DirEntry(i);
+    const installer::PlannedEntry& p = plan_.entries[static_cast<size_t>(i)];
+    // One receipt entry for each target: a later entry of the same name
+    // finds what the first one did.
+    if (entry.SetupFile || !installer::IsInstallableName(p.name) || p.action == PlanAction::EarlierOfName) continue;
+    receipts::Entry e;
+    e.folder = setup_.folders.Of(text::ExtractFileExt(p.name));
+    e.name = p.name;
+    e.size = static_cast<int64_t>(entry.UncompressedSize);
+    e.date = dates::DateText(entry.DateTime());
+    bool placesFile = false;
+    if (p.folder.empty() || p.action == PlanAction::NotPlaced) {
+      e.fate = receipts::Fate::NotPlaced;
+    } else if (p.action == PlanAction::New) {
+      e.fate = receipts::Fate::Placed;
+      placesFile = true;
+    } else if (p.action == PlanAction::Replace) {
+      e.fate = receipts::Fate::Replaced;
+      e.kept = key + "." + std::to_string(i) + "." + p.name;
+      // The file about to be replaced, as the store will hold it.
+      if (!receipts::Checksum(p.folder + p.name, e.keptSize, e.keptCrc)) e.keptSize = -1;
+      placesFile = true;
+    } else {
+      e.fate = receipts::Fate::Kept;
+    }
+    auto same = std::find_if(receipt_.entries.begin(), receipt_.entries.end(),
+                             [&](const receipts::Entry& r) { return r.SameTarget(e); });
+    if (same == receipt_.entries.end()) {
+      changesGame = changesGame || placesFile;
+      receiptIndex_[static_cast<size_t>(i)] = static_cast<int>(receipt_.entries.size());
+      receipt_.entries.push_back(std::move(e));
+    } else if (same->fate == receipts::Fate::Kept || same->fate == receipts::Fate::NotPlaced) {
+      receiptIndex_[static_cast<size_t>(i)] = static_cast<int>(same - receipt_.entries.begin());
+      if (same->fate != e.fate) receiptDirty_ = true;
+      changesGame = changesGame || placesFile;
+      *same = std::move(e);
+    }
+  }
+  // Nothing is placed before the receipt is written at the end.
+  if (!changesGame) return true;
+  try {
+    receipts::Save(receiptPath_, receipt_);
+    receiptWritten_ = true;
+  } catch (const std::exception& e) {
+    ReportFailure(ArchiveName() + " was not installed: its receipt cannot be written: " + e.what());
+    return false;
+  }
+  return true;
+}
+
+bool InstallZipThread::KeepReplacedFile(int index, const std::string& targetPath, std::string& reason) {
+  if (!receiptOn_ || !files::FileExists(targetPath)) return true;
+  const int k = receiptIndex_[static_cast<size_t>(index)];
+  if (k < 0) return true;
+  receipts::Entry& e = receipt_.entries[static_cast<size_t>(k)];
+  if (e.fate != receipts::Fate::Replaced) {
+    // The game's file appeared after the plan was made.
+    e.fate = receipts::Fate::Replaced;
+    e.kept = text::ExtractFileName(receiptPath_) + "." + std::to_string(index) + "." + e.name;
+    receiptDirty_ = true;
+  }
+  int64_t size = -1;
+  uint32_t crc = 0;
+  if (!receipts::Checksum(targetPath, size, crc)) {
+    reason = "the file it replaces cannot be read";
+    return false;
+  }
+  if (size != e.keptSize || crc != e.keptCrc) {
+    e.keptSize = size;
+    e.keptCrc = crc;
+    receiptDirty_ = true;
+  }
+  if (!receipts::KeepCopy(setup_.logPath, targetPath, e.kept, &reason)) return false;
+  keptNow_ = true;
+  return true;
+}
+
+void InstallZipThread::NoteReceiptOutcome(int index, bool inGame) {
+  if (!receiptOn_) return;
+  const int k = receiptIndex_[static_cast<size_t>(index)];
+  if (k < 0) return;
+  receipts::Entry& e = receipt_.entries[static_cast<size_t>(k)];
+  receipts::Fate fate = receipts::Fate::NotPlaced;
+  if (placedNow_) {
+    fate = keptNow_ ? receipts::Fate::Replaced : receipts::Fate::Placed;
+    const std::string target = plan_.entries[static_cast<size_t>(index)].folder + e.name;
+    const std::optional<files::FileStat> st = files::StatFile(target);
+    const std::string date = installlog::FileDateText(target);
+    if (st && (st->size != e.size || date != e.date)) {
+      e.size = st->size;
+      e.date = date;
+      receiptDirty_ = true;
+    }
+  } else {
+    if (keptNow_) files::DeleteFile(receipts::StoreOf(setup_.logPath) + e.kept);
+    if (inGame) fate = receipts::Fate::Kept;
+  }
+  if (fate != e.fate) {
+    e.fate = fate;
+    receiptDirty_ = true;
+  }
+  if (fate != receipts::Fate::Replaced && !e.kept.empty()) {
+    e.kept.clear();
+    e.keptSize = -1;
+    e.keptCrc = 0;
+  }
+}
+
+void InstallZipThread::EndReceipt() {
+  if (!receiptOn_ || (receiptWritten_ && !receiptDirty_)) return;
+  receipts::Save(receiptPath_, receipt_);
+  receiptWritten_ = true;
 }
 
 // While this archive is written, placed and recorded, the second thread
@@ -342,6 +540,9 @@ bool InstallZipThread::HandleEntry(int index) {
       reason = plan.decisionError;
     } else if (!files::DirectoryExists(folder)) {
       reason = "the folder does not exist";
+    } else if (plan.action == PlanAction::KeepSettings) {
+      inGame = files::FileExists(targetPath);
+      keptSettings_.push_back(setup_.folders.Of(text::ExtractFileExt(name)) + "/" + name);
     } else if (plan.action == PlanAction::KeepNewer || plan.action == PlanAction::KeepEqual ||
                plan.action == PlanAction::KeepExisting) {
       // The game's file stays, by the settings; it is there, so it counts.
@@ -356,9 +557,12 @@ bool InstallZipThread::HandleEntry(int index) {
       reason = "a file of the same name left in " + StagingFolder + " could not be removed";
     } else if (!files::FileExists(stagedPath)) {
       reason = extracted.systemError == ENOSPC ? installer::StagingFullText(StagingFolder) : notWritten();
-    } else if (const bool anotherBuild = plan.placement == installer::Placement::Replace &&
-                                         mapinfo::IsAnotherBuild(mapinfo::FileSource(stagedPath), targetPath);
-               installer::PlaceFile(stagedPath, targetPath, plan.placement == installer::Placement::Replace, &reason)) {
+    } else if (const bool replace = plan.placement == installer::Placement::Replace;
+               replace && !KeepReplacedFile(index, targetPath, reason)) {
+      // The file it would replace could not be kept: the game's stays.
+    } else if (const bool anotherBuild =
+                   replace && mapinfo::IsAnotherBuild(mapinfo::FileSource(stagedPath), targetPath);
+               installer::PlaceFile(stagedPath, targetPath, replace, &reason, !receiptOn_)) {
       inGame = true;
       placedNow_ = true;
       if (anotherBuild) anotherBuilds_.push_back(name);

@@ -16,6 +16,7 @@
 #include "install/InstallHost.h"
 #include "install/InstallPlan.h"
 #include "log/LogFile.h"
+#include "log/Receipts.h"
 #include "platform/RunLock.h"
 #include "platform/Worker.h"
 
@@ -61,6 +62,15 @@ class InstallZipThread final : public Worker {
   // Counts the entry's fate and tells the window now and then.
   void CountEntry(int index, bool inGame);
   void ReportProgress();
+  // The receipt of the current archive: planned and written before the
+  // first file is placed (when any is), then brought in line with what
+  // happened before the record goes to the log. False when it cannot be
+  // written: nothing of the archive is placed then.
+  bool BeginReceipt();
+  void NoteReceiptOutcome(int index, bool inGame);
+  void EndReceipt();
+  // Keeps the game's file in the store before the entry replaces it.
+  bool KeepReplacedFile(int index, const std::string& targetPath, std::string& reason);
   std::string ArchiveName() const;
   void ClearLeftovers();
   // Removes this run's own staging folder and what is in it.
@@ -86,5 +96,15 @@ class InstallZipThread final : public Worker {
   bool zipLogFailureShown_ = false;
   InstallProgress progress_;
   bool placedNow_ = false;  // HandleEntry moved the file into the game
+  bool keptNow_ = false;    // HandleEntry kept the file it replaced in the store
+  // The current archive's receipt; off when the log already records the
+  // archive (installed again unchanged: its first receipt stands).
+  bool receiptOn_ = false;
+  bool receiptDirty_ = false;
+  bool receiptWritten_ = false;
+  receipts::Receipt receipt_;
+  std::string receiptPath_;
+  std::vector<int> receiptIndex_;          // listed entry -> its receipt entry, or -1
+  std::vector<std::string> keptSettings_;  // "System/UT2003.ini"
   std::chrono::steady_clock::time_point lastReport_;
 };

@@ -50,11 +50,12 @@ Placement DecidePlacement(bool smartInstall, bool installOlder, const std::strin
   return Placement::Keep;
 }
 
-bool PlaceFile(const std::string& stagedPath, const std::string& targetPath, bool replace, std::string* why) {
+bool PlaceFile(const std::string& stagedPath, const std::string& targetPath, bool replace, std::string* why,
+               bool trashReplaced) {
   if (!files::FileExists(stagedPath)) return false;
   if (!replace) return files::RenameFile(stagedPath, targetPath);
   std::string trashed;
-  if (trash::UseTrash() && files::FileExists(targetPath)) {
+  if (trashReplaced && trash::UseTrash() && files::FileExists(targetPath)) {
     const Result<std::string> linked = trash::LinkIntoTrash(targetPath);
     if (!linked) {
       if (why) *why = linked.Reason();
@@ -105,6 +106,14 @@ std::string UnsupportedArchiveText(const std::string& archiveName) {
 std::string RunFailuresText(const std::vector<std::string>& failures) {
   std::string text = "Installing met these problems:";
   for (const std::string& f : failures) text += "\n" + f;
+  return text;
+}
+
+std::string KeptSettingsText(const std::vector<std::string>& targets) {
+  std::string text;
+  for (const std::string& target : targets)
+    text +=
+        (text.empty() ? "" : "\n") + ("kept the existing " + target + ": an archive never replaces a settings file");
   return text;
 }
 

@@ -46,7 +46,10 @@ Placement DecidePlacement(bool smartInstall, bool installOlder, const std::strin
 // into the Trash first and the new file renamed over it, so the target is
 // never missing; when that cannot be done nothing is placed and `why` says
 // so.
-bool PlaceFile(const std::string& stagedPath, const std::string& targetPath, bool replace, std::string* why = nullptr);
+// With `trashReplaced` off the replaced file is simply replaced (the run
+// has kept it in its own store).
+bool PlaceFile(const std::string& stagedPath, const std::string& targetPath, bool replace, std::string* why = nullptr,
+               bool trashReplaced = true);
 
 // The staging folder "Zips/" in the program folder, and the folder of its
 // own that each run stages into there, named after the run's process.
@@ -74,6 +77,10 @@ std::string RunFailuresText(const std::vector<std::string>& failures);
 // one line each: "DM-Foo.ut2 replaces another build of the same package:
 // servers that have the old one will refuse to let you join".
 std::string AnotherBuildsText(const std::vector<std::string>& names);
+// The end of a run that kept the game's settings files, one line each:
+// "kept the existing System/UT2003.ini: an archive never replaces a
+// settings file".
+std::string KeptSettingsText(const std::vector<std::string>& targets);
 std::string NoGameText();
 std::string StoppedWaitingText();
 // Said once at the end of a run that placed maps in a game that lists new

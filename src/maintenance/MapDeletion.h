@@ -3,10 +3,13 @@
 // the install log as the guide to what belongs together. Nothing is ever
 // deleted outside the game's folders, and no file that another record of
 // the log names is deleted.
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "log/LogFile.h"
+#include "log/Receipts.h"
 
 namespace maintenance {
 
@@ -56,11 +59,52 @@ int UninstallRecord(const std::string& gameRoot, const std::string& settingsPath
 int UninstallRecord(const std::string& gameRoot, const std::string& settingsPath, installlog::LogFile& log,
                     const std::string& record, std::vector<std::string>* refusals = nullptr);
 
+// What uninstalling a record does. With the install's receipt it undoes
+// the install: the files it placed where none was go (unless another record
+// names them), the files it replaced are put back from the store, the files
+// it kept or did not place stay. When a later install replaced the same
+// file, that file stays and what this install kept passes to the later
+// install's receipt. Without a receipt (or with a bad one) every file of
+// the record that no other record names goes.
+struct UninstallStep {
+  enum class Action { Delete, PutBack, PassOn, Leave };
+  Action action = Action::Leave;
+  std::string folder;  // full folder of the file; empty when refused
+  std::string name;
+  int entry = -1;       // the receipt's entry; -1 for a file the receipt does not name
+  std::string later;    // PassOn: the later receipt
+  int laterEntry = -1;  // and its entry
+};
+struct UninstallPlan {
+  std::string record;
+  std::string receiptPath;  // empty without a usable receipt
+  std::optional<receipts::Receipt> receipt;
+  std::string receiptProblem;  // why a receipt there was ignored
+  std::string ignoredReceipt;  // and its file, which goes with the record
+  std::vector<UninstallStep> steps;
+  std::vector<std::string> refusals;   // files left alone: no game, or outside its folders
+  std::vector<std::string> toDelete;   // names, in record order
+  std::vector<std::string> toPutBack;  // "System/UT2003.ini"
+};
+UninstallPlan PlanUninstall(const std::string& gameRoot, const std::string& settingsPath, const std::string& logPath,
+                            const std::vector<std::string>& lines, const std::string& record);
+
+// Carries out the plan and, when every file went or came back, removes the
+// record from the log and the receipt with its kept files. Returns the
+// number of files that could not be deleted or put back. `ask` answers the
+// questions before a kept copy that changed since, or a game file that
+// changed since the install, is used (no `ask`: No); `notes` gets what the
+// user should know (a receipt ignored, a kept copy missing).
+int CarryOutUninstall(const std::string& logPath, installlog::LogFile& log, const UninstallPlan& plan,
+                      const std::function<bool(const std::string&)>& ask, std::vector<std::string>* refusals,
+                      std::vector<std::string>* notes);
+
 // The question before an uninstall of a map or archive, and the details
 // shown beneath it: the files that will go (those UninstallRecord deletes),
-// one a line.
+// one a line, and those that will be put back.
 std::string UninstallQuestion(const std::string& name);
 std::string UninstallDetails(const std::vector<std::string>& files);
+std::string UninstallDetails(const UninstallPlan& plan);
 
 // The record a top-level node of the install log tree stands for: the node
 // shows the record's archive and, under it, its primary file first (a record

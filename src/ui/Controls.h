@@ -35,6 +35,9 @@ struct TreeNode {
   std::string_view Text;
   std::vector<TreeNode> Children;
   bool Expanded = false;
+  // A file that the archive's install replaced: an uninstall puts the
+  // game's own file back.
+  bool PutBack = false;
 };
 
 struct TreeView {

@@ -44,6 +44,9 @@ class TForm12;
 class TForm13;
 class InstallZipThread;
 class LogViewThread;
+namespace installlog {
+class LogFile;
+}
 namespace runlock {
 class RunLock;
 }
@@ -316,6 +319,13 @@ class TForm1 : public FormBase,
   // Uninstalls the archive of the selected node (or of the selected file's
   // node) as Uninstall Map uninstalls a map's record: packs without a map too.
   void UninstallArchive1Click();
+  // Uninstalls a record of the log (with its receipt, when there is one);
+  // returns the files that could not be deleted or put back.
+  void SettleReceipts(const installlog::LogFile& log);
+  // Marks the files of the Install Log tree that an uninstall puts back.
+  void MarkPutBackFiles(TreeView& tree) const;
+  int UninstallLogRecord(installlog::LogFile& log, const std::string& record, std::vector<std::string>& refusals,
+                         std::vector<std::string>& notes);
   void TreeView1Change();
 
   // --- the views of the refresh dispatcher

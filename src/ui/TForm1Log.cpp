@@ -1,13 +1,17 @@
 // The Install Log tab: the tree and its details.
 #include <algorithm>
+#include <map>
 #include <numeric>
 #include <stdexcept>
 
 #include "log/InstallLog.h"
 #include "log/LogTree.h"
+#include "log/Receipts.h"
 #include "maintenance/MapDeletion.h"
 #include "platform/Dialogs.h"
+#include "platform/Files.h"
 #include "platform/LocalDates.h"
+#include "platform/RunLock.h"
 #include "platform/Text.h"
 #include "settings/SettingsFile.h"
 #include "ui/LogViewThread.h"
@@ -66,12 +70,41 @@ void TForm1::LogViewEnded(BuiltLogTree* built, const std::string& failure) {
       count -= 1 + tree.Items.front().Children.size();
       tree.Items.erase(tree.Items.begin());
     }
+    MarkPutBackFiles(tree);
     tree.Selected.clear();
     ++tree.Revision;
     StatusBar1.Panels[1] = std::to_string(count) + " Log Entries.";
     Repaint();
   }
   if (!failure.empty()) ReportError(std::runtime_error(failure));
+}
+
+void TForm1::MarkPutBackFiles(TreeView& tree) const {
+  // The receipts by the tree's reading of their record: archive, then
+  // primary file.
+  const std::string folder = receipts::FolderOf(InstallLogPath());
+  std::map<std::string, std::vector<std::string>> replaced;
+  for (const files::DirEntry& e : files::ListDirectory(folder)) {
+    if (e.isFolder) continue;
+    const std::optional<receipts::Receipt> r = receipts::Load(folder + e.name);
+    if (!r) continue;
+    std::vector<std::string> names;
+    for (const receipts::Entry& entry : r->entries)
+      if (entry.fate == receipts::Fate::Replaced) names.push_back(entry.name);
+    if (names.empty()) continue;
+    const std::string primary = r->record.substr(0, r->record.find('\t'));
+    replaced[text::AsciiUpper(installlog::RecordArchiveName(r->record) + '\t' + primary)] = std::move(names);
+  }
+  if (replaced.empty()) return;
+  for (TreeNode& archive : tree.Items) {
+    if (archive.Children.empty()) continue;
+    const auto it =
+        replaced.find(text::AsciiUpper(std::string(archive.Text) + '\t' + std::string(archive.Children.front().Text)));
+    if (it == replaced.end()) continue;
+    for (TreeNode& file : archive.Children)
+      for (const std::string& name : it->second)
+        if (text::SameText(std::string(file.Text), name)) file.PutBack = true;
+  }
 }
 
 void TForm1::LogViewFileFailed(const std::string& message) { ReportError(std::runtime_error(message)); }
@@ -181,16 +214,24 @@ void TForm1::UninstallArchive1Click() {
     LastOutcome.Fail(StatusBar1.Panels[0]);
     return;
   }
-  const std::vector<std::string> going = maintenance::FilesToUninstall(logPath, record);
+  installlog::LogFile log(logPath);
+  log.Load();
+  const maintenance::UninstallPlan plan =
+      maintenance::PlanUninstall(GameEnv.GameRoot, SettingsPath(), logPath, log.Lines(), record);
   if (!Dlg.AskYesNo(maintenance::UninstallQuestion(name), "Warning", MessageIcon::Error,
-                    maintenance::UninstallDetails(going))) {
+                    maintenance::UninstallDetails(plan))) {
     StatusBar1.Panels[0] = name + " was not Uninstalled.";
     LastOutcome.Decline(StatusBar1.Panels[0]);
     return;
   }
+  const auto lock = HoldRunLock("uninstalling maps");
+  if (!lock) return;
   std::vector<std::string> refusals;
-  const int failed = maintenance::UninstallRecord(GameEnv.GameRoot, SettingsPath(), logPath, record, &refusals);
+  std::vector<std::string> notes;
+  log.Load();
+  const int failed = UninstallLogRecord(log, record, refusals, notes);
   PageControl1Change();  // the tree without the record
+  if (!notes.empty()) Dlg.ShowMessage(text::Join(notes, "\n"));
   if (failed > 0) {
     StatusBar1.Panels[0] = name + " was not Uninstalled: " + std::to_string(failed) +
                            (failed == 1 ? " file" : " files") + " could not be deleted.";

@@ -5,6 +5,7 @@
 
 #include "lists/GridHelpers.h"
 #include "log/InstallLog.h"
+#include "log/Receipts.h"
 #include "maintenance/LogRewrite.h"
 #include "maintenance/MapDeletion.h"
 #include "maintenance/MapRenaming.h"
@@ -228,6 +229,25 @@ void TForm1::FindZip1Click() {
 
 // --- deleting and uninstalling
 
+void TForm1::SettleReceipts(const installlog::LogFile& log) {
+  // What a killed install run left in the game goes first; then the
+  // receipts that no record needs any more.
+  const std::vector<std::string>& lines = log.Lines();
+  receipts::RecoverKilledInstalls(InstallLogPath(), GameEnv.GameRoot, ProgramFolder + "Zips/", lines);
+  receipts::RemoveVoidReceipts(InstallLogPath(), lines);
+}
+
+int TForm1::UninstallLogRecord(installlog::LogFile& log, const std::string& record, std::vector<std::string>& refusals,
+                               std::vector<std::string>& notes) {
+  SettleReceipts(log);
+  const maintenance::UninstallPlan plan =
+      maintenance::PlanUninstall(GameEnv.GameRoot, SettingsPath(), InstallLogPath(), log.Lines(), record);
+  return maintenance::CarryOutUninstall(
+      InstallLogPath(), log, plan,
+      [&](const std::string& question) { return Dlg.AskYesNo(question, "Warning", MessageIcon::Warning); }, &refusals,
+      &notes);
+}
+
 void TForm1::DeleteMap1Click() {
   const std::vector<std::string> several = SelectedNames();
   if (several.size() > 1) {
@@ -315,8 +335,12 @@ void TForm1::UninstallMap1Click() {
   // shares, or the map alone.
   const std::vector<std::string> going =
       record.empty() ? std::vector<std::string>{n} : maintenance::FilesToUninstallIn(log.Lines(), record);
-  if (!Dlg.AskYesNo(maintenance::UninstallQuestion(n), "Warning", MessageIcon::Error,
-                    maintenance::UninstallDetails(going))) {
+  // With the install's receipt the details also name what is put back.
+  const std::string details = record.empty()
+                                  ? maintenance::UninstallDetails(going)
+                                  : maintenance::UninstallDetails(maintenance::PlanUninstall(
+                                        GameEnv.GameRoot, SettingsPath(), InstallLogPath(), log.Lines(), record));
+  if (!Dlg.AskYesNo(maintenance::UninstallQuestion(n), "Warning", MessageIcon::Error, details)) {
     StatusBar1.Panels[0] = n + " was not Uninstalled.";
     LastOutcome.Decline(StatusBar1.Panels[0]);
     return;
@@ -335,16 +359,20 @@ void TForm1::UninstallMap1Click() {
   files::RemoveLeftoverTempFiles(ProgramFolder);
   int failed = 0;
   std::vector<std::string> refusals;
+  std::vector<std::string> notes;
   if (!record.empty()) {
-    failed = maintenance::UninstallRecord(GameEnv.GameRoot, SettingsPath(), log, record, &refusals);
+    failed = UninstallLogRecord(log, record, refusals, notes);
   } else if (maintenance::CountOtherRecordsNamingIn(log.Lines(), n, {}) > 0) {
     StatusBar1.Panels[0] = n + " was not Uninstalled: another install log record names it.";
     LastOutcome.Refuse(StatusBar1.Panels[0]);
     return;
   } else if (!maintenance::DeleteIfPresent(MapsFolderPath() + n)) {
     failed = 1;
+  } else {
+    SettleReceipts(log);
   }
   PageControl1Change();
+  if (!notes.empty()) Dlg.ShowMessage(text::Join(notes, "\n"));
   if (failed > 0) {
     StatusBar1.Panels[0] = n + " was not Uninstalled: " + std::to_string(failed) + (failed == 1 ? " file" : " files") +
                            " could not be deleted.";

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "MaintenanceFixture.h"
+#include "log/Receipts.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
 #include "platform/LocalDates.h"
@@ -29,7 +30,8 @@ TEST(TrashedDeletions, DeletedMapsAndReplacedGameFilesCanBeRestored) {
             std::string::npos);
   ASSERT_TRUE(files::RenameFile(TrashFiles() + "DM-Gone.ut2", t.Maps("DM-Gone.ut2")));
 
-  // An install that replaces an older game file puts the old one in the Trash.
+  // An install that replaces an older game file keeps the old one in its
+  // own store, to be put back by an uninstall, not in the Trash.
   TempDir archives;
   const int64_t entry = dates::ToUnixTime(dates::FromParts(2003, 1, 2, 10, 20, 30));
   WriteFile(archives / "pack.zip", zipfixture::MakeZip({{"Old.utx", "archive", entry}}));
@@ -37,8 +39,10 @@ TEST(TrashedDeletions, DeletedMapsAndReplacedGameFilesCanBeRestored) {
   t.Form().StartInstallRun({archives / "pack.zip"});
   t.app.WaitForWorkers();
   EXPECT_EQ(ReadFile(t.app.Game / "Textures/Old.utx"), "archive");
-  EXPECT_EQ(ReadFile(TrashFiles() + "Old.utx"), "game");
-  EXPECT_TRUE(Exists(TrashInfo() + "Old.utx.trashinfo"));
+  EXPECT_FALSE(Exists(TrashFiles() + "Old.utx"));
+  const std::vector<receipts::StoreItem> kept = receipts::ListStore(t.Form().InstallLogPath(), t.app.Game.Path());
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(ReadFile(receipts::StoreOf(t.Form().InstallLogPath()) + kept[0].keptName), "game");
 }
 
 TEST(TrashedDeletions, AMoveThatFailsDeletesNothingAndTheCheckBoxChoosesDeletingForGood) {

@@ -69,5 +69,6 @@ QVariant LogTreeModel::data(const QModelIndex& index, int role) const {
   if (role != Qt::DisplayRole) return {};
   const TreeNode* node = Node(index);
   if (!node) return {};
-  return QString::fromUtf8(node->Text.data(), static_cast<qsizetype>(node->Text.size()));
+  const QString name = QString::fromUtf8(node->Text.data(), static_cast<qsizetype>(node->Text.size()));
+  return node->PutBack ? name + QStringLiteral("  (replaced: put back on uninstall)") : name;
 }
