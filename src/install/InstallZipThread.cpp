@@ -253,11 +253,8 @@ bool InstallZipThread::InstallArchive() {
     installer::AddRecordPiece(RecordText, PrimaryPlaced, recorded_[k].first, recorded_[k].second,
                               k + 1 == recorded_.size());
 
-  if (!BeginReceipt()) {
-    // Its staged files go with the next archive's or at the run's end.
-    if (staging) files::DeleteFile(StagedListPath());
-    return false;
-  }
+  // Its staged files go with the next archive's or at the run's end.
+  if (!BeginReceipt()) return false;
   for (int i = 0; i < ZipComponent.Count(); ++i) {
     if (ZipComponent.DirEntry(i).SetupFile) continue;
     placedNow_ = false;
@@ -266,7 +263,6 @@ bool InstallZipThread::InstallArchive() {
     NoteReceiptOutcome(i, inGame);
     CountEntry(i, inGame);
   }
-  if (staging) files::DeleteFile(StagedListPath());
   try {
     EndReceipt();
   } catch (const std::exception& e) {
