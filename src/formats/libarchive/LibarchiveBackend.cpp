@@ -12,15 +12,18 @@
 #include <cstring>
 
 #include "formats/ArchiveBackend.h"
+#include "formats/libarchive/LibarchiveApi.h"
 #include "formats/libarchive/RarChecksums.h"
 
 namespace zip {
 namespace {
 
+using formats::Libarchive;
+
 constexpr size_t kBlockSize = 1 << 16;
 
 std::string ErrorText(struct archive* a) {
-  const char* text = archive_error_string(a);
+  const char* text = Libarchive().archive_error_string(a);
   return text ? text : "unknown error";
 }
 
@@ -38,18 +41,19 @@ ReadFailure FailureOf(struct archive* a) {
 
 class Reader {
  public:
-  Reader(ArchiveFormat format, const std::string& path) : a_(archive_read_new()) {
+  Reader(ArchiveFormat format, const std::string& path)
+      : a_(Libarchive().library.Loaded() ? Libarchive().archive_read_new() : nullptr) {
     if (!a_) return;
     if (format == ArchiveFormat::SevenZip) {
-      archive_read_support_format_7zip(a_);
+      Libarchive().archive_read_support_format_7zip(a_);
     } else {
-      archive_read_support_format_rar(a_);
-      archive_read_support_format_rar5(a_);
+      Libarchive().archive_read_support_format_rar(a_);
+      Libarchive().archive_read_support_format_rar5(a_);
     }
-    opened_ = archive_read_open_filename(a_, path.c_str(), kBlockSize) == ARCHIVE_OK;
+    opened_ = Libarchive().archive_read_open_filename(a_, path.c_str(), kBlockSize) == ARCHIVE_OK;
   }
   ~Reader() {
-    if (a_) archive_read_free(a_);
+    if (a_) Libarchive().archive_read_free(a_);
   }
   Reader(const Reader&) = delete;
   Reader& operator=(const Reader&) = delete;
@@ -58,16 +62,19 @@ class Reader {
   struct archive* Get() const {
     return a_;
   }
-  std::string Error() const { return a_ ? ErrorText(a_) : "out of memory"; }
+  std::string Error() const {
+    if (a_) return ErrorText(a_);
+    return Libarchive().library.Loaded() ? "out of memory" : Libarchive().library.Error();
+  }
 
   // The next member's header, folders skipped: 1 for a member, 0 at the
   // end, -1 when the archive cannot be read on.
   int Next(struct archive_entry*& entry) {
     for (;;) {
-      const int r = archive_read_next_header(a_, &entry);
+      const int r = Libarchive().archive_read_next_header(a_, &entry);
       if (r == ARCHIVE_EOF) return 0;
       if (r < ARCHIVE_WARN) return -1;
-      if (archive_entry_filetype(entry) == AE_IFDIR) continue;
+      if (Libarchive().archive_entry_filetype(entry) == AE_IFDIR) continue;
       return 1;
     }
   }
@@ -78,8 +85,8 @@ class Reader {
 };
 
 std::string NameOf(struct archive_entry* entry) {
-  const char* name = archive_entry_pathname_utf8(entry);
-  if (!name) name = archive_entry_pathname(entry);
+  const char* name = Libarchive().archive_entry_pathname_utf8(entry);
+  if (!name) name = Libarchive().archive_entry_pathname(entry);
   return name ? name : "";
 }
 
@@ -89,7 +96,7 @@ class LibarchiveData final : public MemberData {
  public:
   LibarchiveData(struct archive* a, const RarFileChecksum* check) : a_(a), check_(check) {}
   int64_t Read(char* buffer, size_t size, ReadFailure& failure) override {
-    const la_ssize_t n = archive_read_data(a_, buffer, size);
+    const la_ssize_t n = Libarchive().archive_read_data(a_, buffer, size);
     if (n > 0 && check_) crc_ = crc32(crc_, reinterpret_cast<const Bytef*>(buffer), static_cast<uInt>(n));
     if (n == 0 && check_ && crc_ != check_->crc) {
       failure = {kMsgEntryBadCrc, "CRC error", {}};
@@ -139,14 +146,15 @@ class LibarchiveBackend final : public ArchiveBackend {
       std::replace(name.begin(), name.end(), '/', '\\');
       member.entry.FileName = std::move(name);
       // Hard links and anything but a plain file are never written.
-      member.entry.SymbolicLink = archive_entry_filetype(entry) != AE_IFREG || archive_entry_hardlink(entry) != nullptr;
-      const int64_t size = archive_entry_size_is_set(entry) ? archive_entry_size(entry) : 0;
+      member.entry.SymbolicLink = Libarchive().archive_entry_filetype(entry) != AE_IFREG ||
+                                  Libarchive().archive_entry_hardlink(entry) != nullptr;
+      const int64_t size = Libarchive().archive_entry_size_is_set(entry) ? Libarchive().archive_entry_size(entry) : 0;
       member.entry.UncompressedSize = static_cast<uint64_t>(std::max<int64_t>(size, 0));
       member.entry.CompressedSizeKnown = headerRead && headers[k].hasPackedSize;
       member.entry.CompressedSize = member.entry.CompressedSizeKnown ? headers[k].packedSize : 0;
-      ToDosDateTime(archive_entry_mtime_is_set(entry) ? archive_entry_mtime(entry) : time_, member.entry.DosDate,
-                    member.entry.DosTime);
-      member.entry.Encrypted = archive_entry_is_encrypted(entry) != 0;
+      ToDosDateTime(Libarchive().archive_entry_mtime_is_set(entry) ? Libarchive().archive_entry_mtime(entry) : time_,
+                    member.entry.DosDate, member.entry.DosTime);
+      member.entry.Encrypted = Libarchive().archive_entry_is_encrypted(entry) != 0;
       members.push_back(std::move(member));
     }
     if (r < 0) return unreadable();
