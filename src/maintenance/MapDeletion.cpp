@@ -271,9 +271,23 @@ int CarryOutUninstall(const std::string& logPath, installlog::LogFile& log, cons
     if (!text::SameText(step.name, primary)) order.push_back(&step);
   for (const UninstallStep& step : plan.steps)
     if (text::SameText(step.name, primary)) order.push_back(&step);
+  // The files to delete go together, one folder listing each and one wait
+  // for the Trash's disk, before the primary file's step.
+  std::map<std::string, files::FolderFiles> listings;
+  std::vector<std::vector<std::string>> pending;  // each step's spellings on disk
+  auto deletePending = [&] {
+    std::vector<std::string> paths;
+    for (const auto& spellings : pending) paths.insert(paths.end(), spellings.begin(), spellings.end());
+    trash::DiscardAll(paths);
+    for (const auto& spellings : pending)
+      if (std::any_of(spellings.begin(), spellings.end(), [](const std::string& f) { return files::FileExists(f); }))
+        ++failed;
+    pending.clear();
+  };
   for (const UninstallStep* next : order) {
     const UninstallStep& step = *next;
     using Action = UninstallStep::Action;
+    if (next == order.back()) deletePending();
     if (step.action == Action::Leave) continue;
     if (step.action == Action::PassOn) {
       // The later install's file stays; it now gives back what stood
@@ -300,7 +314,10 @@ int CarryOutUninstall(const std::string& logPath, installlog::LogFile& log, cons
     }
     const std::string target = step.folder + step.name;
     if (step.action == Action::Delete) {
-      if (!DeleteAnyCase(step.folder, step.name)) ++failed;
+      auto listing = listings.find(step.folder);
+      if (listing == listings.end()) listing = listings.emplace(step.folder, files::FolderFiles(step.folder)).first;
+      pending.push_back(listing->second.FindAll(step.name));
+      if (next == order.back()) deletePending();
       continue;
     }
     const receipts::Entry& e = plan.receipt->entries[static_cast<size_t>(step.entry)];
@@ -332,6 +349,7 @@ int CarryOutUninstall(const std::string& logPath, installlog::LogFile& log, cons
     }
     if (!files::ReplaceFile(kept, target)) ++failed;
   }
+  deletePending();
   for (const auto& [path, receipt] : changedLater) receipts::Save(path, receipt);
   if (failed > 0) return failed;
   log.Remove(plan.record);

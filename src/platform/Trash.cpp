@@ -12,6 +12,7 @@
 #include <cstring>
 #include <ctime>
 #include <optional>
+#include <set>
 
 #include "platform/Files.h"
 
@@ -175,9 +176,18 @@ std::string HomeTrash() {
 
 namespace {
 
-// Puts the file in the Trash: renamed into it, or with `link` a second name
-// made there. Returns the path in files/.
-Result<std::string> PutInTrash(const std::string& given, bool link) {
+// A name claimed in a Trash for one file: its .trashinfo is written, the
+// file is not moved yet.
+struct Claim {
+  std::string path;       // the file, absolute
+  std::string infoPath;   // its .trashinfo
+  std::string filesPath;  // where it goes in files/
+};
+
+// Checks the file, finds the Trash on its file system and claims the first
+// free name there from candidate `n` on by writing the .trashinfo (flushed
+// to disk with `sync`). `n` is left at the name claimed.
+Result<Claim> ClaimName(const std::string& given, int& n, bool sync) {
   std::string path = given;
   if (!path.empty() && path[0] != '/') {
     char* cwd = ::getcwd(nullptr, 0);
@@ -185,47 +195,64 @@ Result<std::string> PutInTrash(const std::string& given, bool link) {
     std::free(cwd);
   }
   const std::string what = given + " cannot be moved to the Trash: ";
-  if (path.empty() || path[0] != '/') return Failed(what + "its path is not absolute");
-  if (files::FaultInjected(files::FileOp::Delete, path)) return Failed(what + SystemError(errno));
+  auto failed = [&](std::string why) { return Result<Claim>::Failure(what + why); };
+  if (path.empty() || path[0] != '/') return failed("its path is not absolute");
+  if (files::FaultInjected(files::FileOp::Delete, path)) return failed(SystemError(errno));
   struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0) return Failed(what + SystemError(errno));
-  if (S_ISDIR(st.st_mode)) return Failed(what + "it is a folder");
+  if (::lstat(path.c_str(), &st) != 0) return failed(SystemError(errno));
+  if (S_ISDIR(st.st_mode)) return failed("it is a folder");
 
   const Result<TrashFolder> trash = TrashFor(path);
-  if (!trash) return Failed(what + trash.Reason());
+  if (!trash) return failed(trash.Reason());
 
   const std::string shownPath = trash->top.empty() ? path : path.substr(trash->top.size());
   const std::string info =
       "[Trash Info]\nPath=" + PercentEncode(shownPath) + "\nDeletionDate=" + DeletionDateNow() + "\n";
   const std::string name = path.substr(path.find_last_of('/') + 1);
-  for (int n = 1; n < 10000; ++n) {
+  for (; n < 10000; ++n) {
     const std::string candidate = CandidateName(name, n);
     const std::string infoPath = trash->folder + "info/" + candidate + ".trashinfo";
-    const std::string filesPath = trash->folder + "files/" + candidate;
     // The .trashinfo claims the name: whoever creates it first owns it.
     const int fd = ::open(infoPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
       if (errno == EEXIST) continue;
-      return Failed(what + SystemError(errno) + " (" + infoPath + ")");
+      return failed(SystemError(errno) + " (" + infoPath + ")");
     }
-    const bool written = WriteAll(fd, info) && ::fsync(fd) == 0;
+    const bool written = WriteAll(fd, info) && (!sync || ::fsync(fd) == 0);
     const int writeError = errno;
     ::close(fd);
     if (!written) {
       ::unlink(infoPath.c_str());
-      return Failed(what + SystemError(writeError) + " (" + infoPath + ")");
+      return failed(SystemError(writeError) + " (" + infoPath + ")");
     }
-    // Never over a file already in the Trash, and never a copy: a move
-    // that would cross file systems fails instead.
-    const bool done = link ? ::link(path.c_str(), filesPath.c_str()) == 0
-                           : ::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, filesPath.c_str(), RENAME_NOREPLACE) == 0;
-    if (done) return filesPath;
-    const int moveError = errno;
-    ::unlink(infoPath.c_str());
-    if (moveError == EEXIST) continue;
-    return Failed(what + SystemError(moveError));
+    return Claim{path, infoPath, trash->folder + "files/" + candidate};
   }
-  return Failed(what + "no free name in " + trash->folder);
+  return failed("no free name in " + trash->folder);
+}
+
+// Moves (or with `link`, links) the file to the name claimed for it. Never
+// over a file already in the Trash, and never a copy: a move that would
+// cross file systems fails instead. On failure the claim is given up.
+bool Settle(const Claim& claim, bool link) {
+  const bool done =
+      link ? ::link(claim.path.c_str(), claim.filesPath.c_str()) == 0
+           : ::renameat2(AT_FDCWD, claim.path.c_str(), AT_FDCWD, claim.filesPath.c_str(), RENAME_NOREPLACE) == 0;
+  if (done) return true;
+  const int moveError = errno;
+  ::unlink(claim.infoPath.c_str());
+  errno = moveError;
+  return false;
+}
+
+// Puts the file in the Trash: renamed into it, or with `link` a second name
+// made there. Returns the path in files/.
+Result<std::string> PutInTrash(const std::string& given, bool link) {
+  for (int n = 1;; ++n) {
+    const Result<Claim> claim = ClaimName(given, n, true);
+    if (!claim) return Failed(claim.Reason());
+    if (Settle(*claim, link)) return claim->filesPath;
+    if (errno != EEXIST) return Failed(given + " cannot be moved to the Trash: " + SystemError(errno));
+  }
 }
 
 }  // namespace
@@ -247,6 +274,43 @@ void Withdraw(const std::string& trashedPath) {
 void SetUseTrash(bool on) { g_useTrash = on; }
 void SetPermanent(bool on) { g_permanent = on; }
 bool UseTrash() { return g_useTrash && !g_permanent; }
+
+std::vector<Status> DiscardAll(const std::vector<std::string>& paths) {
+  std::vector<Status> out(paths.size(), Status::Done());
+  if (!UseTrash()) {
+    for (size_t i = 0; i < paths.size(); ++i) out[i] = Discard(paths[i]);
+    return out;
+  }
+  // Every .trashinfo is written first and the file systems holding them are
+  // flushed once, before any file moves: one wait for the disk instead of
+  // one per file, with the same promise that no file sits in the Trash
+  // without the record of where it came from.
+  std::vector<std::optional<Claim>> claims(paths.size());
+  std::set<std::string> infoFolders;
+  for (size_t i = 0; i < paths.size(); ++i) {
+    int n = 1;
+    Result<Claim> claim = ClaimName(paths[i], n, false);
+    if (!claim) {
+      out[i] = Status::Failure(claim.Reason());
+      continue;
+    }
+    infoFolders.insert(claim->infoPath.substr(0, claim->infoPath.find_last_of('/') + 1));
+    claims[i] = std::move(*claim);
+  }
+  for (const std::string& folder : infoFolders) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+      ::syncfs(fd);
+      ::close(fd);
+    }
+  }
+  for (size_t i = 0; i < paths.size(); ++i) {
+    if (!claims[i] || Settle(*claims[i], false)) continue;
+    // Taken meanwhile, or refused: the one-file way says which.
+    out[i] = MoveToTrash(paths[i]);
+  }
+  return out;
+}
 
 Status Discard(const std::string& path) {
   if (UseTrash()) return MoveToTrash(path);

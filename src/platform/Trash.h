@@ -8,6 +8,7 @@
 // never copied across file systems: when no trash on its own file system
 // can take it, it stays where it is.
 #include <string>
+#include <vector>
 
 #include "platform/Outcome.h"
 
@@ -41,6 +42,9 @@ bool UseTrash();
 // Deletes a file as the program's deletions go now: to the Trash, or for
 // good. Fails when the file is still there.
 Status Discard(const std::string& path);
+// The same for many files at once, each with its own outcome; into the
+// Trash it waits for the disk once instead of once per file.
+std::vector<Status> DiscardAll(const std::vector<std::string>& paths);
 
 // The "Path=" value of a .trashinfo file: every byte but the unreserved
 // characters and "/" written as %XX.

@@ -127,3 +127,37 @@ TEST_F(TrashTest, AFileOnAnotherFileSystemGoesToTheTrashAtItsTop) {
     ::rmdir(own.c_str());
   }
 }
+
+// Many files at once: each with its own record and outcome, a name already
+// in the Trash given a new one, a refused file left where it is.
+TEST_F(TrashTest, ManyFilesGoTogetherEachWithItsRecordAndOutcome) {
+  WriteFile(Files / "Tex.utx", "in the Trash already");
+  ASSERT_TRUE(trash::MoveToTrash(Files / "Tex.utx"));
+  const std::vector<std::string> paths{Files / "Tex.utx", Files / "DM-Keep.ut2", Files / "missing.ut2",
+                                       Files / "Snd.uax"};
+  WriteFile(paths[0], "tex");
+  WriteFile(paths[1], "map");
+  WriteFile(paths[3], "snd");
+  files::SetFaultHook(
+      [&](files::FileOp op, const std::string& p) { return op == files::FileOp::Delete && p == paths[1]; });
+  const std::vector<Status> done = trash::DiscardAll(paths);
+  ASSERT_EQ(done.size(), 4u);
+  EXPECT_TRUE(done[0]) << done[0].Reason();
+  EXPECT_FALSE(done[1]);
+  EXPECT_FALSE(done[2]);
+  EXPECT_TRUE(done[3]) << done[3].Reason();
+  EXPECT_EQ(ReadFile(Trash() + "files/Tex.2.utx"), "tex");
+  EXPECT_EQ(ReadFile(Trash() + "files/Snd.uax"), "snd");
+  EXPECT_EQ(InfoPath(ReadFile(Trash() + "info/Snd.uax.trashinfo")), trash::PercentEncode(Files.Path()) + "Snd.uax");
+  EXPECT_EQ(ReadFile(paths[1]), "map");
+  EXPECT_EQ(files::ListDirectory(Trash() + "info").size(), 3u);  // no record without its file
+
+  // Without the Trash they go for good.
+  trash::SetUseTrash(false);
+  WriteFile(paths[3], "snd");
+  const std::vector<Status> gone = trash::DiscardAll({paths[3]});
+  trash::SetUseTrash(true);
+  EXPECT_TRUE(gone[0]);
+  EXPECT_FALSE(Exists(paths[3]));
+  EXPECT_EQ(files::ListDirectory(Trash() + "info").size(), 3u);
+}
