@@ -285,9 +285,13 @@ bool InstallZipThread::InstallArchive() {
       failure = e.what();
     }
   });
-  if (!failure.empty()) ReportFailure(failure);
-  // A receipt without its record is void: it goes with its kept files
-  // when an uninstall next tidies the receipts.
+  if (!failure.empty()) {
+    ReportFailure(failure);
+    // Without its record the archive could never be uninstalled the way
+    // it went in, and the files it replaced would be lost with the receipt:
+    // it is taken out of the game again, as after a killed run.
+    receipts::UndoUnrecordedInstall(setup_.logPath, setup_.gameRoot, receiptPath_, receipt_);
+  }
   PrimaryPlaced = false;
   return logged;
 }

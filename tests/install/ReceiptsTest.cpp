@@ -303,3 +303,23 @@ TEST_F(ReceiptsTest, AnUnchangedArchiveInstalledAgainKeepsItsFirstReceipt) {
   UninstallMap("DM-Over.ut2");
   EXPECT_EQ(Game(), before);
 }
+
+// A record that cannot reach the log takes the archive out of the game
+// again: what it replaced is back, and no receipt or kept copy is left.
+TEST_F(ReceiptsTest, AnInstallWhoseRecordCannotBeWrittenGivesTheGameBack) {
+  GameFile("Textures/Older.utx", "the game's older texture", kOld);
+  Zip("first.zip", {{"DM-First.ut2", "first"}});
+  Install("first.zip");
+  ASSERT_EQ(Log().size(), 1u);
+  Zip("over.zip", {{"DM-Over.ut2", "map"}, {"Older.utx", "archive texture"}});
+  const auto before = Game();
+  const std::string log = app.Home / "UT2K3Install.log";
+  files::SetFaultHook(
+      [&](files::FileOp op, const std::string& p) { return op == files::FileOp::Write && p.rfind(log, 0) == 0; });
+  Install("over.zip");
+  files::SetFaultHook({});
+  EXPECT_EQ(Game(), before);
+  EXPECT_EQ(Log().size(), 1u);
+  EXPECT_EQ(ReceiptFiles().size(), 1u);  // the first archive's
+  EXPECT_TRUE(StoreFiles().empty());
+}
