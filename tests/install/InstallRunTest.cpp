@@ -346,7 +346,9 @@ TEST_F(InstallRunTest, AnUnwritableLogIsShownAndTheRunStillFinishes) {
   ASSERT_EQ(app.Dialogs.Messages.size(), 1u);
   EXPECT_EQ(std::count(app.Dialogs.Messages[0].begin(), app.Dialogs.Messages[0].end(), '\n'), 2);
   EXPECT_NE(app.Dialogs.Messages[0].find(logPath), std::string::npos);
-  EXPECT_TRUE(Exists(app.Game / "Maps/DM-B.ut2"));
+  // Without their records the archives are taken out of the game again, as
+  // after a killed run, so the game stays in step with the log.
+  EXPECT_FALSE(Exists(app.Game / "Maps/DM-B.ut2"));
   EXPECT_EQ(form->StatusBar1.Panels[0], "Installing Finnished.");
   EXPECT_EQ(form->InstallerState, 0);
   files::SetFaultHook(nullptr);
