@@ -62,6 +62,29 @@ std::optional<std::string> MainIniOf(TForm1& form) {
   return form.Dlg.OpenFile(options);
 }
 
+// Where a game type's rotation lives: its section of the game's main INI,
+// and that INI. Refusals and a declined choice are told and noted.
+struct RotationPlace {
+  std::string section;
+  std::string ini;
+};
+
+std::optional<RotationPlace> RotationPlaceOf(TForm1& form, const std::string& type) {
+  const auto section = rotation::SectionOf(form.Settings.Game, type);
+  if (!section) {
+    form.Dlg.ShowMessage(std::string(GameInfoOf(form.Settings.Game).title) +
+                         " has no server rotation for the game type " + type + ".");
+    form.LastOutcome.Refuse("No server rotation for the game type " + type + ".");
+    return std::nullopt;
+  }
+  const std::optional<std::string> ini = MainIniOf(form);
+  if (!ini) {
+    form.LastOutcome.Decline("No game settings file was chosen.");
+    return std::nullopt;
+  }
+  return RotationPlace{*section, *ini};
+}
+
 }  // namespace
 
 void TForm1::MakeRedirectFiles1Click() {
@@ -120,26 +143,18 @@ void TForm1::ExportToServerRotation1Click() {
     LastOutcome.Decline("No game type was given.");
     return;
   }
-  const auto section = rotation::SectionOf(Settings.Game, type);
-  if (!section) {
-    Dlg.ShowMessage(std::string(GameInfoOf(Settings.Game).title) + " has no server rotation for the game type " + type +
-                    ".");
-    LastOutcome.Refuse("No server rotation for the game type " + type + ".");
-    return;
-  }
-  const std::optional<std::string> ini = MainIniOf(*this);
-  if (!ini) {
-    LastOutcome.Decline("No game settings file was chosen.");
-    return;
-  }
+  const std::optional<RotationPlace> place = RotationPlaceOf(*this, type);
+  if (!place) return;
+  const std::string& section = place->section;
+  const std::string& ini = place->ini;
   std::string error;
-  if (!rotation::WriteRotationFile(*ini, Settings.Game, *section, maps, error)) {
+  if (!rotation::WriteRotationFile(ini, Settings.Game, section, maps, error)) {
     Dlg.ShowMessage(error);
     LastOutcome.Fail(error);
     return;
   }
   LastOutcome.Did(static_cast<int>(maps.size()));
-  StatusBar1.Panels[0] = std::to_string(maps.size()) + " Maps Exported to [" + *section + "].";
+  StatusBar1.Panels[0] = std::to_string(maps.size()) + " Maps Exported to [" + section + "].";
 }
 
 void TForm1::ImportFromServerRotation1Click() {
@@ -151,23 +166,15 @@ void TForm1::ImportFromServerRotation1Click() {
     LastOutcome.Decline("No game type was given.");
     return;
   }
-  const auto section = rotation::SectionOf(Settings.Game, type);
-  if (!section) {
-    Dlg.ShowMessage(std::string(GameInfoOf(Settings.Game).title) + " has no server rotation for the game type " + type +
-                    ".");
-    LastOutcome.Refuse("No server rotation for the game type " + type + ".");
-    return;
-  }
-  const std::optional<std::string> ini = MainIniOf(*this);
-  if (!ini) {
-    LastOutcome.Decline("No game settings file was chosen.");
-    return;
-  }
+  const std::optional<RotationPlace> place = RotationPlaceOf(*this, type);
+  if (!place) return;
+  const std::string& section = place->section;
+  const std::string& ini = place->ini;
   std::string text;
   try {
-    text = files::ReadWholeFile(*ini);
+    text = files::ReadWholeFile(ini);
   } catch (const files::FileError& e) {
-    const std::string message = "Cannot read " + *ini + " (" + e.what() + ").";
+    const std::string message = "Cannot read " + ini + " (" + e.what() + ").";
     Dlg.ShowMessage(message);
     LastOutcome.Fail(message);
     return;
@@ -175,7 +182,7 @@ void TForm1::ImportFromServerRotation1Click() {
   // Each map as the Maps folder has it: its size and date when it is there.
   const std::string extension = MapExtension(Settings.Game);
   std::vector<std::string> lines;
-  for (std::string map : rotation::ReadRotation(text, Settings.Game, *section)) {
+  for (std::string map : rotation::ReadRotation(text, Settings.Game, section)) {
     map = map.substr(0, map.find('?'));  // a map's options, as Unreal Tournament 2004 keeps them
     if (map.empty()) continue;
     if (text::ExtractFileExt(map).empty() || !text::SameText(text::ExtractFileExt(map), extension)) map += extension;
