@@ -142,6 +142,20 @@ std::vector<std::pair<std::string, receipts::Receipt>> LaterReceipts(const std::
 
 bool InGame(receipts::Fate fate) { return fate == receipts::Fate::Placed || fate == receipts::Fate::Replaced; }
 
+// A file of the record deleted by the install log's rule, from the folder
+// its extension goes to now.
+void AddDeletion(UninstallPlan& plan, const std::string& gameRoot, const std::string& settingsPath,
+                 const std::string& file) {
+  UninstallStep step;
+  step.action = UninstallStep::Action::Delete;
+  std::string refusal;
+  step.folder = InstalledFileFolder(gameRoot, settingsPath, file, &refusal);
+  step.name = file;
+  if (step.folder.empty()) plan.refusals.push_back(refusal);
+  plan.steps.push_back(step);
+  plan.toDelete.push_back(file);
+}
+
 }  // namespace
 
 UninstallPlan PlanUninstall(const std::string& gameRoot, const std::string& settingsPath, const std::string& logPath,
@@ -181,14 +195,7 @@ UninstallPlan PlanUninstall(const std::string& gameRoot, const std::string& sett
   if (!plan.receipt) {
     for (const std::string& file : unshared) {
       if (!text::IsBareFileName(file)) continue;  // can never lead into the game folders
-      UninstallStep step;
-      step.action = UninstallStep::Action::Delete;
-      std::string refusal;
-      step.folder = InstalledFileFolder(gameRoot, settingsPath, file, &refusal);
-      step.name = file;
-      if (step.folder.empty()) plan.refusals.push_back(refusal);
-      plan.steps.push_back(step);
-      plan.toDelete.push_back(file);
+      AddDeletion(plan, gameRoot, settingsPath, file);
     }
     return plan;
   }
@@ -237,14 +244,7 @@ UninstallPlan PlanUninstall(const std::string& gameRoot, const std::string& sett
           return text::SameText(e.name, file);
         }))
       continue;
-    UninstallStep step;
-    step.action = UninstallStep::Action::Delete;
-    std::string refusal;
-    step.folder = InstalledFileFolder(gameRoot, settingsPath, file, &refusal);
-    step.name = file;
-    if (step.folder.empty()) plan.refusals.push_back(refusal);
-    plan.steps.push_back(step);
-    plan.toDelete.push_back(file);
+    AddDeletion(plan, gameRoot, settingsPath, file);
   }
   return plan;
 }
