@@ -63,13 +63,18 @@ std::optional<std::string> MainIniOf(TForm1& form) {
 }
 
 // Where a game type's rotation lives: its section of the game's main INI,
-// and that INI. Refusals and a declined choice are told and noted.
+// and that INI. No game type, refusals and a declined choice are told and
+// noted.
 struct RotationPlace {
   std::string section;
   std::string ini;
 };
 
 std::optional<RotationPlace> RotationPlaceOf(TForm1& form, const std::string& type) {
+  if (type.empty()) {
+    form.LastOutcome.Decline("No game type was given.");
+    return std::nullopt;
+  }
   const auto section = rotation::SectionOf(form.Settings.Game, type);
   if (!section) {
     form.Dlg.ShowMessage(std::string(GameInfoOf(form.Settings.Game).title) +
@@ -139,10 +144,6 @@ void TForm1::ExportToServerRotation1Click() {
     return;
   }
   const std::string type = RotationType(*this, maps, "Export to Server Rotation");
-  if (type.empty()) {
-    LastOutcome.Decline("No game type was given.");
-    return;
-  }
   const std::optional<RotationPlace> place = RotationPlaceOf(*this, type);
   if (!place) return;
   const std::string& section = place->section;
@@ -162,10 +163,6 @@ void TForm1::ImportFromServerRotation1Click() {
       PageControl1.ActiveIndex >= kFirstTypeTab
           ? PageControl1.ActiveCaption()
           : Dlg.InputBox("Import from Server Rotation", "Game type of the server rotation (DM, CTF, DOM, BR ...):", "");
-  if (type.empty()) {
-    LastOutcome.Decline("No game type was given.");
-    return;
-  }
   const std::optional<RotationPlace> place = RotationPlaceOf(*this, type);
   if (!place) return;
   const std::string& section = place->section;
