@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "InstallSet.h"
+#include "Timing.h"
 #include "demo/UmodWriter.h"
 #include "log/InstallLog.h"
 #include "platform/Files.h"
@@ -40,15 +41,6 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 namespace {
-
-double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
-
-void RunShell(const std::string& command) {
-  if (std::system(command.c_str()) != 0) {
-    std::fprintf(stderr, "failed: %s\n", command.c_str());
-    std::exit(1);
-  }
-}
 
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "InstallSet.h"
+#include "Timing.h"
 #include "log/InstallLog.h"
 #include "log/Receipts.h"
 #include "platform/Files.h"
@@ -49,15 +50,6 @@ namespace {
 
 using benchset::kArchives;
 using benchset::MakeArchives;
-
-double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
-
-void RunShell(const std::string& command) {
-  if (std::system(command.c_str()) != 0) {
-    std::fprintf(stderr, "failed: %s\n", command.c_str());
-    std::exit(1);
-  }
-}
 
 struct InstallTimes {
   double first = 0, second = 0;
