@@ -309,6 +309,7 @@ TEST(RedirectHuffman, RefusesDamagedStreams) {
       {deep, "deeper than 255"},
       {wide, "more than 256 leaves"},
       {Hex("05 00"), "too short"},
+      {Hex("05 00 00 00 82 00"), "lone byte other than 0"},  // a lone 'A' of empty code
   };
   for (const auto& c : cases) {
     std::string out, error;

@@ -210,6 +210,12 @@ bool HuffmanDecode(std::string_view in, std::string& out, std::string& error, ui
   }
 
   if (tree[0].symbol >= 0) {  // a lone leaf: its code is empty
+    // Only a run of zero bytes is coded so; any other lone byte would make
+    // the next stage shuffle its whole table at every byte of the output.
+    if (tree[0].symbol != 0 && total > 0) {
+      error = "the code tree is a lone byte other than 0, which no encoder writes";
+      return false;
+    }
     out.assign(static_cast<size_t>(total), static_cast<char>(tree[0].symbol));
     return true;
   }
