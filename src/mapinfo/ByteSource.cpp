@@ -15,14 +15,19 @@ FileSource::FileSource(const std::string& path) {
     openError_ = std::strerror(errno);
     return;
   }
+  TakeSize();
+}
+
+bool FileSource::TakeSize() {
   struct stat st {};
   if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
     openError_ = S_ISDIR(st.st_mode) ? "Is a directory" : std::strerror(errno);
     ::close(fd_);
     fd_ = -1;
-    return;
+    return false;
   }
   size_ = static_cast<uint64_t>(st.st_size);
+  return true;
 }
 
 FileSource::FileSource(const std::string& path, char* head, size_t most, size_t* got) {
@@ -49,15 +54,10 @@ FileSource::FileSource(const std::string& path, char* head, size_t most, size_t*
     size_ = *got;
     return;
   }
-  struct stat st {};
-  if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
-    openError_ = S_ISDIR(st.st_mode) ? "Is a directory" : std::strerror(errno);
-    ::close(fd_);
-    fd_ = -1;
+  if (!TakeSize()) {
     *got = 0;
     return;
   }
-  size_ = static_cast<uint64_t>(st.st_size);
   if (size_ < *got) *got = static_cast<size_t>(size_);
 }
 

@@ -40,6 +40,10 @@ class FileSource : public ByteSource {
   bool ReadAt(uint64_t offset, void* into, size_t length) const override;
 
  private:
+  // Takes the size of the open file; anything but a regular file closes it
+  // with the reason.
+  bool TakeSize();
+
   int fd_ = -1;
   uint64_t size_ = 0;
   std::string openError_;
